@@ -1,0 +1,100 @@
+#include "config.h"
+
+#include "record.h"
+#include "recordlayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace qbx {
+
+std::array<ConfigRecord, configRecordCount> configRecords{};
+QStringList transponderList;
+
+namespace {
+
+const QString blankItem = QString(12, u' ');
+
+void rebuildTransponderList() {
+    transponderList.clear();
+    transponderList.append(blankItem);
+    for (const auto &[list, base] : {std::pair{u'A', 100}, std::pair{u'B', 130}})
+        for (int i = 1; i <= 20; ++i) {
+            const std::int32_t v = configRecords[base + i].value;
+            if (v > 0)
+                transponderList.append(QString(list) + QString::number(i) + u' ' + QString::number(v));
+        }
+}
+
+ConfigRecord decodeConfigRecord(const char *p) {
+    ConfigRecord r;
+    std::memcpy(r.text.chars.data(), p + layout::configText + 1, 32);
+    r.text.length = std::min<std::uint8_t>(static_cast<std::uint8_t>(p[layout::configText]), 32);
+    std::memcpy(r.reserved.data(), p + 33, 3);
+    r.value = qFromLittleEndian<std::int32_t>(p + layout::configValue);
+    return r;
+}
+
+} // namespace
+
+QString configFileName() {
+    return QStringLiteral("konfig.da0");
+}
+
+QString defaultConfigPath() {
+    return programDir + u'/' + configFileName();
+}
+
+QString missingConfigurationText() {
+    const QString br = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("  BRAK ZBIORU KONFIGURACYJNEGO ") + br + QString(14, u' ') + u'"' +
+           QStringLiteral("  konfig.da0  ") + u'"' + u' ' + br +
+           QStringLiteral("           lub błąd tego zbioru    ");
+}
+
+bool readConfiguration(QObject *sender, const ConfigurationPorts &ports) {
+    return readConfigurationFrom(defaultConfigPath(), sender, ports);
+}
+
+bool readConfigurationFrom(const QString &path, QObject *sender, const ConfigurationPorts &ports) {
+    ConfigRecord blank;
+    blank.text.assign(QByteArray(32, ' '));
+    configRecords.fill(blank);
+    bool loaded = false;
+
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+        constexpr qint64 needed = qint64(layout::configRecordSize) * layout::configRecordCount;
+        if (file.size() >= needed) {
+            const QByteArray data = file.read(needed);
+            if (data.size() == needed) {
+                for (int i = 0; i < configRecordCount; ++i)
+                    configRecords[i] = decodeConfigRecord(data.constData() + i * layout::configRecordSize);
+                loaded = true;
+            }
+        }
+        file.close();
+        rebuildTransponderList();
+        if (ports.printSize) {
+            const std::int32_t size = configRecords[configPrintSizeEntry].value;
+            if (size == printSizeSmall)
+                ports.printSize->selectSmallPrintSize(sender);
+            else if (size == printSizeNormal)
+                ports.printSize->selectNormalPrintSize(sender);
+        }
+    }
+
+    if (!loaded) {
+        if (ports.dialogs)
+            ports.dialogs->show({DialogKind::Warning, missingConfigurationText(), DialogButtons::Ok,
+                                 QPoint(480, 200), {}});
+        transponderList.clear();
+        transponderList.append(blankItem);
+    }
+    return loaded;
+}
+
+} // namespace qbx

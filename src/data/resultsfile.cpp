@@ -1,0 +1,141 @@
+#include "resultsfile.h"
+
+#include "recordlayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace qbx {
+
+namespace {
+
+std::int32_t readInt32(QByteArrayView b, int offset) {
+    return qFromLittleEndian<std::int32_t>(b.data() + offset);
+}
+
+double readDouble(QByteArrayView b, int offset) {
+    const auto bits = qFromLittleEndian<std::uint64_t>(b.data() + offset);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+template <int Cap> void readString(QByteArrayView b, int offset, ShortString<Cap> &s) {
+    std::memcpy(s.chars.data(), b.data() + offset + 1, Cap);
+    // A length beyond the capacity can only come from a damaged file: cut it.
+    s.length = std::min<std::uint8_t>(static_cast<std::uint8_t>(b[offset]), Cap);
+}
+
+template <std::size_t N>
+void readInts(QByteArrayView b, int offset, std::array<std::int32_t, N> &out) {
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = readInt32(b, offset + 4 * int(i));
+}
+
+template <std::size_t N> void readDoubles(QByteArrayView b, int offset, std::array<double, N> &out) {
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = readDouble(b, offset + 8 * int(i));
+}
+
+const QString prefixLetters = QStringLiteral("QBX-");
+
+} // namespace
+
+std::optional<WorkMode> workModeForExtension(const QString &fileName) {
+    const qsizetype lastSeparator = std::max({fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'),
+                                              fileName.lastIndexOf(u':')});
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0 || dot < lastSeparator)
+        return std::nullopt;
+    const QStringView ext = QStringView(fileName).mid(dot);
+    if (ext == u".daV")
+        return ModeV;
+    if (ext == u".daO")
+        return ModeO;
+    if (ext == u".daH")
+        return ModeH;
+    return std::nullopt;
+}
+
+CompetitorRecord decodeRecord(QByteArrayView b) {
+    CompetitorRecord r;
+    if (b.size() < layout::recordSize)
+        return r;
+    readString(b, layout::firstName, r.firstName);
+    readString(b, layout::surname, r.surname);
+    readString(b, layout::licenceNo, r.licenceNo);
+    r.startNo = readInt32(b, layout::startNo);
+    readInts(b, layout::frequency, r.frequency);
+    readInts(b, layout::transponder, r.transponder);
+    readInts(b, layout::laps, r.laps);
+    readInts(b, layout::penalties, r.penalties);
+    readInts(b, layout::place, r.place);
+    readInts(b, layout::status, r.status);
+    readInts(b, layout::heatNo, r.heatNo);
+    std::memcpy(r.reserved228.data(), b.data() + layout::reserved228, 4);
+    readDoubles(b, layout::rideTime, r.rideTime);
+    readDoubles(b, layout::extraTime, r.extraTime);
+    readDoubles(b, layout::runInTime, r.runInTime);
+    readDoubles(b, layout::lapTime, r.lapTime);
+    r.heatProgress = readInt32(b, layout::heatProgress);
+    std::memcpy(r.reserved3604.data(), b.data() + layout::reserved3604, 4);
+    return r;
+}
+
+bool readResultsFile(const QString &fileName) {
+    // Devices, pipes and directories are no results files; opening a pipe would block.
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The whole table is read before anything is replaced, so a short file changes nothing.
+    const QByteArray data = file.read(layout::fileSize);
+    file.close();
+    if (data.size() < layout::fileSize)
+        return false;
+    for (int g = 0; g < loadedGroups; ++g)
+        for (int s = 0; s < slotCount; ++s) {
+            const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
+            groups[g][s] = decodeRecord(QByteArrayView(data).sliced(at, layout::recordSize));
+        }
+    return true;
+}
+
+void normaliseLoadedGroups() {
+    for (int g = 0; g < loadedGroups; ++g) {
+        for (int s = 1; s < slotCount; ++s)
+            markEmptySlot(groups[g][s]);
+        std::int32_t &p = groups[g][0].heatProgress;
+        if (p & 4)
+            p = (p & 0xF8) + 8; // a finished heat is closed
+    }
+    for (int g = 0; g < loadedGroups; ++g)
+        groups[g][0].heatProgress &= 0xFFFC; // no heat waits for its start after a load
+}
+
+QString takeClassName() {
+    QByteArray name = trimmedBytes(groups[0][0].firstName.bytes());
+    if (name.startsWith(prefixLetters.left(2).toLatin1())) {
+        if (name.size() > prefixLetters.size())
+            name.remove(0, prefixLetters.size());
+        const QByteArray stored = trimmedBytes(name).left(32);
+        for (int g = 0; g < loadedGroups; ++g)
+            groups[g][0].firstName.assign(stored);
+    }
+    return decodeCp1250(name);
+}
+
+QString readErrorMessage(const QString &fileName) {
+    return QStringLiteral("Blad odczytu ") + fileName;
+}
+
+QString extensionErrorMessage(const QString &fileName) {
+    return QStringLiteral(" Błęd rozszeżenia pliku ") + fileName + QStringLiteral("\r\n\r\n") +
+           QStringLiteral(" Dane z pliku nie są wczytane. ");
+}
+
+} // namespace qbx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "record.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace qbx {
+
+// The work mode named by a file's extension (".daV", ".daO", ".daH", exact case).
+std::optional<WorkMode> workModeForExtension(const QString &fileName);
+
+// Decodes one record field by field from exactly layout::recordSize bytes.
+CompetitorRecord decodeRecord(QByteArrayView bytes);
+
+// Reads the first 112 records into groups 0..6. A file that cannot be opened or is
+// shorter than 112 records leaves the table untouched and gives false. Read-only.
+bool readResultsFile(const QString &fileName);
+
+// Marks empty slots and closes finished heats of groups 0..6 after a read.
+void normaliseLoadedGroups();
+
+// Takes the class name from the final group's header; see the callers for "QBX-".
+QString takeClassName();
+
+// The texts of the messages for a failed open.
+QString readErrorMessage(const QString &fileName);
+QString extensionErrorMessage(const QString &fileName);
+
+} // namespace qbx

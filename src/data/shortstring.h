@@ -1,0 +1,42 @@
+#pragma once
+
+#include "codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace qbx {
+
+// Removes every character at or below the blank (code 32) at both ends.
+QByteArray trimmedBytes(QByteArrayView bytes);
+QString trimmedText(const QString &text);
+
+// A length-prefixed single-byte string of fixed capacity, kept as the file's
+// bytes so that every character can be shown exactly as the timing program wrote it.
+template <int Capacity> struct ShortString {
+    static constexpr int capacity = Capacity;
+
+    std::uint8_t length = 0;
+    std::array<char, Capacity> chars{};
+
+    QByteArray bytes() const {
+        return QByteArray(chars.data(), std::min<int>(length, Capacity));
+    }
+    QString text() const;
+    bool isBlank() const { return trimmedBytes(bytes()).isEmpty(); }
+
+    // Stores at most Capacity bytes; the bytes behind the new length are left as they are.
+    void assign(QByteArrayView value) {
+        const auto n = std::min<qsizetype>(value.size(), Capacity);
+        std::copy_n(value.data(), n, chars.data());
+        length = static_cast<std::uint8_t>(n);
+    }
+    void clear() { length = 0; }
+};
+
+template <int Capacity> QString ShortString<Capacity>::text() const {
+    return decodeCp1250(bytes());
+}
+
+} // namespace qbx
