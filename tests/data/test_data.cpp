@@ -1,4 +1,409 @@
+#include "channels.h"
+#include "config.h"
+#include "record.h"
+#include "resultsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
-class TestData : public QObject { Q_OBJECT };
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace qbx;
+
+namespace {
+
+// Raw bytes written at the offsets the timing program uses, independent of our reader.
+struct RawRecord {
+    QByteArray b = QByteArray(3608, '\0');
+    void i32(int at, qint32 v) { qToLittleEndian(v, b.data() + at); }
+    void f64(int at, double v) {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        qToLittleEndian(bits, b.data() + at);
+    }
+    void str(int at, const QByteArray &s, int lengthByte = -1) {
+        b[at] = char(lengthByte < 0 ? s.size() : lengthByte);
+        std::memcpy(b.data() + at + 1, s.constData(), size_t(s.size()));
+    }
+};
+
+QByteArray fileOf(int records, const std::function<void(int, RawRecord &)> &fill = {}) {
+    QByteArray out;
+    for (int i = 0; i < records; ++i) {
+        RawRecord r;
+        r.i32(84, i);                         // startNo carries the record number
+        r.i32(3600, i % 16 == 0 ? 8 * (i / 16 % 5) : 0);
+        r.str(33, "Kowalski");
+        if (fill)
+            fill(i, r);
+        out += r.b;
+    }
+    return out;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+struct RecordingPorts : PrintSizeTarget, MessageDialogs {
+    QStringList calls;
+    QList<MessageRequest> messages;
+    void selectSmallPrintSize(QObject *) override { calls << "small"; }
+    void selectNormalPrintSize(QObject *) override { calls << "normal"; }
+    DialogAnswer show(const MessageRequest &r) override {
+        messages << r;
+        return DialogAnswer::Ok;
+    }
+    ConfigurationPorts ports() { return {this, this}; }
+};
+
+QByteArray configBytes(int records, const QMap<int, qint32> &values) {
+    QByteArray out(records * 40, '\0');
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (it.key() < records)
+            qToLittleEndian(it.value(), out.data() + it.key() * 40 + 36);
+    return out;
+}
+
+} // namespace
+
+class TestData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        resetGroups();
+        workMode = ModeV;
+    }
+
+    void recordFieldsAtTheirOffsets() {
+        RawRecord raw;
+        raw.str(0, "Jan");
+        raw.str(33, QByteArray("\xA3\xF3\x64\xBF", 4)); // "Łódż" in Windows-1250
+        raw.str(66, "PL-12345678901234");               // 17 bytes, the full capacity
+        raw.i32(84, 7);
+        for (int h = 0; h < 5; ++h) {
+            raw.i32(88 + 4 * h, 10 + h);
+            raw.i32(108 + 4 * h, 20 + h);
+            raw.i32(128 + 4 * h, 30 + h);
+            raw.i32(148 + 4 * h, 40 + h);
+            raw.i32(168 + 4 * h, 0x0300 + h);
+            raw.i32(188 + 4 * h, -1000 - h);
+            raw.i32(208 + 4 * h, 60 + h);
+            raw.f64(232 + 8 * h, 0.25 + h);
+            raw.f64(272 + 8 * h, 1.5 + h);
+            raw.f64(312 + 8 * h, 2.5 + h);
+        }
+        raw.b[228] = char(0xAB);
+        raw.f64(352, 0.125);
+        raw.f64(352 + 8 * 405, 0.375);
+        raw.i32(3600, 24);
+        raw.b[3607] = char(0xCD);
+
+        const CompetitorRecord r = decodeRecord(raw.b);
+        QCOMPARE(r.firstName.text(), QString("Jan"));
+        QCOMPARE(r.surname.text(), QString::fromUtf8("Łódż"));
+        QCOMPARE(r.licenceNo.text(), QString("PL-12345678901234"));
+        QCOMPARE(r.startNo, 7);
+        for (int h = 0; h < 5; ++h) {
+            QCOMPARE(r.frequency[h], 10 + h);
+            QCOMPARE(r.transponder[h], 20 + h);
+            QCOMPARE(r.laps[h], 30 + h);
+            QCOMPARE(r.penalties[h], 40 + h);
+            QCOMPARE(r.place[h], 0x0300 + h);
+            QCOMPARE(r.status[h], -1000 - h);
+            QCOMPARE(r.heatNo[h], 60 + h);
+            QCOMPARE(r.rideTime[h], 0.25 + h);
+            QCOMPARE(r.extraTime[h], 1.5 + h);
+            QCOMPARE(r.runInTime[h], 2.5 + h);
+        }
+        QCOMPARE(r.reserved228[0], std::uint8_t(0xAB));
+        QCOMPARE(r.lapTime[0], 0.125);
+        QCOMPARE(r.lapTime[405], 0.375);
+        QCOMPARE(r.heatProgress, 24);
+        QCOMPARE(r.reserved3604[3], std::uint8_t(0xCD));
+    }
+
+    void stringLengthsBeyondCapacityAreCut() {
+        RawRecord raw;
+        raw.str(0, QByteArray(32, 'a'), 255);
+        raw.str(33, QByteArray(32, 'b'), 40);
+        raw.str(66, QByteArray(17, 'c'), 18);
+        const CompetitorRecord r = decodeRecord(raw.b);
+        QCOMPARE(r.firstName.bytes(), QByteArray(32, 'a'));
+        QCOMPARE(r.surname.bytes(), QByteArray(32, 'b'));
+        QCOMPARE(r.licenceNo.bytes(), QByteArray(17, 'c')); // not the startNo byte behind it
+    }
+
+    void everyByteDecodesToOneCharacter() {
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        const QString text = decodeCp1250(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(encodeCp1250(text), all);
+        QCOMPARE(decodeCp1250("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"), QString::fromUtf8("ąćęłńóśźż"));
+    }
+
+    void extensionRule_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode"); // 0 = none
+        QTest::newRow("V") << "result.daV" << 1;
+        QTest::newRow("O") << "/home/a/class.daO" << 2;
+        QTest::newRow("H") << "C:\\DANE\\h.daH" << 3;
+        QTest::newRow("capitals") << "RESULT.DAV" << 0;
+        QTest::newRow("lower") << "result.dav" << 0;
+        QTest::newRow("trailing ext") << "result.daV.txt" << 0;
+        QTest::newRow("dot in backslash folder") << "C:\\x.daV\\result" << 0;
+        QTest::newRow("dot in slash folder") << "/tmp/x.daV/result" << 0;
+        QTest::newRow("after colon") << "x.daV:stream" << 0;
+        QTest::newRow("no dot") << "daV" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("only ext") << ".daH" << 3;
+    }
+    void extensionRule() {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        const auto m = workModeForExtension(name);
+        QCOMPARE(m ? int(*m) : 0, mode);
+    }
+
+    void readsGroupMajorAndIgnoresExtraRecords() {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "a.daV", fileOf(113));
+        groups[7][3].startNo = 4242;
+        QVERIFY(readResultsFile(path));
+        for (int g = 0; g < 7; ++g)
+            for (int s = 0; s < 16; ++s)
+                QCOMPARE(groups[g][s].startNo, 16 * g + s);
+        QCOMPARE(groups[7][3].startNo, 4242); // no record reaches the run-off group
+        groups[7][3] = CompetitorRecord{};
+    }
+
+    void unreadableFilesLeaveTheTable_data() {
+        QTest::addColumn<int>("bytes"); // -1 missing, -2 directory
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("111 records") << 111 * 3608;
+        QTest::newRow("112 records less a byte") << 112 * 3608 - 1;
+        QTest::newRow("missing") << -1;
+        QTest::newRow("directory") << -2;
+    }
+    void unreadableFilesLeaveTheTable() {
+        QFETCH(int, bytes);
+        QTemporaryDir dir;
+        QString path = dir.filePath("x.daV");
+        if (bytes == -2)
+            QVERIFY(QDir(dir.path()).mkdir("x.daV"));
+        else if (bytes >= 0)
+            writeFile(dir, "x.daV", fileOf(112).left(bytes));
+        groups[2][5].surname.assign("Nowak");
+        groups[2][5].status[0] = 3;
+        QVERIFY(!readResultsFile(path));
+        QCOMPARE(groups[2][5].surname.text(), QString("Nowak"));
+        QCOMPARE(groups[2][5].status[0], 3);
+    }
+
+    void readingNeverWritesTheFile() {
+        QTemporaryDir dir;
+        const QByteArray bytes = fileOf(112);
+        const QString path = writeFile(dir, "r.daO", bytes);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+        const QDateTime before = QFileInfo(path).lastModified();
+        QVERIFY(readResultsFile(path));
+        normaliseLoadedGroups();
+        takeClassName();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        QCOMPARE(QFileInfo(path).lastModified(), before);
+    }
+
+    void heatProgressNormalised_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("normalised");
+        QTest::newRow("heat 2 finished") << 13 << 16;
+        QTest::newRow("heat 2 waiting") << 9 << 8;
+        QTest::newRow("6") << 6 << 8;
+        QTest::newRow("4") << 4 << 8;
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("all closed") << 32 << 32;
+        QTest::newRow("high bits dropped") << 0x10020 << 0x20;
+        QTest::newRow("minus one") << -1 << 0xF8 + 8;
+        QTest::newRow("int max") << std::numeric_limits<qint32>::max() << 0xF8 + 8;
+    }
+    void heatProgressNormalised() {
+        QFETCH(int, stored);
+        QFETCH(int, normalised);
+        for (int g = 0; g < 7; ++g)
+            groups[g][0].heatProgress = stored;
+        normaliseLoadedGroups();
+        for (int g = 0; g < 7; ++g)
+            QCOMPARE(groups[g][0].heatProgress, normalised);
+    }
+
+    void blankSurnameMakesAnEmptySlot() {
+        groups[3][4].surname.assign("  \t ");
+        groups[3][4].status = {12, 10, 0, 0, 0};
+        groups[3][5].surname.assign(" Ząb ");
+        groups[3][5].status = {12, 10, 0, 0, 0};
+        normaliseLoadedGroups();
+        QCOMPARE(groups[3][4].status, (HeatInts{-2000, -2000, -2000, -2000, -2000}));
+        QCOMPARE(groups[3][5].status[0], 12);
+    }
+
+    void resetKeepsReservedBytesAndGroupSeven() {
+        groups[1][2].reserved228 = {1, 2, 3, 4};
+        groups[1][2].reserved3604 = {5, 6, 7, 8};
+        groups[1][2].lapTime[405] = 0.5;
+        groups[1][2].heatProgress = 9;
+        groups[7][1].status[0] = 5;
+        resetGroups();
+        QCOMPARE(groups[1][2].reserved228, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+        QCOMPARE(groups[1][2].reserved3604, (std::array<std::uint8_t, 4>{5, 6, 7, 8}));
+        QCOMPARE(groups[1][2].lapTime[405], 0.0);
+        QCOMPARE(groups[1][2].heatProgress, 0);
+        for (int g = 0; g < 7; ++g)
+            for (int s = 0; s < 16; ++s)
+                QVERIFY(!groups[g][s].isPresent());
+        QCOMPARE(groups[7][1].status[0], 5);
+        groups[7][1] = CompetitorRecord{};
+        groups[1][2] = CompetitorRecord{};
+        rankBuffer[95].laps[4] = 3;
+        resetRankEntry(95);
+        QCOMPARE(rankBuffer[95].laps[4], 0);
+        QCOMPARE(rankBuffer[95].status[4], -2000);
+    }
+
+    void className_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("returned");
+        QTest::addColumn<QByteArray>("headers"); // what every group header holds afterwards
+        QTest::newRow("prefix") << QByteArray(" QBX-V3.5 ") << "V3.5" << QByteArray("V3.5");
+        QTest::newRow("other letters") << QByteArray(" F1-E ") << "F1-E" << QByteArray(" F1-E ");
+        QTest::newRow("prefix only") << QByteArray("QBX-") << "QBX-" << QByteArray("QBX-");
+        QTest::newRow("two letters") << QByteArray("QBA-O") << "O" << QByteArray("O");
+    }
+    void className() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, returned);
+        QFETCH(QByteArray, headers);
+        for (int g = 0; g < 7; ++g)
+            groups[g][0].firstName.assign(g == 0 ? stored : QByteArray("other"));
+        QCOMPARE(takeClassName(), returned);
+        const bool prefixed = stored.trimmed().startsWith("QB");
+        for (int g = 0; g < 7; ++g)
+            QCOMPARE(groups[g][0].firstName.bytes(), g == 0 || prefixed ? headers : QByteArray("other"));
+    }
+
+    void configurationPresent_data() {
+        QTest::addColumn<int>("printSize");
+        QTest::addColumn<QStringList>("applied");
+        QTest::newRow("normal") << 255 << QStringList{"normal"};
+        QTest::newRow("small") << 0 << QStringList{"small"};
+        QTest::newRow("other value") << 7 << QStringList{};
+    }
+    void configurationPresent() {
+        QFETCH(int, printSize);
+        QFETCH(QStringList, applied);
+        QTemporaryDir dir;
+        const QByteArray bytes =
+            configBytes(205, {{50, printSize}, {101, 101}, {105, 205}, {102, -3}, {132, 300}, {200, 7}});
+        writeFile(dir, "konfig.da0", bytes);
+        programDir = dir.path();
+        RecordingPorts ports;
+        QVERIFY(readConfiguration(nullptr, ports.ports()));
+        QCOMPARE(ports.calls, applied);
+        QVERIFY(ports.messages.isEmpty());
+        QCOMPARE(transponderList,
+                 (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
+        QCOMPARE(configRecords[200].value, 7);
+        QFile f(dir.filePath("konfig.da0"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+    }
+
+    void configurationMissingOrShort_data() {
+        QTest::addColumn<int>("records"); // -1 missing
+        QTest::addColumn<QStringList>("applied");
+        QTest::newRow("missing") << -1 << QStringList{};
+        QTest::newRow("200 records") << 200 << QStringList{"small"};
+        QTest::newRow("empty") << 0 << QStringList{"small"};
+    }
+    void configurationMissingOrShort() {
+        QFETCH(int, records);
+        QFETCH(QStringList, applied);
+        QTemporaryDir dir;
+        if (records >= 0)
+            writeFile(dir, "konfig.da0", configBytes(records, {{50, 255}, {101, 101}}));
+        programDir = dir.path();
+        RecordingPorts ports;
+        QVERIFY(!readConfiguration(nullptr, ports.ports()));
+        QCOMPARE(ports.calls, applied);
+        QCOMPARE(ports.messages.size(), 1);
+        const MessageRequest &m = ports.messages.first();
+        QCOMPARE(m.kind, DialogKind::Warning);
+        QCOMPARE(m.buttons, DialogButtons::Ok);
+        QCOMPARE(m.position, std::optional<QPoint>(QPoint(480, 200)));
+        QCOMPARE(m.text, QString::fromUtf8("  BRAK ZBIORU KONFIGURACYJNEGO \r\n\r\n              \"  konfig.da0  \" "
+                                           "\r\n\r\n           lub błąd tego zbioru    "));
+        QCOMPARE(transponderList, QStringList{QString(12, ' ')});
+        QCOMPARE(configRecords[10].text.bytes(), QByteArray(32, ' '));
+    }
+
+    void channelList_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "";
+        QTest::newRow("1") << 1 << "  261- 26.815 MHz";
+        QTest::newRow("15") << 15 << "  275- 26.955 MHz";
+        QTest::newRow("16") << 16 << "";
+        QTest::newRow("17") << 17 << "    1- 26.965 MHz";
+        QTest::newRow("48") << 48 << "   32- 27.275 MHz";
+        QTest::newRow("50") << 50 << "      Syn A35 MHz";
+        QTest::newRow("51") << 51 << "      Syn B35 MHz";
+        QTest::newRow("87") << 87 << "   90- 35.300 MHz";
+        QTest::newRow("97") << 97 << "  191- 35.910 MHz";
+        QTest::newRow("99") << 99 << "      Syn  40 MHz";
+        QTest::newRow("120") << 120 << "   21- 40.880 MHz";
+        QTest::newRow("142") << 142 << "   92- 40.985 MHz";
+        QTest::newRow("144") << 144 << "      Syn  41 MHz";
+        QTest::newRow("165") << 165 << "  420- 41.200 MHz";
+        QTest::newRow("168") << 168 << "  200- 72.000 MHz";
+        QTest::newRow("169") << 169 << "  202- 72.020 MHz";
+        QTest::newRow("193") << 193 << "  250- 72.500 MHz";
+        QTest::newRow("195") << 195 << "      Syn  75 MHz";
+        QTest::newRow("225") << 225 << "   90- 75.990 MHz";
+        QTest::newRow("227") << 227 << "  146-434.225 MHz";
+        QTest::newRow("237") << 237 << "  166-434.725 MHz";
+        QTest::newRow("239") << 239 << "      2.4 GHz";
+        QTest::newRow("240") << 240 << "";
+        QTest::newRow("241 beyond") << 241 << "";
+        QTest::newRow("negative") << -1 << "";
+    }
+    void channelList() {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        QCOMPARE(frequencyChannelList().size(), 241);
+        QCOMPARE(frequencyChannel(index), text);
+    }
+
+    void channelEntriesHaveTheirWidth() {
+        for (const QString &e : frequencyChannelList())
+            QVERIFY2(e.isEmpty() || e.size() == 17 || e == "      2.4 GHz", qPrintable(e));
+        QCOMPARE(frequencyChannel(17).mid(6, 7), QString(" 26.965"));
+    }
+};
+
 QTEST_APPLESS_MAIN(TestData)
 #include "test_data.moc"

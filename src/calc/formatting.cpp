@@ -1,0 +1,117 @@
+#include "formatting.h"
+
+#include "channels.h"
+#include "config.h"
+#include "record.h"
+#include "shortstring.h"
+
+namespace qbx {
+
+namespace {
+
+// Writes text into the 1-based columns [column, column + text size) of line.
+void place(QString &line, int column, const QString &text) {
+    line.replace(column - 1, text.size(), text);
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+}
+
+// Minutes right-aligned in 2, ":" seconds, "," hundredths: 8 characters.
+QString lapClock(double t) {
+    const TimeParts p = decodeTime(t);
+    return rightAligned(p.minutes, 2) + u':' + twoDigits(p.seconds) + u',' +
+           twoDigits(p.milliseconds / 10);
+}
+
+} // namespace
+
+QString rightAligned(const QString &text, int width) {
+    if (text.size() >= width)
+        return text.right(width);
+    return QString(width - text.size(), u' ') + text;
+}
+
+QString rightAligned(long long number, int width) {
+    return rightAligned(QString::number(number), width);
+}
+
+QString leftAligned(const QString &text, int width) {
+    return trimmedText(text).leftJustified(width, u' ', true);
+}
+
+QString formatTime(double t) {
+    if (t == 0.0)
+        return QString(9, u' ');
+    const TimeParts p = decodeTime(t);
+    const int hours = p.hours > 2 ? 0 : p.hours;
+    const int minutes = hours * 60 + p.minutes;
+    QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)
+                               : QString::number(p.seconds);
+    core += u',' + QStringLiteral("%1").arg(p.milliseconds, 3, 10, QChar(u'0'));
+    core.chop(1); // hundredths are truncated, never rounded
+    return rightAligned(core, 9);
+}
+
+QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
+    const bool marked = isMarked(cumTime);
+    const double cum = stripFlag(cumTime);
+    const double prev = stripFlag(prevTime);
+    QString line(30, u' ');
+    place(line, 1, rightAligned(lapNo, 3));
+    if (marked)
+        place(line, 5, QStringLiteral("k"));
+    place(line, 7, lapClock(cum));
+    place(line, 17, lapClock(cum - prev));
+    return line;
+}
+
+QString formatNetLaps(std::int32_t laps, std::int32_t penalties) {
+    if ((workMode == ModeO && laps < 0) || (workMode == ModeV && laps == 0 && penalties == 0))
+        return QString(3, u' ');
+    const long long net = static_cast<long long>(laps) - penalties;
+    return net <= 0 ? QStringLiteral("  0") : rightAligned(net, 3);
+}
+
+QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties) {
+    QString line(15, u' ');
+    const long long net = static_cast<long long>(laps) - penalties;
+    place(line, 2, net <= 0 ? QStringLiteral("  0") : rightAligned(net, 3));
+    place(line, 8, rightAligned(penalties, 3));
+    return line;
+}
+
+QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
+                         const QString &textC) {
+    QString line(50, u' ');
+    if (number != 0)
+        place(line, 1, rightAligned(number, 2));
+    place(line, 6, leftAligned(textA, 15));
+    place(line, 22, leftAligned(textB, 15));
+    place(line, 39, leftAligned(textC, 10));
+    return line;
+}
+
+QString formatRadioColumns(int group, int slot) {
+    QString line(40, u' ');
+    if (!validGroup(group) || !validSlot(slot))
+        return line;
+    const CompetitorRecord &r = groups[group][slot];
+    place(line, 1, rightAligned(trimmedText(frequencyChannel(r.frequency[0])), 16));
+    place(line, 20, rightAligned(trimmedText(transponderText(group, slot, 0)), 12));
+    return line;
+}
+
+QString transponderText(int group, int slot, int entry) {
+    if (!validGroup(group) || !validSlot(slot) || entry < 0 || entry >= heatEntries)
+        return {};
+    const std::int32_t v = groups[group][slot].transponder[entry];
+    if (v >= 100)
+        return QString::number(v);
+    if (v >= 1 && v < transponderList.size())
+        return trimmedText(transponderList.at(v));
+    return {}; // 0, negative, or beyond the list
+}
+
+} // namespace qbx
