@@ -5,6 +5,8 @@
 #include "record.h"
 #include "shortstring.h"
 
+#include <cmath>
+
 namespace qbx {
 
 namespace {
@@ -42,7 +44,8 @@ QString leftAligned(const QString &text, int width) {
 }
 
 QString formatTime(double t) {
-    if (t == 0.0)
+    // NaN and infinities from a damaged file count as no time.
+    if (t == 0.0 || !std::isfinite(t))
         return QString(9, u' ');
     const TimeParts p = decodeTime(t);
     const int hours = p.hours > 2 ? 0 : p.hours;
