@@ -3,6 +3,8 @@
 #include "listboard.h"
 #include "record.h"
 
+#include "testmain.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -303,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestCalc)
+QBX_TEST_CLASS(TestCalc)
 #include "test_calc.moc"

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "testmain.h"
+
 #include <QTest>
 #include <QtEndian>
 
@@ -405,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestData)
+QBX_TEST_CLASS(TestData)
 #include "test_data.moc"

@@ -1,0 +1,23 @@
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace qbxtest {
+
+std::vector<Factory> &registry() {
+    static std::vector<Factory> classes;
+    return classes;
+}
+
+} // namespace qbxtest
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    int failures = 0;
+    for (const qbxtest::Factory &make : qbxtest::registry()) {
+        std::unique_ptr<QObject> test = make();
+        failures += QTest::qExec(test.get(), argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
