@@ -21,5 +21,5 @@ struct Registration {
 } // namespace qbxtest
 
 #define QBX_TEST_CLASS(Class)                                                                      \
-    static const qbxtest::Registration registration##Class(                                       \
+    static const qbxtest::Registration registration##Class(                                        \
         [] { return std::unique_ptr<QObject>(new Class); });

@@ -14,12 +14,12 @@ QString rightAligned(const QString &text, int width);
 QString rightAligned(long long number, int width);
 QString leftAligned(const QString &text, int width);
 
-QString formatTime(double t);                                         // 9 characters
+QString formatTime(double t);                                               // 9 characters
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
-QString formatNetLaps(std::int32_t laps, std::int32_t penalties);        // 3, reads workMode
-QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties);  // 15 characters
+QString formatNetLaps(std::int32_t laps, std::int32_t penalties);           // 3, reads workMode
+QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties);     // 15 characters
 QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC); // 50 characters
+                         const QString &textC);  // 50 characters
 QString formatRadioColumns(int group, int slot); // 40 characters
 QString transponderText(int group, int slot, int entry);
 

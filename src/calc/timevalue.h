@@ -24,6 +24,8 @@ std::optional<double> encodeTime(int h, int m, int s, int ms);
 // Ten hours: crossing times above it carry a mark.
 extern const double flagOffset;
 double stripFlag(double t);
-inline bool isMarked(double t) { return t > flagOffset; }
+inline bool isMarked(double t) {
+    return t > flagOffset;
+}
 
 } // namespace qbx

@@ -15,6 +15,6 @@ int main(int argc, char *argv[]) {
         err << "qbxreport: " << qbx::codePageFailureText() << Qt::endl;
         return qbx::exitFailure;
     }
-    return qbx::runReportCommand(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(),
-                                 out, err);
+    return qbx::runReportCommand(QCoreApplication::arguments(),
+                                 QCoreApplication::applicationDirPath(), out, err);
 }

@@ -1,7 +1,9 @@
 #include "reportcli.h"
 
 #include "config.h"
+#include "formatting.h"
 #include "listboard.h"
+#include "ranking.h"
 #include "record.h"
 #include "resultsfile.h"
 
@@ -71,22 +73,83 @@ void printList(const QString &className, QTextStream &out) {
     out.flush();
 }
 
+QString csvField(const QString &field) {
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
+        !field.contains(u'\n'))
+        return field;
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+void printCsvRow(const QStringList &fields, QTextStream &out) {
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << csvField(f);
+    out << quoted.join(u',') << "\r\n";
+}
+
+void printRanking(QTextStream &out) {
+    const bool modeH = workMode == ModeH;
+    QStringList header{"position", "place", "group", "start_no", "surname",   "first_name",
+                       "licence",  "total", "heats", "laps",     "penalties", "ride_time"};
+    if (modeH)
+        header << "tie_sum";
+    printCsvRow(header, out);
+    for (int k = 1; k <= rankCount; ++k) {
+        const CompetitorRecord &r = rankBuffer[k];
+        if (r.surname.isBlank())
+            continue;
+        const int heats = r.heatNo[0] % 10000;
+        QStringList row{QString::number(k),
+                        QString::number(modeH ? (r.place[0] >> 8) & 0xFF : k),
+                        QString::number(r.heatNo[0] / 10000),
+                        QString::number(r.startNo),
+                        trimmedText(r.surname.text()),
+                        trimmedText(r.firstName.text()),
+                        trimmedText(r.licenceNo.text()),
+                        QString::number(r.status[0]),
+                        heats == 0 ? QString() : QString::number(heats),
+                        QString::number(r.laps[0]),
+                        QString::number(r.penalties[0]),
+                        trimmedText(formatTime(heatTime(r, 0)))};
+        if (modeH)
+            row << QString::number(tieSum(r));
+        printCsvRow(row, out);
+    }
+    out.flush();
+}
+
+bool parseSelector(const QString &text, int &selector) {
+    bool ok = false;
+    selector = text.toInt(&ok);
+    return ok && ((selector >= 0 && selector <= 6) || selector == rankFinalGroup);
+}
+
 } // namespace
 
-int runReportCommand(const QStringList &arguments, const QString &programDirectory, QTextStream &out,
-                     QTextStream &err) {
+int runReportCommand(const QStringList &arguments, const QString &programDirectory,
+                     QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the results of a QBX race file in the terminal."));
     parser.addHelpOption();
-    const QCommandLineOption listOption(QStringLiteral("list"),
-                                        QStringLiteral("Print the competitor list of every group."));
+    const QCommandLineOption listOption(
+        QStringLiteral("list"), QStringLiteral("Print the competitor list of every group."));
     const QCommandLineOption configOption(
-        QStringLiteral("config"), QStringLiteral("Configuration file (default: beside the program)."),
+        QStringLiteral("config"),
+        QStringLiteral("Configuration file (default: beside the program)."),
         QStringLiteral("PATH"));
+    const QCommandLineOption rankingOption(
+        QStringLiteral("ranking"),
+        QStringLiteral("Print the ranking as CSV: 0 all qualifying groups, 1..6 one group, 10 the "
+                       "final group."),
+        QStringLiteral("SELECTOR"));
     parser.addOption(listOption);
+    parser.addOption(rankingOption);
     parser.addOption(configOption);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Results file (.daV, .daO, .daH)."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Results file (.daV, .daO, .daH)."));
 
     if (!parser.parse(arguments)) {
         err << "qbxreport: " << parser.errorText() << '\n' << parser.helpText() << Qt::endl;
@@ -97,8 +160,16 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         return exitOk;
     }
     const QStringList files = parser.positionalArguments();
-    if (!parser.isSet(listOption) || files.size() != 1) {
-        err << "qbxreport: give one results file and what to show\n" << parser.helpText() << Qt::endl;
+    const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption));
+    if (actions != 1 || files.size() != 1) {
+        err << "qbxreport: give one results file and one of --list, --ranking\n"
+            << parser.helpText() << Qt::endl;
+        return exitUsage;
+    }
+    int selector = 0;
+    if (parser.isSet(rankingOption) && !parseSelector(parser.value(rankingOption), selector)) {
+        err << "qbxreport: the ranking selector is 0, 1 to 6 or 10, not "
+            << parser.value(rankingOption) << Qt::endl;
         return exitUsage;
     }
 
@@ -111,7 +182,12 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
     QString className;
     if (!loadResults(files.first(), className, err))
         return exitFailure;
-    printList(className, out);
+    if (parser.isSet(rankingOption)) {
+        computeRanking(selector);
+        printRanking(out);
+    } else {
+        printList(className, out);
+    }
     return exitOk;
 }
 

@@ -25,7 +25,8 @@ void rebuildTransponderList() {
         for (int i = 1; i <= 20; ++i) {
             const std::int32_t v = configRecords[base + i].value;
             if (v > 0)
-                transponderList.append(QString(list) + QString::number(i) + u' ' + QString::number(v));
+                transponderList.append(QString(list) + QString::number(i) + u' ' +
+                                       QString::number(v));
         }
 }
 
@@ -72,7 +73,8 @@ bool readConfigurationFrom(const QString &path, QObject *sender, const Configura
             const QByteArray data = file.read(needed);
             if (data.size() == needed) {
                 for (int i = 0; i < configRecordCount; ++i)
-                    configRecords[i] = decodeConfigRecord(data.constData() + i * layout::configRecordSize);
+                    configRecords[i] =
+                        decodeConfigRecord(data.constData() + i * layout::configRecordSize);
                 loaded = true;
             }
         }
@@ -89,8 +91,11 @@ bool readConfigurationFrom(const QString &path, QObject *sender, const Configura
 
     if (!loaded) {
         if (ports.dialogs)
-            ports.dialogs->show({DialogKind::Warning, missingConfigurationText(), DialogButtons::Ok,
-                                 QPoint(480, 200), {}});
+            ports.dialogs->show({DialogKind::Warning,
+                                 missingConfigurationText(),
+                                 DialogButtons::Ok,
+                                 QPoint(480, 200),
+                                 {}});
         transponderList.clear();
         transponderList.append(blankItem);
     }

@@ -40,8 +40,8 @@ struct ConfigurationPorts {
     MessageDialogs *dialogs = nullptr;
 };
 
-QString configFileName();     // "konfig.da0"
-QString defaultConfigPath();  // in programDir
+QString configFileName();    // "konfig.da0"
+QString defaultConfigPath(); // in programDir
 QString missingConfigurationText();
 
 // Reads konfig.da0 from programDir (never writes it), rebuilds transponderList and

@@ -7,11 +7,11 @@
 
 namespace qbx {
 
-constexpr int heatEntries = 5;   // index 0..3 = heats 1..4, index 4 carried but never shown
+constexpr int heatEntries = 5; // index 0..3 = heats 1..4, index 4 carried but never shown
 constexpr int lapTimeCount = 406;
-constexpr int groupCount = 8;    // 0 final, 1..6 qualifying, 7 reserved for a run-off
-constexpr int slotCount = 16;    // slot 0 is the group header
-constexpr int loadedGroups = 7;  // the results file supplies groups 0..6
+constexpr int groupCount = 8;   // 0 final, 1..6 qualifying, 7 reserved for a run-off
+constexpr int slotCount = 16;   // slot 0 is the group header
+constexpr int loadedGroups = 7; // the results file supplies groups 0..6
 constexpr int rankBufferSize = 96;
 
 // Result codes stored in status[].
@@ -34,11 +34,11 @@ struct CompetitorRecord {
     HeatInts transponder{}; // 1..99 index into transponderList, 100+ the number itself
     HeatInts laps{};
     HeatInts penalties{};
-    HeatInts place{};       // bits 0..7 position; mode H: bits 8..15 shared place
+    HeatInts place{}; // bits 0..7 position; mode H: bits 8..15 shared place
     HeatInts status{};
-    HeatInts heatNo{};      // working field of the ranking
+    HeatInts heatNo{}; // working field of the ranking
     std::array<std::uint8_t, 4> reserved228{};
-    HeatTimes rideTime{};   // in slot 0: start date and time of the heat
+    HeatTimes rideTime{}; // in slot 0: start date and time of the heat
     HeatTimes extraTime{};
     HeatTimes runInTime{};
     std::array<double, lapTimeCount> lapTime{};
@@ -76,7 +76,11 @@ void resetRankEntry(int k);
 void markEmptySlot(CompetitorRecord &record);
 
 // Bounds-checked access for indexes that come from a file or a caller.
-inline bool validGroup(int g) { return g >= 0 && g < groupCount; }
-inline bool validSlot(int s) { return s >= 0 && s < slotCount; }
+inline bool validGroup(int g) {
+    return g >= 0 && g < groupCount;
+}
+inline bool validSlot(int s) {
+    return s >= 0 && s < slotCount;
+}
 
 } // namespace qbx

@@ -35,7 +35,8 @@ void readInts(QByteArrayView b, int offset, std::array<std::int32_t, N> &out) {
         out[i] = readInt32(b, offset + 4 * int(i));
 }
 
-template <std::size_t N> void readDoubles(QByteArrayView b, int offset, std::array<double, N> &out) {
+template <std::size_t N>
+void readDoubles(QByteArrayView b, int offset, std::array<double, N> &out) {
     for (std::size_t i = 0; i < N; ++i)
         out[i] = readDouble(b, offset + 8 * int(i));
 }
@@ -45,8 +46,8 @@ const QString prefixLetters = QStringLiteral("QBX-");
 } // namespace
 
 std::optional<WorkMode> workModeForExtension(const QString &fileName) {
-    const qsizetype lastSeparator = std::max({fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'),
-                                              fileName.lastIndexOf(u':')});
+    const qsizetype lastSeparator = std::max(
+        {fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u':')});
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0 || dot < lastSeparator)
         return std::nullopt;

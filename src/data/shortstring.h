@@ -20,9 +20,7 @@ template <int Capacity> struct ShortString {
     std::uint8_t length = 0;
     std::array<char, Capacity> chars{};
 
-    QByteArray bytes() const {
-        return QByteArray(chars.data(), std::min<int>(length, Capacity));
-    }
+    QByteArray bytes() const { return QByteArray(chars.data(), std::min<int>(length, Capacity)); }
     QString text() const;
     bool isBlank() const { return trimmedBytes(bytes()).isEmpty(); }
 

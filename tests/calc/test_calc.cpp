@@ -52,7 +52,8 @@ private slots:
         QTest::newRow("1e308") << 1e308 << QList<int>{0, 0, 0, 0};
         QTest::newRow("1e15 days") << 1e15 << QList<int>{0, 0, 0, 0};
         QTest::newRow("max double") << std::numeric_limits<double>::max() << QList<int>{0, 0, 0, 0};
-        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << QList<int>{0, 0, 0, 0};
+        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min()
+                                  << QList<int>{0, 0, 0, 0};
     }
     void decodeTimeSplits() {
         QFETCH(double, t);
@@ -114,12 +115,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("marked") << 12 << ms(10, 3, 4, 567) << ms(10, 1, 59, 999)
                                 << " 12 k  3:04,56   1:04,56      ";
-        QTest::newRow("first lap") << 1 << ms(0, 0, 31, 250) << 0.0
-                                   << "  1    0:31,25   0:31,25      ";
-        QTest::newRow("minutes only") << 7 << ms(1, 12, 0, 0) << ms(1, 11, 30, 0)
-                                      << "  7   12:00,00   0:30,00      ";
-        QTest::newRow("previous later") << 3 << ms(0, 1, 0, 0) << ms(0, 1, 5, 500)
-                                        << "  3    1:00,00   0:05,50      ";
+        QTest::newRow("first lap")
+            << 1 << ms(0, 0, 31, 250) << 0.0 << "  1    0:31,25   0:31,25      ";
+        QTest::newRow("minutes only")
+            << 7 << ms(1, 12, 0, 0) << ms(1, 11, 30, 0) << "  7   12:00,00   0:30,00      ";
+        QTest::newRow("previous later")
+            << 3 << ms(0, 1, 0, 0) << ms(0, 1, 5, 500) << "  3    1:00,00   0:05,50      ";
         QTest::newRow("lap 1000") << 1000 << ms(0, 0, 1, 0) << 0.0
                                   << "000    0:01,00   0:01,00      ";
         QTest::newRow("negative lap") << -5 << 0.0 << 0.0 << " -5    0:00,00   0:00,00      ";
@@ -146,8 +147,8 @@ private slots:
         QTest::newRow("V -1") << 1 << -1 << 0 << "  0";
         QTest::newRow("V 17-2") << 1 << 17 << 2 << " 15";
         QTest::newRow("cut") << 2 << 12345 << 0 << "345";
-        QTest::newRow("int extremes") << 1 << std::numeric_limits<int>::max()
-                                      << std::numeric_limits<int>::min() << "295";
+        QTest::newRow("int extremes")
+            << 1 << std::numeric_limits<int>::max() << std::numeric_limits<int>::min() << "295";
         QTest::newRow("int min laps") << 1 << std::numeric_limits<int>::min() << 1 << "  0";
     }
     void formatNetLapsTexts() {
@@ -167,8 +168,8 @@ private slots:
         QTest::newRow("net zero") << 3 << 3 << "   0     3     ";
         QTest::newRow("negative penalty") << 3 << -5 << "   8    -5     ";
         QTest::newRow("negative cut") << 0 << -123 << " 123   123     ";
-        QTest::newRow("extremes") << std::numeric_limits<int>::max() << std::numeric_limits<int>::min()
-                                  << " 295   648     ";
+        QTest::newRow("extremes") << std::numeric_limits<int>::max()
+                                  << std::numeric_limits<int>::min() << " 295   648     ";
     }
     void formatLapsPenaltiesTexts() {
         QFETCH(int, laps);
@@ -183,11 +184,17 @@ private slots:
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << 3 << "Kowalski" << "Jan" << "PL123"
+        QTest::newRow("plain") << 3 << "Kowalski"
+                               << "Jan"
+                               << "PL123"
                                << " 3   Kowalski        Jan              PL123       ";
-        QTest::newRow("no number, trimmed") << 0 << " \tNowak " << " Zoë" << "  L "
+        QTest::newRow("no number, trimmed") << 0 << " \tNowak "
+                                            << " Zoë"
+                                            << "  L "
                                             << "     Nowak           Zoë              L           ";
-        QTest::newRow("cut") << 123 << "Abcdefghijklmnopqrst" << "Żółćżółćżółćżółćż" << "12345678901234"
+        QTest::newRow("cut") << 123 << "Abcdefghijklmnopqrst"
+                             << "Żółćżółćżółćżółćż"
+                             << "12345678901234"
                              << "23   Abcdefghijklmno Żółćżółćżółćżół  1234567890  ";
     }
     void formatEntrantRowTexts() {
@@ -239,7 +246,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("channel and list")
             << 17 << 2 << "   1- 26.965 MHz" + blanks(3) + "      A5 205" + blanks(9);
-        QTest::newRow("heading") << 50 << 12345 << "     Syn A35 MHz" + blanks(3) + "       12345" + blanks(9);
+        QTest::newRow("heading") << 50 << 12345
+                                 << "     Syn A35 MHz" + blanks(3) + "       12345" + blanks(9);
         QTest::newRow("none") << 0 << 0 << blanks(40);
         QTest::newRow("out of range") << 241 << -7 << blanks(40);
         QTest::newRow("huge") << std::numeric_limits<int>::min() << 77 << blanks(40);

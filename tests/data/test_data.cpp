@@ -3,11 +3,11 @@
 #include "record.h"
 #include "resultsfile.h"
 
+#include "testmain.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "testmain.h"
 
 #include <QTest>
 #include <QtEndian>
@@ -39,7 +39,7 @@ QByteArray fileOf(int records, const std::function<void(int, RawRecord &)> &fill
     QByteArray out;
     for (int i = 0; i < records; ++i) {
         RawRecord r;
-        r.i32(84, i);                         // startNo carries the record number
+        r.i32(84, i); // startNo carries the record number
         r.i32(3600, i % 16 == 0 ? 8 * (i / 16 % 5) : 0);
         r.str(33, "Kowalski");
         if (fill)
@@ -154,7 +154,8 @@ private slots:
         const QString text = decodeCp1250(all);
         QCOMPARE(text.size(), 256);
         QCOMPARE(encodeCp1250(text), all);
-        QCOMPARE(decodeCp1250("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"), QString::fromUtf8("ąćęłńóśźż"));
+        QCOMPARE(decodeCp1250("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF"),
+                 QString::fromUtf8("ąćęłńóśźż"));
     }
 
     void extensionRule_data() {
@@ -305,7 +306,8 @@ private slots:
         QCOMPARE(takeClassName(), returned);
         const bool prefixed = stored.trimmed().startsWith("QB");
         for (int g = 0; g < 7; ++g)
-            QCOMPARE(groups[g][0].firstName.bytes(), g == 0 || prefixed ? headers : QByteArray("other"));
+            QCOMPARE(groups[g][0].firstName.bytes(),
+                     g == 0 || prefixed ? headers : QByteArray("other"));
     }
 
     void configurationPresent_data() {
@@ -319,16 +321,15 @@ private slots:
         QFETCH(int, printSize);
         QFETCH(QStringList, applied);
         QTemporaryDir dir;
-        const QByteArray bytes =
-            configBytes(205, {{50, printSize}, {101, 101}, {105, 205}, {102, -3}, {132, 300}, {200, 7}});
+        const QByteArray bytes = configBytes(
+            205, {{50, printSize}, {101, 101}, {105, 205}, {102, -3}, {132, 300}, {200, 7}});
         writeFile(dir, "konfig.da0", bytes);
         programDir = dir.path();
         RecordingPorts ports;
         QVERIFY(readConfiguration(nullptr, ports.ports()));
         QCOMPARE(ports.calls, applied);
         QVERIFY(ports.messages.isEmpty());
-        QCOMPARE(transponderList,
-                 (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
+        QCOMPARE(transponderList, (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
         QCOMPARE(configRecords[200].value, 7);
         QFile f(dir.filePath("konfig.da0"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -357,8 +358,10 @@ private slots:
         QCOMPARE(m.kind, DialogKind::Warning);
         QCOMPARE(m.buttons, DialogButtons::Ok);
         QCOMPARE(m.position, std::optional<QPoint>(QPoint(480, 200)));
-        QCOMPARE(m.text, QString::fromUtf8("  BRAK ZBIORU KONFIGURACYJNEGO \r\n\r\n              \"  konfig.da0  \" "
-                                           "\r\n\r\n           lub błąd tego zbioru    "));
+        QCOMPARE(m.text,
+                 QString::fromUtf8(
+                     "  BRAK ZBIORU KONFIGURACYJNEGO \r\n\r\n              \"  konfig.da0  \" "
+                     "\r\n\r\n           lub błąd tego zbioru    "));
         QCOMPARE(transponderList, QStringList{QString(12, ' ')});
         QCOMPARE(configRecords[10].text.bytes(), QByteArray(32, ' '));
     }

@@ -1,0 +1,161 @@
+#include "generator.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qbx;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run qbxreport(const QStringList &arguments) {
+    QProcess p;
+    p.start(QStringLiteral(QBXREPORT), arguments);
+    p.waitForFinished(30000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+CompetitorRecord &entrant(gen::GroupTable &t, int g, int s, const QString &surname,
+                          const QString &first) {
+    CompetitorRecord &r = t[g][s];
+    r.surname.assign(encodeCp1250(surname));
+    r.firstName.assign(encodeCp1250(first));
+    r.startNo = s;
+    r.status = {0, -2000, -2000, -2000, -2000};
+    return r;
+}
+
+gen::GroupTable emptyTable() {
+    gen::GroupTable t{};
+    for (auto &group : t)
+        for (auto &r : group)
+            r.status.fill(statusEmpty);
+    return t;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString config;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        config = dir.filePath("konfig.da0");
+        QVERIFY(gen::writeFile(config, gen::encodeConfig(gen::sampleConfig())));
+    }
+
+    void listShowsTheBoardCells() {
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-V3.5");
+        t[1][0].heatProgress = 13;
+        CompetitorRecord &a =
+            entrant(t, 1, 2, QString::fromUtf8("Żółć"), QString::fromUtf8("Łucja"));
+        a.licenceNo.assign("12345678901234567");
+        a.frequency[0] = 17;
+        a.transponder[0] = 4711;
+        entrant(t, 1, 3, "   ", "Ghost").status[0] = 5; // blank surname: an empty slot
+        entrant(t, 0, 13, "Hidden", "Row");             // the final shows 12 rows in mode V
+        const QString file = dir.filePath("list.daV");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+
+        const Run run = qbxreport({"--list", file, "--config", config});
+        QCOMPARE(run.exitCode, 0);
+        QStringList lines = run.out.split('\n');
+        QCOMPARE(lines.value(0), QString("class: QBX-V3.5"));
+        QCOMPARE(lines.value(1), QString("mode: V"));
+        QCOMPARE(lines.value(2), QString("group 0 progress 0"));
+        QCOMPARE(lines.value(3), QString("group 1 progress 16"));
+        QCOMPARE(lines.value(4),
+                 QString::fromUtf8("2| Żółć| Łucja| 1234567890123456|  26.965|4711 "));
+        QCOMPARE(lines.value(5), QString("group 2 progress 0"));
+        QCOMPARE(lines.mid(6, 5), (QStringList{"group 3 progress 0", "group 4 progress 0",
+                                               "group 5 progress 0", "group 6 progress 0", ""}));
+        QVERIFY(run.err.isEmpty());
+    }
+
+    void rankingAsCsv() {
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-H1");
+        CompetitorRecord &a = entrant(t, 1, 1, "Nowak, \"Jr\"", "Jan");
+        a.lapTime[98] = 1.5 / 86400.0; // 1500 points
+        a.lapTime[97] = 0.002 / 86400.0;
+        CompetitorRecord &b = entrant(t, 1, 4, "Kot", "Ala");
+        b.status[0] = -1000;
+        const QString file = dir.filePath("rank.daH");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+
+        const Run run = qbxreport({"--ranking", "1", "--config", config, file});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out,
+                 QString("position,place,group,start_no,surname,first_name,licence,total,heats,"
+                         "laps,penalties,ride_time,tie_sum\r\n"
+                         "1,1,1,1,\"Nowak, \"\"Jr\"\"\",Jan,,1500,1,0,0,,2\r\n"
+                         "2,0,1,4,Kot,Ala,,-1000,,0,0,,0\r\n"));
+    }
+
+    void samplesAreReadable() {
+        for (const QString &name : QDir(QBX_BIN_DIR "/DANE").entryList(QDir::Files)) {
+            const QString file = QBX_BIN_DIR "/DANE/" + name;
+            Run run = qbxreport({"--list", file});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY(run.out.startsWith("class: QBX-"));
+            QVERIFY2(run.out.count('|') > 5 * 10, qPrintable(run.out));
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+            run = qbxreport({"--ranking", "0", file});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY(run.out.count("\r\n") > 1);
+        }
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("extension")
+            << QStringList{"--list", "x.DAV"} << 1
+            << QString::fromUtf8(
+                   " Błęd rozszeżenia pliku x.DAV\r\n\r\n Dane z pliku nie są wczytane. ");
+        QTest::newRow("missing") << QStringList{"--list", "/nonexistent/a.daO"} << 1
+                                 << QString("Blad odczytu /nonexistent/a.daO");
+        QTest::newRow("no action") << QStringList{"a.daV"} << 2 << QString();
+        QTest::newRow("two files") << QStringList{"--list", "a.daV", "b.daV"} << 2 << QString();
+        QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();
+        QTest::newRow("unknown option") << QStringList{"--lst", "a.daV"} << 2 << QString();
+    }
+    void errors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = qbxreport(arguments + QStringList{"--config", config});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY(run.out.isEmpty());
+        if (!message.isEmpty())
+            QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    void missingConfigurationIsReportedAndReadingGoesOn() {
+        const QString file = QBX_BIN_DIR "/DANE/" + gen::sampleFileName(ModeV);
+        const Run run = qbxreport({"--list", file, "--config", dir.filePath("none.da0")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.contains("BRAK ZBIORU KONFIGURACYJNEGO"));
+        QVERIFY(run.out.startsWith("class: QBX-"));
+    }
+};
+
+QBX_TEST_CLASS(TestCli)
+#include "test_cli.moc"
