@@ -286,15 +286,8 @@ void sortHeatEntries() {
 
 void appendWithoutResult(int group) {
     CompetitorRecord &r = scratch();
-    for (int i = 0; i < heatEntries; ++i) {
-        r.laps[i] = 0;
-        r.penalties[i] = 0;
-        r.place[i] = 0;
-        r.heatNo[i] = 0;
-        r.rideTime[i] = 0.0;
-        r.extraTime[i] = 0.0;
-        r.runInTime[i] = 0.0;
-    }
+    for (int i = 0; i < heatEntries; ++i)
+        clearHeatFigures(r, i);
     r.lapTime.fill(0.0);
     r.heatNo[0] = groupBase(group);
     append();

@@ -13,6 +13,16 @@ QString programDir;
 QString dataDir;
 const QString versionText = QStringLiteral("wer.3.60");
 
+void clearHeatFigures(CompetitorRecord &r, int h) {
+    r.laps[h] = 0;
+    r.penalties[h] = 0;
+    r.place[h] = 0;
+    r.heatNo[h] = 0;
+    r.rideTime[h] = 0.0;
+    r.extraTime[h] = 0.0;
+    r.runInTime[h] = 0.0;
+}
+
 void clearRecord(CompetitorRecord &r) {
     r.firstName.clear();
     r.surname.clear();
@@ -22,14 +32,8 @@ void clearRecord(CompetitorRecord &r) {
     for (int h = 0; h < heatEntries; ++h) {
         r.frequency[h] = 0;
         r.transponder[h] = 0;
-        r.laps[h] = 0;
-        r.penalties[h] = 0;
-        r.place[h] = 0;
-        r.heatNo[h] = 0;
         r.status[h] = statusEmpty;
-        r.rideTime[h] = 0.0;
-        r.extraTime[h] = 0.0;
-        r.runInTime[h] = 0.0;
+        clearHeatFigures(r, h);
     }
     r.lapTime.fill(0.0);
     // The reserved bytes are deliberately left as they are.

@@ -68,6 +68,8 @@ extern const QString versionText;
 constexpr std::int32_t noCompetitor = 9000;
 
 void clearRecord(CompetitorRecord &record);
+// Laps, penalties, place, heat number and the three times of heat entry h.
+void clearHeatFigures(CompetitorRecord &record, int h);
 void resetRecord(int group, int slot);
 void resetGroups();
 void resetRankEntry(int k);
