@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#ifdef QBX_TEST_GUI
+#include <QApplication>
+#endif
 
 namespace qbxtest {
 
@@ -13,7 +16,11 @@ std::vector<Factory> &registry() {
 } // namespace qbxtest
 
 int main(int argc, char *argv[]) {
+#ifdef QBX_TEST_GUI
+    QApplication app(argc, argv); // widgets need the GUI application object
+#else
     QCoreApplication app(argc, argv);
+#endif
     int failures = 0;
     for (const qbxtest::Factory &make : qbxtest::registry()) {
         std::unique_ptr<QObject> test = make();

@@ -1,0 +1,108 @@
+#include "qtdialogs.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace qbx {
+
+namespace {
+
+// QMessageBox maps Escape and the close button to a button of its own choosing (OK, or
+// No in a Yes/No question); here both leave the box without a choice.
+class MessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
+};
+
+QMessageBox::Icon iconFor(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Warning:
+        return QMessageBox::Warning;
+    case DialogKind::Error:
+        return QMessageBox::Critical;
+    case DialogKind::Information:
+        return QMessageBox::Information;
+    case DialogKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleFor(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Warning:
+        return QStringLiteral("Ostrzeżenie");
+    case DialogKind::Error:
+        return QStringLiteral("Błąd");
+    case DialogKind::Information:
+        return QStringLiteral("Informacja");
+    case DialogKind::Confirmation:
+        return QStringLiteral("Potwierdzenie");
+    }
+    return {};
+}
+
+QMessageBox::StandardButtons buttonsFor(DialogButtons buttons) {
+    switch (buttons) {
+    case DialogButtons::Ok:
+        return QMessageBox::Ok;
+    case DialogButtons::Yes:
+        return QMessageBox::Yes;
+    case DialogButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
+    MessageBox box(parent_);
+    box.setIcon(iconFor(request.kind));
+    box.setWindowTitle(request.title.isEmpty() ? titleFor(request.kind) : request.title);
+    // The texts are laid out with blanks; plain text keeps every one of them.
+    box.setTextFormat(Qt::PlainText);
+    QString text = request.text;
+    box.setText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setStandardButtons(buttonsFor(request.buttons));
+    // Qt has no Polish translation loaded; the buttons speak the language of the texts.
+    if (QAbstractButton *yes = box.button(QMessageBox::Yes)) {
+        yes->setText(QStringLiteral("Tak"));
+    }
+    if (QAbstractButton *no = box.button(QMessageBox::No)) {
+        no->setText(QStringLiteral("Nie"));
+    }
+    if (request.position) {
+        box.move(*request.position); // a moved dialog is not centred again when shown
+    }
+    box.exec();
+
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked == nullptr) {
+        return DialogAnswer::Dismissed;
+    }
+    switch (box.standardButton(clicked)) {
+    case QMessageBox::Ok:
+        return DialogAnswer::Ok;
+    case QMessageBox::Yes:
+        return DialogAnswer::Yes;
+    case QMessageBox::No:
+        return DialogAnswer::No;
+    default:
+        return DialogAnswer::Dismissed;
+    }
+}
+
+} // namespace qbx
