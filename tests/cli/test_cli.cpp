@@ -1,4 +1,4 @@
-#include "generator.h"
+#include "fixtures.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace qbx;
+using qbxtest::emptyTable;
+using qbxtest::entrant;
 
 namespace {
 
@@ -24,24 +26,6 @@ Run qbxreport(const QStringList &arguments) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-CompetitorRecord &entrant(gen::GroupTable &t, int g, int s, const QString &surname,
-                          const QString &first) {
-    CompetitorRecord &r = t[g][s];
-    r.surname.assign(encodeCp1250(surname));
-    r.firstName.assign(encodeCp1250(first));
-    r.startNo = s;
-    r.status = {0, -2000, -2000, -2000, -2000};
-    return r;
-}
-
-gen::GroupTable emptyTable() {
-    gen::GroupTable t{};
-    for (auto &group : t)
-        for (auto &r : group)
-            r.status.fill(statusEmpty);
-    return t;
 }
 
 } // namespace

@@ -1,0 +1,758 @@
+#include "TABLICA.h"
+
+#include "heatstates.h"
+#include "jpegimage.h"
+#include "listboard.h"
+#include "ranking.h"
+#include "record.h"
+#include "resultboard.h"
+#include "resultsfile.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace qbx {
+
+namespace {
+
+constexpr int listColumnWidths[6] = {62, 195, 195, 137, 122, 156};
+constexpr Qt::Alignment listAlignments[6] = {Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft,
+                                             Qt::AlignLeft,   Qt::AlignLeft, Qt::AlignRight};
+constexpr int resultColumnWidths[8] = {55, 70, 186, 186, 93, 85, 120, 100};
+constexpr Qt::Alignment resultAlignments[8] = {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft,
+                                               Qt::AlignLeft,   Qt::AlignCenter, Qt::AlignCenter,
+                                               Qt::AlignRight,  Qt::AlignRight};
+
+constexpr std::uint32_t formColour = 6316128;
+constexpr std::uint32_t mainPanelColour = 0x00D8D8D8;
+constexpr std::uint32_t navy = 0x00800000;
+constexpr std::uint32_t yellow = 0x0000FFFF;
+
+Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
+                 const QString &caption = {}) {
+    auto *p = new Panel(parent, colour);
+    p->setGeometry(geometry);
+    p->setCaption(caption);
+    return p;
+}
+
+QIcon glyph(const char *name) {
+    return QIcon(QStringLiteral(":/assets/") + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+SpeedButton *makeButton(QWidget *parent, const QRect &geometry, const char *glyphName,
+                        const QString &hint) {
+    auto *b = new SpeedButton(parent);
+    b->setGeometry(geometry);
+    b->setIcon(glyph(glyphName));
+    b->setToolTip(hint);
+    return b;
+}
+
+QString modeCaption(int mode) {
+    switch (mode) {
+    case ModeO:
+        return QStringLiteral("Tryb pracy O");
+    case ModeH:
+        return QStringLiteral("Tryb pracy H");
+    default:
+        return QStringLiteral("Tryb pracy V");
+    }
+}
+
+} // namespace
+
+QString startupCaption(const QString &programDirectory) {
+    return QStringLiteral("PROGRAM DO PRZEGLĄDANIA WYNIKÓW ZAWODÓW QBX-VHO     ") +
+           programDirectory;
+}
+
+QString openedFileCaption(const QString &fileName) {
+    return QStringLiteral("Program do przeglądania wyników zawodów QBX-VHO     ") + fileName;
+}
+
+QString screenTooSmallText() {
+    return QStringLiteral(
+        "                            Zbyt mała rozdzielczość ekranu        \r\n\r\n"
+        "należy zwiększyć rozdzielczość ekranu i ponownie uruchomić program");
+}
+
+QString dataDirFailureText(const QString &dir) {
+    return QStringLiteral("   BŁĄD W UTWORZENIU KATALOGU   \r\n\r\n   \"   ") + dir +
+           QStringLiteral("   \"");
+}
+
+QString closeQuestionText() {
+    return QStringLiteral(
+        "       Zamykanie programu         \r\n\r\n Czy napwewno chcesz kontynuować ?");
+}
+
+QString alreadyRunningText() {
+    return QStringLiteral("Program od przeglądania wyników zawodów QBX jest już uruchomiony");
+}
+
+QString openDialogFilter() {
+    return QStringLiteral("Pliki danych zawodników (*.daV);;Pliki danych zawodników (*.daH);;"
+                          "Pliki danych zawodników (*.daO)");
+}
+
+TForm1::TForm1(AppPlatform &platform, QWidget *parent) : QWidget(parent), platform_(platform) {
+    installFontSubstitutes();
+    buildWindow();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    shutDown();
+}
+
+void TForm1::buildWindow() {
+    setFixedSize(943, 735);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colourFromBgr(formColour));
+    setPalette(pal);
+
+    Panel6 = makePanel(this, {8, 8, 929, 718}, mainPanelColour);
+    Panel6->hide();
+
+    PageControl1 = new QTabWidget(Panel6);
+    PageControl1->setGeometry(4, 8, 921, 706);
+    PageControl1->setFont(pixelFont(QStringLiteral("Arial"), 15, true));
+    // Tabs drawn as buttons.
+    PageControl1->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: #d0d0d0; border: 2px outset #f4f4f4; padding: 5px 14px; "
+        "margin-right: 6px; min-height: 20px; }"
+        "QTabBar::tab:selected { background: #b8b8b8; border: 2px inset #808080; }"
+        "QTabWidget::pane { border: 1px solid #909090; top: -1px; }"));
+    TabSheet3 = new QWidget;
+    TabSheet4 = new QWidget;
+    TabSheet6 = new QWidget;
+    PageControl1->addTab(TabSheet3, QStringLiteral(" Wyniki "));
+    PageControl1->addTab(TabSheet4, QStringLiteral(" ZAWODNICY "));
+    PageControl1->addTab(TabSheet6, QStringLiteral(" Ustawienia "));
+    PageControl1->tabBar()->setTabData(0, 2);
+    PageControl1->tabBar()->setTabData(1, 3);
+    PageControl1->tabBar()->setTabData(2, 0);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!suppressTabHandlers_)
+            PageControl1Change();
+    });
+
+    Panel29 = makePanel(Panel6, {775, 9, 140, 32}, yellow, modeCaption(ModeV));
+    Panel29->setFont(pixelFont(QStringLiteral("Arial"), 19, true));
+    Panel29->setBevels(true);
+    Panel29->raise();
+
+    buildResultsTab();
+    buildListTab();
+    buildSettingsTab();
+
+    Panel4 = makePanel(this, {92, 50, 760, 369}, navy);
+    Image5a = new QLabel(Panel4);
+    Image5a->setGeometry(8, 8, 744, 353);
+    Image5a->setScaledContents(true);
+    QFile splash(QStringLiteral(":/assets/splash.jpg"));
+    if (splash.open(QIODevice::ReadOnly)) {
+        const QImage image = decodeJpeg(splash.readAll());
+        if (!image.isNull())
+            Image5a->setPixmap(QPixmap::fromImage(image));
+    }
+    Panel4->hide();
+
+    ZegarWys = new QTimer(this);
+    ZegarWys->setSingleShot(false);
+    connect(ZegarWys, &QTimer::timeout, this, &TForm1::ZegarWysTimer);
+}
+
+void TForm1::buildResultsTab() {
+    Panel18 = makePanel(TabSheet3, {4, 2, 902, 656}, 7706600);
+    Panel15 = makePanel(Panel18, {10, 10, 882, 53}, 2908636);
+    Panel15->setBevels(true);
+    Panel3 =
+        makePanel(Panel18, {10, 75, 220, 34}, resultCellColour, QStringLiteral("Nazwa wyścigu"));
+    Panel3->setFont(pixelFont(QStringLiteral("Arial"), 16));
+    Panel3->setBevels(true);
+    Panel25 = makePanel(Panel18, {228, 75, 664, 34}, resultCellColour);
+    Panel25->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
+    Panel25->setBevels(true);
+    buildResultGrid();
+}
+
+void TForm1::buildResultGrid() {
+    for (int r = 0; r < 16; ++r) {
+        int left = 10;
+        for (int k = 0; k < 8; ++k) {
+            if (k > 0)
+                left += resultColumnWidths[k - 1] - 2; // neighbours overlap by 2 pixels
+            Panel *cell = makePanel(Panel18, {left, 150 + 30 * r, resultColumnWidths[k], 30},
+                                    resultCellColour);
+            cell->setBevels(true);
+            if (r == 0) {
+                cell->setFont(pointFont(QStringLiteral("arial"), 10));
+                cell->setAlignment(Qt::AlignCenter);
+            } else {
+                cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
+                cell->setAlignment(resultAlignments[k] | Qt::AlignVCenter);
+            }
+            cell->tag = r;
+            resultGrid[r][k] = cell;
+        }
+    }
+}
+
+void TForm1::buildListTab() {
+    Panel14 = makePanel(TabSheet4, {4, 2, 902, 656}, 15651466);
+    Panel9 = makePanel(Panel14, {10, 10, 882, 53}, 14329903);
+    Panel9->setBevels(true);
+    SpeedButton51 = makeButton(Panel9, {4, 4, 45, 45}, "open",
+                               QStringLiteral("Otwórz liste zawodników danej klasy"));
+    SpeedButton60 = makeButton(Panel9, {139, 4, 45, 45}, "print", QStringLiteral("wydruki"));
+    SpeedButton59 = makeButton(Panel9, {367, 4, 45, 45}, "details",
+                               QStringLiteral("Pokaż wszystkie dane wskazanego zawodnika"));
+    connect(SpeedButton51, &QToolButton::clicked, this, &TForm1::SpeedButton51Click);
+    connect(SpeedButton60, &QToolButton::clicked, this, &TForm1::SpeedButton60Click);
+    connect(SpeedButton59, &QToolButton::clicked, this, &TForm1::SpeedButton59Click);
+
+    Panel27 = makePanel(Panel14, {10, 71, 220, 39}, listRowColour, QStringLiteral("Nazwa klasy "));
+    Panel27->setFont(pixelFont(QStringLiteral("Arial"), 19));
+    Panel27->setBevels(true);
+    Panel26 = makePanel(Panel14, {228, 71, 664, 39}, listRowColour);
+    Panel26->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
+    Panel26->setBevels(true);
+
+    PageControl3Frame = new QWidget(Panel14);
+    PageControl3Frame->setGeometry(10, 115, 882, 530);
+    PageControl3 = new QTabBar(PageControl3Frame);
+    PageControl3->setFont(pixelFont(QStringLiteral("Arial"), 19));
+    PageControl3->setDrawBase(true);
+    PageControl3->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    PageControl3->setExpanding(false);
+    const char *groupTabs[] = {" Grupa finałowa ", " Grupa 1 ", " Grupa 2 ", " Grupa 3 ",
+                               " Grupa 4 ",        " Grupa 5 ", " Grupa 6 "};
+    for (int tag = 0; tag < 7; ++tag) {
+        PageControl3->addTab(QString::fromUtf8(groupTabs[tag]));
+        PageControl3->setTabData(tag, tag);
+    }
+    PageControl3->setGeometry(0, 0, 882, 34);
+    auto *page = new QFrame(PageControl3Frame);
+    page->setFrameShape(QFrame::StyledPanel);
+    page->setGeometry(0, 32, 882, 498);
+    connect(PageControl3, &QTabBar::currentChanged, this, [this] {
+        if (!suppressTabHandlers_)
+            PageControl3Change();
+    });
+    buildListGrid();
+
+    const std::pair<Panel **, int> heats[] = {
+        {&Panel2, 23}, {&Panel10, 237}, {&Panel21, 451}, {&Panel22, 665}};
+    int tag = 1;
+    for (const auto &[panel, left] : heats) {
+        *panel = makePanel(Panel14, {left, 596, 214, 33}, 0x00C0C0C0,
+                           QStringLiteral("Bieg ") + QString::number(tag));
+        (*panel)->tag = tag++;
+    }
+    Panel36 = makePanel(Panel14, {23, 563, 856, 33}, 0x00C0C0C0, QStringLiteral("Bieg 1"));
+    Panel36->tag = 5;
+    for (Panel *p : {Panel2, Panel10, Panel21, Panel22, Panel36}) {
+        p->setFont(pixelFont(QStringLiteral("Arial"), 17, true));
+        p->setBevels(true);
+        p->setCursor(Qt::PointingHandCursor);
+        p->hide();
+        connect(p, &Panel::clicked, this, &TForm1::Panel2Click);
+    }
+}
+
+void TForm1::buildListGrid() {
+    for (int r = 0; r < 16; ++r) {
+        int left = 22;
+        for (int k = 0; k < 6; ++k) {
+            if (k > 0)
+                left += listColumnWidths[k - 1] - 2;
+            Panel *cell =
+                makePanel(Panel14, {left, 168 + 26 * r, listColumnWidths[k], 26}, listRowColour);
+            cell->setBevels(true);
+            cell->tag = r;
+            if (r == 0) {
+                cell->setFont(pointFont(QStringLiteral("arial"), 10));
+                cell->setAlignment(Qt::AlignCenter);
+            } else {
+                cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
+                cell->setAlignment(listAlignments[k] | Qt::AlignVCenter);
+                connect(cell, &Panel::clicked, this, &TForm1::Panel40Click);
+                cell->hide();
+            }
+            cell->raise();
+            listGrid[r][k] = cell;
+        }
+    }
+}
+
+void TForm1::buildSettingsTab() {
+    Panel30 = makePanel(TabSheet6, {4, 2, 902, 656}, 11206596);
+    Panel31 = makePanel(Panel30, {10, 10, 882, 53}, 7012247);
+    Panel31->setBevels(true);
+    PageControl2 = new QTabWidget(Panel30);
+    PageControl2->setGeometry(10, 72, 882, 420);
+    auto *page = new QWidget;
+    PageControl2->addTab(page, QStringLiteral(" Ustawienia programu "));
+    PageControl2->setFont(pixelFont(QStringLiteral("Arial"), 15));
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Wybór trybu pracy "), page);
+    GroupBox1->setGeometry(20, 20, 260, 90);
+    GroupBox1->hide(); // the mode follows the opened file
+    const std::pair<SpeedButton **, const char *> modes[] = {
+        {&SpeedButton2, "V"}, {&SpeedButton4, "H"}, {&SpeedButton3, "O"}};
+    int left = 15;
+    for (const auto &[button, letter] : modes) {
+        *button = new SpeedButton(GroupBox1);
+        (*button)->setGeometry(left, 30, 65, 45);
+        (*button)->setText(QLatin1String(letter));
+        (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        (*button)->setFont(pixelFont(QStringLiteral("Arial"), 32, true));
+        (*button)->setToolTip(QStringLiteral("Tryb pracy"));
+        left += 80;
+    }
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+
+    GroupBox2 = new QGroupBox(QStringLiteral(" Wybór języka "), page);
+    GroupBox2->setGeometry(200, 40, 480, 130);
+    const std::tuple<SpeedButton **, const char *, const char *, const char *> languages[] = {
+        {&SpeedButton27, "flag_pl", "Opis w języku polskim", "Polski"},
+        {&SpeedButton28, "flag_de", "Opis w języku niemieckim", "Deutsch"},
+        {&SpeedButton26, "flag_en", "Opis w języku angielskim", "English"}};
+    left = 30;
+    for (const auto &[button, flag, hint, label] : languages) {
+        *button = makeButton(GroupBox2, {left, 35, 130, 70}, flag, QString::fromUtf8(hint));
+        (*button)->setText(QString::fromUtf8(label));
+        (*button)->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        left += 145;
+    }
+    SpeedButton28->setEnabled(false); // only the Polish texts exist
+    SpeedButton26->setEnabled(false);
+    connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
+    Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
+    Label1->setGeometry(200, 178, 480, 24);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("    O programie     "), Panel30);
+    GroupBox3->setGeometry(222, 504, 667, 140);
+    GroupBox3->setFont(pixelFont(QStringLiteral("Arial"), 15));
+    Label49 = new QLabel(GroupBox3);
+    Label49->setGeometry(20, 40, 620, 40);
+    Label49->setFont(pixelFont(QStringLiteral("Arial"), 22, true));
+    auto *about =
+        new QLabel(QStringLiteral("Przeglądanie i drukowanie wyników zawodów QBX"), GroupBox3);
+    about->setGeometry(20, 85, 620, 30);
+    Image5 = new QLabel(Panel30);
+    Image5->setGeometry(16, 561, 139, 59);
+    Image5->setPixmap(QPixmap(QStringLiteral(":/assets/about.png")));
+}
+
+void TForm1::FormCreate() {
+    // 1. One instance per machine.
+    if (!platform_.acquireInstanceLock()) {
+        platform_.show({DialogKind::Information, alreadyRunningText(), DialogButtons::Ok,
+                        std::nullopt, QStringLiteral("Informacja")});
+        terminateRequested_ = true;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    instanceLocked_ = true;
+    // 2.
+    platform_.inhibitScreenSaver();
+    screenSaverInhibited_ = true;
+    // 3. The screen must hold the main panel with a margin.
+    const QSize screen = platform_.screenSize();
+    if (screen.height() < Panel6->height() + 50 || screen.width() <= Panel6->width() + 50) {
+        platform_.show(
+            {DialogKind::Warning, screenTooSmallText(), DialogButtons::Ok, std::nullopt, {}});
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    // 4.
+    move(0, 0);
+    Panel4->setGeometry(int(std::nearbyint((width() - 760) / 2.0)), 50, 760, 369);
+    // 5.
+    programDir = QDir::cleanPath(platform_.executableDir());
+    dataDir = programDir + QStringLiteral("/DANE");
+    setWindowTitle(startupCaption(programDir));
+    // 6.
+    if (!QFileInfo(dataDir).isDir() && !QDir().mkdir(dataDir)) {
+        platform_.show(
+            {DialogKind::Error, dataDirFailureText(dataDir), DialogButtons::Ok, std::nullopt, {}});
+        dataDir = programDir;
+    }
+    // 7. The grids exist since the window was built.
+    resetGroups();
+    // 8.
+    currentGroup = 1;
+    selectedCompetitor = noCompetitor;
+    // 9.
+    setActiveMainTab(3);
+    setActiveGroupTab(1);
+    PageControl3Change();
+    // 10.
+    startupStep_ = 0;
+    SpeedButton2Click();
+    // 11.
+    update();
+    ZegarWys->setInterval(10);
+    ZegarWys->start();
+    // 12.
+    Label49->setText(QStringLiteral("Lunvik    ") + versionText);
+}
+
+void TForm1::ZegarWysTimer() {
+    ZegarWys->stop();
+    if (startupStep_ >= 15) {
+        ZegarWys->setInterval(1000);
+        ZegarWys->start();
+        return;
+    }
+    ++startupStep_;
+    switch (startupStep_) {
+    case 1:
+        Panel4->show();
+        Panel4->raise();
+        break;
+    case 3:
+        readConfiguration(ZegarWys, ConfigurationPorts{printSizeTarget, &platform_});
+        break;
+    case 4:
+        SpeedButton27Click();
+        break;
+    case 10:
+        Panel4->hide();
+        break;
+    case 12:
+        Panel6->show();
+        break;
+    default:
+        break;
+    }
+    ZegarWys->start();
+    ZegarWys->setInterval(100);
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (startupStep_ != 1) {
+        const DialogAnswer answer = platform_.show(
+            {DialogKind::Warning, closeQuestionText(), DialogButtons::YesNo, std::nullopt, {}});
+        if (answer == DialogAnswer::No) {
+            event->ignore();
+            startupStep_ = 1;
+            ZegarWys->start();
+            return;
+        }
+        // Yes, and a question closed without an answer, both end the program cleanly.
+    }
+    shutDown();
+    event->accept();
+}
+
+void TForm1::shutDown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    if (ZegarWys)
+        ZegarWys->stop();
+    if (instanceLocked_) {
+        platform_.sleepMs(100);
+        if (screenSaverInhibited_)
+            platform_.releaseScreenSaver();
+        platform_.releaseInstanceLock();
+    }
+    screenSaverInhibited_ = false;
+    instanceLocked_ = false;
+}
+
+void TForm1::setActiveMainTab(int tag) {
+    const bool old = suppressTabHandlers_;
+    suppressTabHandlers_ = true;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->tabBar()->tabData(i).toInt() == tag)
+            PageControl1->setCurrentIndex(i);
+    suppressTabHandlers_ = old;
+}
+
+void TForm1::setActiveGroupTab(int tag) {
+    const bool old = suppressTabHandlers_;
+    suppressTabHandlers_ = true;
+    PageControl3->setCurrentIndex(tag);
+    suppressTabHandlers_ = old;
+}
+
+int TForm1::activeMainTabTag() const {
+    return PageControl1->tabBar()->tabData(PageControl1->currentIndex()).toInt();
+}
+
+int TForm1::activeGroupTabTag() const {
+    return PageControl3->tabData(PageControl3->currentIndex()).toInt();
+}
+
+void TForm1::PageControl1Change() {
+    switch (activeMainTabTag()) {
+    case 2:
+        WyswietlWyniki(8, 0, false);
+        break;
+    case 3:
+        PageControl3Change();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::showRows() {
+    const int rows = listRowCount(currentGroup);
+    for (int r = 1; r < 16; ++r)
+        for (Panel *cell : listGrid[r])
+            cell->setVisible(r <= rows);
+}
+
+void TForm1::PageControl3Change() {
+    currentGroup = activeGroupTabTag();
+    const int s = selectedCompetitor;
+    if (s / 100 != currentGroup)
+        clearRowMark(s / 100, s % 100);
+    else
+        markSelectedRow(s / 100, s % 100);
+    showRows();
+    for (int r = 1; r < 16; ++r) {
+        const ListRowCells cells = listRowCells(currentGroup, r);
+        for (int k = 0; k < 6; ++k)
+            listGrid[r][k]->setCaption(cells[k]);
+    }
+    updateButtons(0);
+}
+
+void TForm1::clearRowMark(int group, int row) {
+    if (group > 10 || row < 1 || row > 15)
+        return;
+    for (Panel *cell : listGrid[row])
+        cell->setColour(listRowColour);
+}
+
+void TForm1::markSelectedRow(int group, int row) {
+    if (group != currentGroup || row < 1 || row > 15)
+        return;
+    for (Panel *cell : listGrid[row])
+        cell->setColour(selectedRowColour);
+}
+
+void TForm1::Panel40Click(Panel *sender) {
+    const int code = sender->tag + 100 * currentGroup;
+    if (!validGroup(currentGroup) || !validSlot(sender->tag) ||
+        groups[currentGroup][sender->tag].status[0] < statusComputedZero)
+        return;
+    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
+    selectedCompetitor = code;
+    markSelectedRow(code / 100, code % 100);
+    updateButtons(0);
+}
+
+void TForm1::updateButtons(int activeButton) {
+    if (activeButton == 0) {
+        SpeedButton51->setEnabled(true);
+        for (SpeedButton *b : {SpeedButton51, SpeedButton59, SpeedButton60})
+            b->setDown(false);
+        PageControl3->setEnabled(true);
+        const int n = countStarters(currentGroup);
+        bool marked = false;
+        for (int r = 1; r < 16; ++r)
+            marked = marked || listGrid[r][2]->colour() == selectedRowColour;
+        SpeedButton59->setEnabled(n > 0 && marked);
+        SpeedButton60->setEnabled(n > 0);
+    } else {
+        SpeedButton51->setEnabled(activeButton == 51);
+        SpeedButton59->setEnabled(activeButton == 59);
+        SpeedButton60->setEnabled(activeButton == 60);
+    }
+    showHeatStates(currentGroup);
+}
+
+std::array<Panel *, 4> TForm1::heatPanels() const {
+    return {Panel2, Panel10, Panel21, Panel22};
+}
+
+void TForm1::showHeatStates(int group) {
+    const HeatPanels view = heatPanelsFor(group);
+    auto apply = [](Panel *panel, const HeatPanelView &v) {
+        if (v.colour)
+            panel->setColour(*v.colour);
+        if (v.caption)
+            panel->setCaption(*v.caption);
+        panel->setVisible(v.visible);
+    };
+    const auto panels = heatPanels();
+    for (int h = 0; h < 4; ++h)
+        apply(panels[h], view.heats[h]);
+    apply(Panel36, view.finalPanel);
+}
+
+void TForm1::Panel2Click(Panel *sender) {
+    if (sender->colour() == colourLime)
+        return; // a heat waiting for its start has no results
+    WyswietlWyniki(currentGroup, sender->tag - 1, true);
+    setActiveMainTab(2);
+}
+
+void TForm1::WyswietlWyniki(int group, int heat, bool force) {
+    const ResultBoard board = buildResultBoard(group, heat, force, Panel26->caption());
+    for (int r = 0; r < 16; ++r)
+        for (int k = 5; k < 8; ++k)
+            resultGrid[r][k]->setVisible(!board.resultColumnsHidden);
+    for (int r = 1; r < 16; ++r)
+        for (int k = 0; k < 8; ++k)
+            resultGrid[r][k]->setCaption(board.cells[r][k]);
+    Panel25->setCaption(board.title);
+}
+
+void TForm1::SpeedButton51Click() {
+    updateButtons(51);
+    openResultsFile();
+}
+
+void TForm1::openResultsFile() {
+    repaint();
+    const std::optional<QString> chosen =
+        platform_.chooseOpenFile(dataDir, openDialogFilter(), QStringLiteral(" "));
+    if (!chosen) {
+        updateButtons(0);
+        return;
+    }
+    const QString fileName = *chosen;
+    dataDir = QFileInfo(fileName).absolutePath(); // the next open starts in this folder
+    const std::optional<WorkMode> mode = workModeForExtension(fileName);
+    if (!mode) {
+        platform_.show({DialogKind::Error,
+                        extensionErrorMessage(fileName),
+                        DialogButtons::Yes,
+                        std::nullopt,
+                        {}});
+        updateButtons(0);
+        return;
+    }
+    switch (*mode) {
+    case ModeO:
+        SpeedButton3Click();
+        break;
+    case ModeH:
+        SpeedButton4Click();
+        break;
+    default:
+        SpeedButton2Click();
+        break;
+    }
+    repaint();
+    resetGroups();
+    setWindowTitle(openedFileCaption(fileName));
+    if (!readResultsFile(fileName)) {
+        platform_.show(
+            {DialogKind::Error, readErrorMessage(fileName), DialogButtons::Yes, std::nullopt, {}});
+        updateButtons(0);
+        return;
+    }
+    currentGroup = 1;
+    setActiveGroupTab(1);
+    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
+    selectedCompetitor = noCompetitor;
+    normaliseLoadedGroups();
+    setActiveGroupTab(1);
+    PageControl3Change();
+    Panel26->setCaption(QStringLiteral("QBX-") + takeClassName());
+    updateButtons(0);
+}
+
+void TForm1::SpeedButton59Click() {
+    updateButtons(59);
+    // The detail window joins here; until then the button only follows the states.
+    updateButtons(0);
+}
+
+void TForm1::SpeedButton60Click() {
+    updateButtons(60);
+    // The print window joins here; until then the button only follows the states.
+    updateButtons(0);
+}
+
+void TForm1::czysc() {
+    resetGroups();
+    currentGroup = 1;
+    for (int r = 1; r < 16; ++r)
+        for (Panel *cell : listGrid[r])
+            cell->setCaption(QString());
+    for (Panel *p : heatPanels())
+        p->hide();
+    Panel25->setCaption(QString());
+    Panel26->setCaption(QString());
+    updateButtons(0);
+    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
+}
+
+void TForm1::setWorkMode(int mode, SpeedButton *down) {
+    for (SpeedButton *b : {SpeedButton2, SpeedButton3, SpeedButton4})
+        b->setDown(b == down);
+    workMode = mode;
+    Panel29->setCaption(modeCaption(mode));
+    czysc();
+    applyModeLayout();
+}
+
+void TForm1::SpeedButton2Click() {
+    setWorkMode(ModeV, SpeedButton2);
+}
+
+void TForm1::SpeedButton3Click() {
+    setWorkMode(ModeO, SpeedButton3);
+}
+
+void TForm1::SpeedButton4Click() {
+    setWorkMode(ModeH, SpeedButton4);
+}
+
+void TForm1::applyModeLayout() {
+    const bool h = workMode == ModeH;
+    resultGrid[0][4]->setCaption(h ? QStringLiteral("Punkty") : QStringLiteral("Ilość okrążeń"));
+    resultGrid[0][5]->setCaption(h ? QStringLiteral("Okr./Kar.") : QStringLiteral("Karne"));
+    resultGrid[0][7]->setCaption(h ? QStringLiteral("Czas najl.okrąż.")
+                                   : QStringLiteral("Czas dojazdów"));
+    selectedCompetitor = noCompetitor;
+    for (int tag = 2; tag <= 6; ++tag)
+        PageControl3->setTabVisible(tag, !h);
+    setActiveGroupTab(1);
+}
+
+void TForm1::SpeedButton27Click() {
+    SpeedButton27->setDown(true);
+    applyPolishTexts();
+}
+
+void TForm1::applyPolishTexts() {
+    for (const CaptionEntry &e : polishCaptionSet()) {
+        CaptionHolder *holder = this;
+        if (e.target == CaptionTarget::PrintWindow)
+            holder = printCaptions;
+        else if (e.target == CaptionTarget::DetailLabels)
+            holder = detailCaptions;
+        if (holder)
+            holder->applyCaption(e);
+    }
+}
+
+void TForm1::applyCaption(const CaptionEntry &e) {
+    if (e.target == CaptionTarget::ResultGridHeader && e.index >= 0 && e.index < 8)
+        resultGrid[0][e.index]->setCaption(e.text);
+    else if (e.target == CaptionTarget::ListGridHeader && e.index >= 0 && e.index < 6)
+        listGrid[0][e.index]->setCaption(e.text);
+}
+
+} // namespace qbx

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "config.h"
+#include "jezPol.h"
+#include "panel.h"
+#include "platform.h"
+
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+namespace qbx {
+
+// The main window: competitor list, results board and settings.
+class TForm1 : public QWidget, public CaptionHolder {
+    Q_OBJECT
+
+public:
+    explicit TForm1(AppPlatform &platform, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Set by the program entry once the windows exist.
+    PrintSizeTarget *printSizeTarget = nullptr;
+    CaptionHolder *printCaptions = nullptr;  // the print window
+    CaptionHolder *detailCaptions = nullptr; // the detail window
+
+    bool terminateRequested() const { return terminateRequested_; }
+    int startupStep() const { return startupStep_; }
+
+    // Handlers.
+    void FormCreate();
+    void ZegarWysTimer();
+    void PageControl1Change();
+    void PageControl3Change();
+    void Panel40Click(Panel *sender);
+    void Panel2Click(Panel *sender);
+    void SpeedButton51Click();
+    void SpeedButton59Click();
+    void SpeedButton60Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton27Click();
+
+    void WyswietlWyniki(int group, int heat, bool force);
+    void openResultsFile();
+    void updateButtons(int activeButton);
+    void czysc();
+    void applyModeLayout();
+    void applyPolishTexts();
+    void applyCaption(const CaptionEntry &entry) override;
+    void clearRowMark(int group, int row);
+    void markSelectedRow(int group, int row);
+    void showHeatStates(int group);
+
+    // Makes a page active without running its change handler.
+    void setActiveMainTab(int tag);
+    void setActiveGroupTab(int tag);
+    int activeMainTabTag() const;
+    int activeGroupTabTag() const;
+
+    // Components.
+    Panel *Panel6 = nullptr; // main panel
+    Panel *Panel4 = nullptr; // splash
+    QLabel *Image5a = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QWidget *TabSheet4 = nullptr;
+    QWidget *TabSheet6 = nullptr;
+    Panel *Panel29 = nullptr; // work mode
+    QTimer *ZegarWys = nullptr;
+
+    // Results tab.
+    Panel *Panel18 = nullptr;
+    Panel *Panel15 = nullptr;
+    Panel *Panel3 = nullptr;
+    Panel *Panel25 = nullptr;
+    std::array<std::array<Panel *, 8>, 16> resultGrid{};
+
+    // Competitor list tab.
+    Panel *Panel14 = nullptr;
+    Panel *Panel9 = nullptr;
+    SpeedButton *SpeedButton51 = nullptr;
+    SpeedButton *SpeedButton60 = nullptr;
+    SpeedButton *SpeedButton59 = nullptr;
+    Panel *Panel27 = nullptr;
+    Panel *Panel26 = nullptr;
+    QTabBar *PageControl3 = nullptr;
+    QWidget *PageControl3Frame = nullptr;
+    std::array<std::array<Panel *, 6>, 16> listGrid{};
+    Panel *Panel2 = nullptr;
+    Panel *Panel10 = nullptr;
+    Panel *Panel21 = nullptr;
+    Panel *Panel22 = nullptr;
+    Panel *Panel36 = nullptr;
+
+    // Settings tab.
+    Panel *Panel30 = nullptr; // background
+    Panel *Panel31 = nullptr; // top bar
+    QTabWidget *PageControl2 = nullptr;
+    QGroupBox *GroupBox1 = nullptr; // work mode, never shown
+    SpeedButton *SpeedButton2 = nullptr;
+    SpeedButton *SpeedButton4 = nullptr;
+    SpeedButton *SpeedButton3 = nullptr;
+    QGroupBox *GroupBox2 = nullptr; // language
+    SpeedButton *SpeedButton27 = nullptr;
+    SpeedButton *SpeedButton28 = nullptr;
+    SpeedButton *SpeedButton26 = nullptr;
+    QLabel *Label1 = nullptr;
+    QGroupBox *GroupBox3 = nullptr; // about
+    QLabel *Label49 = nullptr;
+    QLabel *Image5 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildResultsTab();
+    void buildListTab();
+    void buildSettingsTab();
+    void buildListGrid();
+    void buildResultGrid();
+    void setWorkMode(int mode, SpeedButton *down);
+    void shutDown();
+    void showRows();
+    std::array<Panel *, 4> heatPanels() const;
+
+    AppPlatform &platform_;
+    int startupStep_ = 0;
+    bool terminateRequested_ = false;
+    bool instanceLocked_ = false;
+    bool screenSaverInhibited_ = false;
+    bool shutDown_ = false;
+    bool suppressTabHandlers_ = false;
+};
+
+// Colours of the competitor list rows.
+constexpr std::uint32_t listRowColour = 15137510;
+constexpr std::uint32_t selectedRowColour = 8519471;
+constexpr std::uint32_t resultCellColour = 11591920;
+
+QString startupCaption(const QString &programDirectory);
+QString openedFileCaption(const QString &fileName);
+QString screenTooSmallText();
+QString dataDirFailureText(const QString &dir);
+QString closeQuestionText();
+QString alreadyRunningText();
+QString openDialogFilter();
+
+} // namespace qbx

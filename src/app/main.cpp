@@ -1,0 +1,44 @@
+#include "TABLICA.h"
+#include "codepage.h"
+#include "systemplatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display Qt would abort; tell the user how to start the viewer instead.
+bool displayAvailable() {
+    const auto set = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (!displayAvailable()) {
+        std::fputs("qbxview: no display found (DISPLAY is not set).\n"
+                   "Start it on a desktop, or without one under a virtual X server:\n"
+                   "  xvfb-run -s \"-screen 0 1280x1024x24\" qbxview\n",
+                   stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qbxview"));
+    if (!qbx::codePageAvailable()) {
+        QMessageBox::critical(nullptr, QStringLiteral("qbxview"), qbx::codePageFailureText());
+        return 1;
+    }
+    qbx::SystemPlatform platform;
+    qbx::TForm1 form(platform);
+    if (form.terminateRequested())
+        return 0;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,105 @@
+#include "resultboard.h"
+
+#include "bestlap.h"
+#include "formatting.h"
+#include "ranking.h"
+#include "record.h"
+
+namespace qbx {
+
+namespace {
+
+// The slot whose place has position r in its low byte; the highest slot wins.
+int slotAtPosition(int g, int h, int r) {
+    int found = 0;
+    for (int s = 1; s < slotCount; ++s)
+        if ((groups[g][s].place[h] & 0xFF) == r)
+            found = s;
+    return found;
+}
+
+void fillNames(std::array<QString, resultColumns> &row, const CompetitorRecord &r) {
+    row[1] = QString::number(r.startNo);
+    row[2] = (u' ' + r.surname.text()).left(33);
+    row[3] = (u' ' + r.firstName.text()).left(33);
+}
+
+QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
+    return QString::number(laps) + u'/' + QString::number(penalties);
+}
+
+void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
+    const CompetitorRecord &r = groups[g][s];
+    fillNames(row, r);
+    const std::int32_t laps = r.laps[h] < 0 ? 0 : r.laps[h];
+    if (r.status[h] < statusValidAbove) {
+        if (r.status[h] == statusDisqualified) {
+            row[4] = QStringLiteral("dyskwal");
+        } else if (r.status[h] == statusNoResult) {
+            row[4] = QStringLiteral("0");
+            row[5] = lapsSlashPenalties(laps, r.penalties[h]);
+        }
+        return;
+    }
+    if (workMode == ModeH) {
+        row[0] = QString::number((r.place[h] >> 8) & 15);
+        row[4] = QString::number(heatPoints(r, h));
+        if (g == 0 && r.lapTime[97] > 0)
+            row[4] += QStringLiteral(" d");
+        row[5] = lapsSlashPenalties(laps, r.penalties[h]);
+        const bool singleFinal = g == 0 && countGroupsWithStarters() == 1;
+        row[7] = formatTime(singleFinal ? bestLap(g, s) : bestLapInHeat(g, s, h)) + u' ';
+    } else {
+        row[0] = QString::number(r.place[h]);
+        row[4] = QString::number(static_cast<long long>(laps) - r.penalties[h]);
+        row[5] = QString::number(r.penalties[h]);
+        row[7] = trimmedText(formatTime(r.runInTime[h] + r.extraTime[h])) + u' ';
+    }
+    row[6] = trimmedText(formatTime(r.rideTime[h] + r.extraTime[h])) + u' ';
+}
+
+QString boardTitle(int g, int h, const QString &classCaption) {
+    const QString t = trimmedText(classCaption);
+    QString title = QStringLiteral(" ");
+    if (g == 0)
+        title = t + QStringLiteral(" finał ");
+    if (g >= 1 && g <= 6)
+        title = t + QStringLiteral(" grupa ") + QString::number(g) + QStringLiteral("  bieg ") +
+                QString::number(h + 1);
+    if (g == 0 && workMode == ModeH)
+        title = t + QStringLiteral(" grupa finałowa  bieg ") + QString::number(h + 1);
+    if (g == 0 && workMode == ModeH && countGroupsWithStarters() == 1)
+        title = t + QStringLiteral(" grupa finałowa  FINAŁ ");
+    return title;
+}
+
+} // namespace
+
+ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption) {
+    ResultBoard board;
+    const int h = heat == 4 ? 0 : heat;
+    board.resultColumnsHidden =
+        workMode == ModeH && (heat == 4 || (g == 0 && countGroupsWithStarters() == 1));
+    for (int r = 1; r < resultRows; ++r)
+        board.cells[r].fill(QStringLiteral(" "));
+    board.title = QStringLiteral(" ");
+    // Group 8 stands for none; any other group or heat outside the table shows nothing.
+    if ((!force && g == 8) || g < 0 || g > 6 || h < 0 || h > 3)
+        return board;
+    for (int r = 1; r < resultRows; ++r) {
+        const int s = slotAtPosition(g, h, r);
+        if (s == 0)
+            continue;
+        board.foundResult = true;
+        if (groups[g][s].status[h] > -1600)
+            fillResult(board.cells[r], g, s, h);
+    }
+    if (!board.foundResult)
+        for (int s = 1; s < slotCount; ++s)
+            if (groups[g][s].status[h] > -1600)
+                fillNames(board.cells[s], groups[g][s]);
+    board.title = boardTitle(g, h, classCaption);
+    return board;
+}
+
+} // namespace qbx

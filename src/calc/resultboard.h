@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace qbx {
+
+constexpr int resultColumns = 8;
+constexpr int resultRows = 16; // row 0 holds the column titles
+
+// What the results board shows for one heat of one group.
+struct ResultBoard {
+    // Rows 1..15; row 0 is left to the column titles.
+    std::array<std::array<QString, resultColumns>, resultRows> cells;
+    QString title;
+    bool resultColumnsHidden = false; // columns 5, 6 and 7
+    bool foundResult = false;
+};
+
+// Fills the board for group g (0..6, 8 = none) and heat (0..3, 4 = the final of mode H);
+// force is true when a heat was chosen. classCaption is the class-name panel's caption.
+ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption);
+
+} // namespace qbx

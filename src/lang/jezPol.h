@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace qbx {
+
+// Which window's components an entry of the caption set writes.
+enum class CaptionTarget {
+    PrintWindow,      // component by name
+    ResultGridHeader, // row 0 of the results board, by column
+    ListGridHeader,   // row 0 of the competitor list, by column
+    DetailLabels,     // label column of the detail window, by row
+};
+
+struct CaptionEntry {
+    CaptionTarget target;
+    QString component; // print window only
+    int index;         // column or row; -1 for named components
+    QString text;
+};
+
+// A window that writes the entries of the caption set aimed at it.
+class CaptionHolder {
+public:
+    virtual ~CaptionHolder() = default;
+    virtual void applyCaption(const CaptionEntry &entry) = 0;
+};
+
+// The Polish captions in the order they are written.
+const std::vector<CaptionEntry> &polishCaptionSet();
+
+} // namespace qbx

@@ -1,0 +1,100 @@
+#include "panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace qbx {
+
+QColor colourFromBgr(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void installFontSubstitutes() {
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("arial"), QStringLiteral("Liberation Sans"));
+}
+
+QFont pointFont(const QString &family, int points, bool bold) {
+    QFont f(family);
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont pixelFont(const QString &family, int pixels, bool bold) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+Panel::Panel(QWidget *parent, std::uint32_t colour) : QLabel(parent) {
+    setTextFormat(Qt::PlainText); // captions keep every blank
+    setAutoFillBackground(true);
+    setAlignment(Qt::AlignCenter);
+    setColour(colour);
+}
+
+void Panel::setColour(std::uint32_t bgr) {
+    colour_ = bgr;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colourFromBgr(bgr));
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+}
+
+void Panel::setCaption(const QString &caption) {
+    setText(caption);
+}
+
+void Panel::setBevels(bool raisedAndLowered) {
+    bevels_ = raisedAndLowered;
+    const int m = raisedAndLowered ? 2 : 0;
+    setContentsMargins(m, m, m, m);
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent *event) {
+    QLabel::paintEvent(event);
+    if (!bevels_)
+        return;
+    QPainter p(this);
+    const QColor light = colourFromBgr(colour_).lighter(160);
+    const QColor dark = colourFromBgr(colour_).darker(170);
+    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    auto bevel = [&p](const QRect &r, const QColor &topLeft, const QColor &bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    bevel(outer, light, dark); // raised
+    bevel(inner, dark, light); // lowered
+}
+
+void Panel::mousePressEvent(QMouseEvent *event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void Panel::mouseReleaseEvent(QMouseEvent *event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked(this);
+}
+
+SpeedButton::SpeedButton(QWidget *parent) : QToolButton(parent) {
+    setCheckable(true);
+    setAutoRaise(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(32, 32));
+}
+
+} // namespace qbx

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QToolButton>
+
+#include <cstdint>
+
+namespace qbx {
+
+// Colours are 24-bit values with blue in the high byte ($00BBGGRR).
+QColor colourFromBgr(std::uint32_t bgr);
+
+// "Courier New" and "Arial" as the metric-compatible Liberation fonts.
+void installFontSubstitutes();
+QFont pointFont(const QString &family, int points, bool bold = false);
+QFont pixelFont(const QString &family, int pixels, bool bold = false);
+
+// A panel: a coloured cell with a caption, optional bevels and a click.
+class Panel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Panel(QWidget *parent = nullptr, std::uint32_t colour = 0x00F0F0F0);
+
+    void setColour(std::uint32_t bgr);
+    std::uint32_t colour() const { return colour_; }
+    void setCaption(const QString &caption);
+    QString caption() const { return text(); }
+    // Outer bevel raised and inner lowered, as the grid cells are drawn.
+    void setBevels(bool raisedAndLowered);
+
+    int tag = 0;
+
+signals:
+    void clicked(qbx::Panel *panel);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::uint32_t colour_ = 0;
+    bool bevels_ = false;
+    bool pressed_ = false;
+};
+
+// A flat button that stays down after a click until it is released again.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit SpeedButton(QWidget *parent = nullptr);
+
+    bool isDown() const { return isChecked(); }
+    void setDown(bool down) { setChecked(down); }
+};
+
+} // namespace qbx

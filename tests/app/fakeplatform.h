@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Answers the main window's questions the way a test scripts them.
+class FakePlatform : public qbx::AppPlatform {
+public:
+    QList<qbx::MessageRequest> messages;
+    std::deque<qbx::DialogAnswer> answers; // default: Ok / Yes
+    std::deque<QString> files;             // an empty name cancels the dialog
+    QStringList openDialogDirs;
+    QSize screen{1280, 1024};
+    QString exeDir;
+    bool otherInstanceRunning = false;
+    int lockHeld = 0;
+    int inhibited = 0;
+    int sleeps = 0;
+
+    qbx::DialogAnswer show(const qbx::MessageRequest &request) override {
+        messages << request;
+        if (!answers.empty()) {
+            const qbx::DialogAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return request.buttons == qbx::DialogButtons::Ok ? qbx::DialogAnswer::Ok
+                                                         : qbx::DialogAnswer::Yes;
+    }
+    std::optional<QString> chooseOpenFile(const QString &dir, const QString &,
+                                          const QString &) override {
+        openDialogDirs << dir;
+        if (files.empty())
+            return std::nullopt;
+        const QString f = files.front();
+        files.pop_front();
+        if (f.isEmpty())
+            return std::nullopt;
+        return f;
+    }
+    QSize screenSize() override { return screen; }
+    QString executableDir() override { return exeDir; }
+    bool acquireInstanceLock() override {
+        if (otherInstanceRunning)
+            return false;
+        ++lockHeld;
+        return true;
+    }
+    void releaseInstanceLock() override { --lockHeld; }
+    void inhibitScreenSaver() override { ++inhibited; }
+    void releaseScreenSaver() override { --inhibited; }
+    void sleepMs(int) override { ++sleeps; }
+
+    QStringList texts() const {
+        QStringList t;
+        for (const auto &m : messages)
+            t << m.text;
+        return t;
+    }
+};

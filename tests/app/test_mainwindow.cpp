@@ -1,0 +1,518 @@
+#include "TABLICA.h"
+#include "fakeplatform.h"
+#include "fixtures.h"
+#include "heatstates.h"
+#include "record.h"
+#include "testmain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace qbx;
+using qbxtest::emptyTable;
+using qbxtest::entrant;
+using qbxtest::seconds;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    FakePlatform platform;
+    std::unique_ptr<TForm1> form;
+
+    Fixture() {
+        platform.exeDir = dir.path();
+        gen::writeFile(dir.filePath("konfig.da0"), gen::encodeConfig(gen::sampleConfig()));
+    }
+    ~Fixture() {
+        if (form)
+            form->hide();
+        form.reset();
+    }
+    // Builds the window and runs its start-up sequence tick by tick.
+    TForm1 &start(bool runSequence = true) {
+        form = std::make_unique<TForm1>(platform);
+        form->ZegarWys->stop();
+        if (runSequence)
+            for (int i = 0; i < 15; ++i)
+                form->ZegarWysTimer();
+        form->show();
+        return *form;
+    }
+    QString write(const QString &name, const gen::GroupTable &table) {
+        const QString path = dir.filePath(name);
+        gen::writeFile(path, gen::encodeResultsFile(table));
+        return path;
+    }
+    void open(const QString &path) {
+        platform.files.push_back(path);
+        form->SpeedButton51->click();
+    }
+};
+
+QStringList rowTexts(const std::array<Panel *, 6> &row) {
+    QStringList t;
+    for (Panel *p : row)
+        t << p->caption();
+    return t;
+}
+
+QStringList boardRow(TForm1 &f, int r) {
+    QStringList t;
+    for (Panel *p : f.resultGrid[r])
+        t << p->caption();
+    return t;
+}
+
+// A class of mode V: group 1 with three competitors placed in heat 2, group 2 with one.
+gen::GroupTable smallClassV() {
+    gen::GroupTable t = emptyTable();
+    t[0][0].firstName.assign("QBX-V3.5");
+    t[1][0].heatProgress = 16;
+    t[2][0].heatProgress = 12; // heat 2 finished: closed by the loader
+    const char *names[] = {"", "Nowak", "Kowalski", "Wiśniewski"};
+    for (int s = 1; s <= 3; ++s) {
+        CompetitorRecord &r = entrant(t, 1, s, QString::fromUtf8(names[s]));
+        r.status = {10 + s, 20 - s, -2000, -2000, -2000};
+        r.laps = {10 + s, 21 - s, 0, 0, 0};
+        r.penalties = {0, 1, 0, 0, 0};
+        r.place = {4 - s, s, 0, 0, 0};
+        r.rideTime[1] = seconds(300 + s);
+        r.runInTime[1] = seconds(5);
+    }
+    entrant(t, 2, 3, "Zielinski").place[0] = 1;
+    return t;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startupSequenceInOrder() {
+        Fixture fx;
+        QFile::remove(fx.dir.filePath("konfig.da0"));
+        TForm1 &f = fx.start(false);
+        QCOMPARE(f.ZegarWys->interval(), 10);
+        QVERIFY(!f.Panel6->isVisible() && !f.Panel4->isVisible());
+        QCOMPARE(f.windowTitle(), startupCaption(fx.dir.path()));
+        QCOMPARE(f.Label49->text(), QString("Lunvik    wer.3.60"));
+        QCOMPARE(f.Panel29->caption(), QString("Tryb pracy V"));
+        QVERIFY(f.listGrid[0][1]->caption().isEmpty()); // no captions before the language step
+
+        f.ZegarWysTimer();
+        QCOMPARE(f.startupStep(), 1);
+        QVERIFY(f.Panel4->isVisible());
+        QCOMPARE(f.ZegarWys->interval(), 100);
+        f.ZegarWysTimer();
+        QVERIFY(fx.platform.messages.isEmpty());
+        f.ZegarWysTimer(); // 3: the configuration, missing here
+        QCOMPARE(fx.platform.messages.size(), 1);
+        QVERIFY(fx.platform.messages[0].text.contains("BRAK ZBIORU KONFIGURACYJNEGO"));
+        QCOMPARE(fx.platform.messages[0].position, std::optional<QPoint>(QPoint(480, 200)));
+        f.ZegarWysTimer(); // 4: Polish texts
+        QVERIFY(f.SpeedButton27->isDown());
+        QCOMPARE(f.listGrid[0][1]->caption(), QString("Nazwisko"));
+        for (int step = 5; step <= 9; ++step)
+            f.ZegarWysTimer();
+        QVERIFY(f.Panel4->isVisible());
+        f.ZegarWysTimer(); // 10
+        QVERIFY(!f.Panel4->isVisible());
+        f.ZegarWysTimer();
+        QVERIFY(!f.Panel6->isVisible());
+        f.ZegarWysTimer(); // 12
+        QVERIFY(f.Panel6->isVisible());
+        for (int step = 13; step <= 15; ++step)
+            f.ZegarWysTimer();
+        QCOMPARE(f.ZegarWys->interval(), 100);
+        f.ZegarWysTimer();
+        QCOMPARE(f.startupStep(), 15);
+        QCOMPARE(f.ZegarWys->interval(), 1000); // idle from now on
+        QCOMPARE(fx.platform.messages.size(), 1);
+    }
+
+    void startupSequenceTiming() {
+        Fixture fx;
+        QElapsedTimer clock;
+        clock.start();
+        fx.form = std::make_unique<TForm1>(fx.platform);
+        fx.form->show();
+        QTRY_VERIFY_WITH_TIMEOUT(fx.form->Panel4->isVisible(), 1000);
+        const qint64 splash = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(fx.form->Panel6->isVisible(), 5000);
+        const qint64 main = clock.elapsed();
+        QVERIFY2(splash < 500, qPrintable(QString::number(splash)));
+        QVERIFY2(main >= 1000 && main < 4000, qPrintable(QString::number(main)));
+        QVERIFY(!fx.form->Panel4->isVisible());
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes") << int(DialogAnswer::Yes) << true;
+        QTest::newRow("no") << int(DialogAnswer::No) << false;
+        QTest::newRow("dismissed") << int(DialogAnswer::Dismissed) << true;
+    }
+    void closeQuestion() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        QCOMPARE(fx.platform.lockHeld, 1);
+        QCOMPARE(fx.platform.inhibited, 1);
+        fx.platform.answers.push_back(DialogAnswer(answer));
+        QCOMPARE(f.close(), closes);
+        QCOMPARE(
+            fx.platform.messages.last().text,
+            QString(
+                "       Zamykanie programu         \r\n\r\n Czy napwewno chcesz kontynuować ?"));
+        QCOMPARE(fx.platform.messages.last().buttons, DialogButtons::YesNo);
+        QCOMPARE(fx.platform.messages.last().kind, DialogKind::Warning);
+        QCOMPARE(fx.platform.lockHeld, closes ? 0 : 1);
+        QCOMPARE(fx.platform.inhibited, closes ? 0 : 1);
+        QCOMPARE(f.ZegarWys->isActive(), !closes);
+        if (closes)
+            return;
+        // No: the sequence runs again from step 2; a close meanwhile is not asked.
+        QCOMPARE(f.startupStep(), 1);
+        const int before = fx.platform.messages.size();
+        QFile::remove(fx.dir.filePath("konfig.da0"));
+        QVERIFY(f.close());
+        QCOMPARE(fx.platform.messages.size(), before);
+        QCOMPARE(fx.platform.lockHeld, 0);
+    }
+
+    void noRestartedSequenceReadsTheConfigurationAgain() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.platform.answers.push_back(DialogAnswer::No);
+        QVERIFY(!f.close());
+        QFile::remove(fx.dir.filePath("konfig.da0"));
+        f.SpeedButton27->setDown(false);
+        f.ZegarWysTimer(); // 2
+        f.ZegarWysTimer(); // 3
+        QVERIFY(fx.platform.texts().last().contains("BRAK ZBIORU"));
+        f.ZegarWysTimer(); // 4
+        QVERIFY(f.SpeedButton27->isDown());
+        f.Panel6->hide();
+        for (int i = 5; i <= 12; ++i)
+            f.ZegarWysTimer();
+        QVERIFY(f.Panel6->isVisible());
+    }
+
+    void secondInstanceIsRefused() {
+        Fixture fx;
+        fx.platform.otherInstanceRunning = true;
+        fx.form = std::make_unique<TForm1>(fx.platform);
+        QVERIFY(fx.form->terminateRequested());
+        QCOMPARE(fx.platform.messages.size(), 1);
+        const MessageRequest &m = fx.platform.messages[0];
+        QCOMPARE(m.text, QString::fromUtf8(
+                             "Program od przeglądania wyników zawodów QBX jest już uruchomiony"));
+        QCOMPARE(m.title, QString("Informacja"));
+        QCOMPARE(m.kind, DialogKind::Information);
+        QCOMPARE(fx.platform.inhibited, 0);
+        QVERIFY(!fx.form->ZegarWys->isActive());
+        fx.form.reset();
+        QCOMPARE(fx.platform.lockHeld, 0);
+        QCOMPARE(fx.platform.sleeps, 0);
+        QCoreApplication::processEvents(); // the queued quit finds no running loop
+    }
+
+    void screenSize_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("1024x768") << QSize(1024, 768) << true;
+        QTest::newRow("980x768") << QSize(980, 768) << true;
+        QTest::newRow("1024x767") << QSize(1024, 767) << false;
+        QTest::newRow("979x1024") << QSize(979, 1024) << false;
+    }
+    void screenSize() {
+        QFETCH(QSize, screen);
+        QFETCH(bool, passes);
+        Fixture fx;
+        fx.platform.screen = screen;
+        fx.platform.answers = {DialogAnswer::Ok, DialogAnswer::No};
+        TForm1 &f = fx.start(false);
+        QCoreApplication::processEvents(); // the requested close
+        const QStringList texts = fx.platform.texts();
+        if (passes) {
+            QVERIFY(texts.isEmpty());
+            return;
+        }
+        QCOMPARE(texts.value(0),
+                 QString::fromUtf8(
+                     "                            Zbyt mała rozdzielczość ekranu        "
+                     "\r\n\r\nnależy zwiększyć rozdzielczość ekranu i ponownie uruchomić program"));
+        QVERIFY(texts.value(1).contains("Zamykanie programu"));
+        QVERIFY(!f.isHidden()); // No lets it run on
+    }
+
+    void dataDirectory() {
+        Fixture fx;
+        fx.start(false);
+        QVERIFY(QFileInfo(fx.dir.filePath("DANE")).isDir());
+        QCOMPARE(dataDir, fx.dir.path() + "/DANE");
+        QVERIFY(fx.platform.messages.isEmpty());
+        fx.form.reset();
+
+        // A file in the way: the directory cannot be made, the program's own is used.
+        Fixture blocked;
+        QFile file(blocked.dir.filePath("DANE"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        blocked.start(false);
+        QCOMPARE(blocked.platform.texts().value(0),
+                 "   BŁĄD W UTWORZENIU KATALOGU   \r\n\r\n   \"   " + blocked.dir.path() +
+                     "/DANE   \"");
+        QCOMPARE(blocked.platform.messages.value(0).kind, DialogKind::Error);
+        QCOMPARE(dataDir, blocked.dir.path());
+    }
+
+    void nothingLoadedOnlyOpens() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        QVERIFY(f.SpeedButton51->isEnabled());
+        QVERIFY(!f.SpeedButton59->isEnabled());
+        QVERIFY(!f.SpeedButton60->isEnabled());
+        for (Panel *p : {f.Panel2, f.Panel10, f.Panel21, f.Panel22, f.Panel36})
+            QVERIFY(!p->isVisible());
+        QCOMPARE(rowTexts(f.listGrid[0]),
+                 QString::fromUtf8("Nr start.|Nazwisko|Imię|Nr licencji|Częstotliwość|Transponder")
+                     .split('|'));
+        fx.open({}); // cancelled
+        QVERIFY(fx.platform.messages.isEmpty());
+        QCOMPARE(fx.platform.openDialogDirs.value(0), fx.dir.path() + "/DANE");
+    }
+
+    void openOutcomes() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        const QString good = fx.write("klasa.daV", smallClassV());
+        fx.open(good);
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V3.5"));
+        QCOMPARE(f.windowTitle(), openedFileCaption(good));
+        QCOMPARE(currentGroup, 1);
+        QCOMPARE(selectedCompetitor, noCompetitor);
+        QCOMPARE(rowTexts(f.listGrid[2]).mid(0, 3), (QStringList{"2", " Kowalski", " Jan"}));
+        QVERIFY(f.SpeedButton60->isEnabled());
+        QVERIFY(!f.SpeedButton59->isEnabled());
+        QVERIFY(!f.SpeedButton51->isDown());
+
+        // Wrong extension: nothing changes.
+        QFile::copy(good, fx.dir.filePath("klasa.DAV"));
+        fx.open(fx.dir.filePath("klasa.DAV"));
+        QCOMPARE(fx.platform.texts().last(),
+                 QString::fromUtf8(" Błęd rozszeżenia pliku ") + fx.dir.filePath("klasa.DAV") +
+                     QString::fromUtf8("\r\n\r\n Dane z pliku nie są wczytane. "));
+        QCOMPARE(fx.platform.messages.last().buttons, DialogButtons::Yes);
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V3.5"));
+        QCOMPARE(rowTexts(f.listGrid[2])[1], QString(" Kowalski"));
+
+        // A short file: the new mode with empty tables, the caption names the file.
+        QFile shortFile(fx.dir.filePath("short.daO"));
+        QVERIFY(shortFile.open(QIODevice::WriteOnly));
+        shortFile.write(QByteArray(3608 * 111, '\0'));
+        shortFile.close();
+        fx.open(shortFile.fileName());
+        QCOMPARE(fx.platform.texts().last(), "Blad odczytu " + shortFile.fileName());
+        QCOMPARE(f.Panel29->caption(), QString("Tryb pracy O"));
+        QCOMPARE(f.windowTitle(), openedFileCaption(shortFile.fileName()));
+        QCOMPARE(f.Panel26->caption(), QString());
+        QCOMPARE(rowTexts(f.listGrid[2])[1], QString());
+        QVERIFY(!f.SpeedButton60->isEnabled());
+        QCOMPARE(fx.platform.openDialogDirs.last(), fx.dir.path()); // the folder of the last file
+    }
+
+    void modeLayouts() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable h = emptyTable();
+        h[0][0].firstName.assign("QBX-H1");
+        for (int s = 1; s <= 10; ++s)
+            entrant(h, 1, s, "Zawodnik");
+        fx.open(fx.write("h.daH", h));
+        QCOMPARE(f.Panel29->caption(), QString("Tryb pracy H"));
+        QList<bool> tabs;
+        for (int i = 0; i < 7; ++i)
+            tabs << f.PageControl3->isTabVisible(i);
+        QCOMPARE(tabs, (QList<bool>{true, true, false, false, false, false, false}));
+        QVERIFY(f.listGrid[8][0]->isVisible());
+        QVERIFY(!f.listGrid[9][0]->isVisible());
+        QCOMPARE(f.resultGrid[0][4]->caption(), QString("Punkty"));
+        QCOMPARE(f.resultGrid[0][5]->caption(), QString("Okr./Kar."));
+        QCOMPARE(f.resultGrid[0][7]->caption(), QString::fromUtf8("Czas najl.okrąż."));
+        f.SpeedButton27Click(); // the Polish set writes column 5 whatever the mode
+        QCOMPARE(f.resultGrid[0][5]->caption(), QString("Karne"));
+
+        gen::GroupTable o = emptyTable();
+        for (int s = 1; s <= 15; ++s)
+            entrant(o, 0, s, "Zawodnik");
+        fx.open(fx.write("o.daO", o));
+        QVERIFY(f.PageControl3->isTabVisible(6));
+        QCOMPARE(f.resultGrid[0][4]->caption(), QString::fromUtf8("Ilość okrążeń"));
+        QCOMPARE(f.resultGrid[0][5]->caption(), QString("Karne"));
+        QCOMPARE(f.resultGrid[0][7]->caption(), QString::fromUtf8("Czas dojazdów"));
+        f.setActiveGroupTab(0);
+        f.PageControl3Change();
+        QVERIFY(f.listGrid[10][0]->isVisible());
+        QVERIFY(!f.listGrid[11][0]->isVisible());
+        QCOMPARE(f.listGrid[11][1]->caption(), QString(" Zawodnik")); // written, not shown
+
+        fx.open(fx.write("v.daV", o));
+        f.setActiveGroupTab(0);
+        f.PageControl3Change();
+        QVERIFY(f.listGrid[12][0]->isVisible());
+        QVERIFY(!f.listGrid[13][0]->isVisible());
+        f.setActiveGroupTab(1);
+        f.PageControl3Change();
+        QVERIFY(f.listGrid[15][0]->isVisible());
+    }
+
+    void selectionAcrossGroupTabs() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable t = smallClassV();
+        entrant(t, 2, 1, "Blank").status[0] = -1600; // too low to react to a click
+        fx.open(fx.write("sel.daV", t));
+        f.setActiveGroupTab(2);
+        f.PageControl3Change();
+        QTest::mouseClick(f.listGrid[1][3], Qt::LeftButton);
+        QCOMPARE(selectedCompetitor, noCompetitor);
+        QTest::mouseClick(f.listGrid[2][3], Qt::LeftButton); // an empty row
+        QCOMPARE(selectedCompetitor, noCompetitor);
+        QTest::mouseClick(f.listGrid[3][4], Qt::LeftButton);
+        QCOMPARE(selectedCompetitor, 203);
+        for (Panel *p : f.listGrid[3])
+            QCOMPARE(p->colour(), selectedRowColour);
+        QVERIFY(f.SpeedButton59->isEnabled());
+
+        f.PageControl3->setCurrentIndex(1); // through the tab's own handler
+        QCOMPARE(currentGroup, 1);
+        QCOMPARE(f.listGrid[3][2]->colour(), listRowColour);
+        QVERIFY(!f.SpeedButton59->isEnabled());
+        f.PageControl3->setCurrentIndex(2);
+        QCOMPARE(f.listGrid[3][2]->colour(), selectedRowColour);
+        QVERIFY(f.SpeedButton59->isEnabled());
+
+        f.SpeedButton59->click(); // until the detail window exists it only follows the states
+        QVERIFY(!f.SpeedButton59->isDown());
+        QVERIFY(f.PageControl3->isEnabled());
+    }
+
+    void heatPanelsAndBoard() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("board.daV", smallClassV()));
+        QVERIFY(f.Panel2->isVisible() && f.Panel10->isVisible() && !f.Panel21->isVisible());
+        QCOMPARE(f.Panel10->caption(), QString::fromUtf8("Bieg nr 2 zamknięty"));
+        QTest::mouseClick(f.Panel10, Qt::LeftButton);
+        QCOMPARE(f.activeMainTabTag(), 2);
+        QCOMPARE(f.Panel25->caption(), QString("QBX-V3.5 grupa 1  bieg 2"));
+        QCOMPARE(boardRow(f, 1),
+                 (QStringList{"1", "1", " Nowak", " Jan", "19", "1", "5:01,00 ", "5,00 "}));
+        QCOMPARE(boardRow(f, 3)[2], QString::fromUtf8(" Wiśniewski"));
+        QCOMPARE(boardRow(f, 4), QStringList(8, " "));
+
+        // Selecting the tab by its own button clears the board.
+        f.PageControl1->setCurrentIndex(1);
+        f.PageControl1->setCurrentIndex(0);
+        QCOMPARE(boardRow(f, 1), QStringList(8, " "));
+        QCOMPARE(f.Panel25->caption(), QString(" "));
+    }
+
+    void boardFillRules() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-X");
+        t[3][0].heatProgress = 8;
+        CompetitorRecord &a = entrant(t, 3, 1, "Pierwszy");
+        a.place[0] = 2;
+        CompetitorRecord &b = entrant(t, 3, 2, "Drugi");
+        b.place[0] = 2; // the same place: the higher slot is shown
+        CompetitorRecord &c = entrant(t, 3, 3, "Dyskwalifikowany");
+        c.status[0] = -1000;
+        c.place[0] = 4;
+        CompetitorRecord &d = entrant(t, 3, 4, "Bezwyniku");
+        d.status[0] = -1400;
+        d.laps[0] = -3;
+        d.penalties[0] = 2;
+        d.place[0] = 1;
+        CompetitorRecord &e = entrant(t, 3, 5, "Pusty");
+        e.status[0] = -2000;
+        e.place[0] = 3;
+        t[4][0].heatProgress = 8;
+        entrant(t, 4, 2, "Bezmiejsca");
+        entrant(t, 4, 5, "Piaty");
+        fx.open(fx.write("rules.daV", t));
+
+        f.setActiveGroupTab(3);
+        f.PageControl3Change();
+        QTest::mouseClick(f.Panel2, Qt::LeftButton);
+        QCOMPARE(boardRow(f, 1),
+                 (QStringList{" ", "4", " Bezwyniku", " Jan", "0", "0/2", " ", " "}));
+        QCOMPARE(boardRow(f, 2)[2], QString(" Drugi"));
+        QCOMPARE(boardRow(f, 3), QStringList(8, " "));
+        QCOMPARE(boardRow(f, 4),
+                 (QStringList{" ", "3", " Dyskwalifikowany", " Jan", "dyskwal", " ", " ", " "}));
+
+        // No competitor placed: the board lists the group by slot.
+        f.setActiveMainTab(3);
+        f.setActiveGroupTab(4);
+        f.PageControl3Change();
+        QTest::mouseClick(f.Panel2, Qt::LeftButton);
+        QCOMPARE(boardRow(f, 2),
+                 (QStringList{" ", "2", " Bezmiejsca", " Jan", " ", " ", " ", " "}));
+        QCOMPARE(boardRow(f, 5)[2], QString(" Piaty"));
+        QCOMPARE(boardRow(f, 1), QStringList(8, " "));
+    }
+
+    void modeHFinalBoard() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-H1");
+        t[0][0].heatProgress = 8;
+        CompetitorRecord &a = entrant(t, 0, 1, "Punktowy");
+        a.place[0] = 0x0201;
+        a.lapTime[98] = seconds(1.234);
+        a.lapTime[97] = seconds(0.002);
+        a.lapTime[0] = seconds(1);
+        a.lapTime[1] = seconds(31);
+        a.lapTime[2] = seconds(60);
+        a.laps[0] = 2;
+        entrant(t, 1, 1, "Kwalifikacja");
+        fx.open(fx.write("final.daH", t));
+        f.setActiveGroupTab(0);
+        f.PageControl3Change();
+        QVERIFY(f.Panel36->isVisible());
+        QCOMPARE(f.Panel36->caption(), QString::fromUtf8("Bieg FINAŁ WYNIKI "));
+        QTest::mouseClick(f.Panel36, Qt::LeftButton);
+        QCOMPARE(f.Panel25->caption(), QString::fromUtf8("QBX-H1 grupa finałowa  FINAŁ "));
+        QVERIFY(!f.resultGrid[1][5]->isVisible() && !f.resultGrid[0][7]->isVisible());
+        QCOMPARE(boardRow(f, 1).mid(0, 5), (QStringList{"2", "1", " Punktowy", " Jan", "1234 d"}));
+        QCOMPARE(boardRow(f, 1)[7], QString("    29,00 "));
+    }
+
+    void waitingHeatPanelDoesNothing() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable t = smallClassV();
+        fx.open(fx.write("w.daV", t));
+        f.Panel10->setColour(colourLime);
+        QTest::mouseClick(f.Panel10, Qt::LeftButton);
+        QCOMPARE(f.activeMainTabTag(), 3);
+    }
+};
+
+QBX_TEST_CLASS(TestMainWindow)
+#include "test_mainwindow.moc"
