@@ -56,14 +56,7 @@ SpeedButton *makeButton(QWidget *parent, const QRect &geometry, const char *glyp
 }
 
 QString modeCaption(int mode) {
-    switch (mode) {
-    case ModeO:
-        return QStringLiteral("Tryb pracy O");
-    case ModeH:
-        return QStringLiteral("Tryb pracy H");
-    default:
-        return QStringLiteral("Tryb pracy V");
-    }
+    return QStringLiteral("Tryb pracy ") + workModeLetter(mode);
 }
 
 } // namespace

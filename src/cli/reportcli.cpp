@@ -46,20 +46,9 @@ bool loadResults(const QString &fileName, QString &className, QTextStream &err) 
     return true;
 }
 
-QString modeLetter() {
-    switch (workMode) {
-    case ModeO:
-        return QStringLiteral("O");
-    case ModeH:
-        return QStringLiteral("H");
-    default:
-        return QStringLiteral("V");
-    }
-}
-
 void printList(const QString &className, QTextStream &out) {
     out << "class: QBX-" << className << '\n';
-    out << "mode: " << modeLetter() << '\n';
+    out << "mode: " << workModeLetter(workMode) << '\n';
     for (int g : offeredGroups()) {
         out << "group " << g << " progress " << groups[g][0].heatProgress << '\n';
         for (int row = 1; row <= listRowCount(g); ++row) {

@@ -13,6 +13,17 @@ QString programDir;
 QString dataDir;
 const QString versionText = QStringLiteral("wer.3.60");
 
+QString workModeLetter(int mode) {
+    switch (mode) {
+    case ModeO:
+        return QStringLiteral("O");
+    case ModeH:
+        return QStringLiteral("H");
+    default:
+        return QStringLiteral("V");
+    }
+}
+
 void clearHeatFigures(CompetitorRecord &r, int h) {
     r.laps[h] = 0;
     r.penalties[h] = 0;

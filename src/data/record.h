@@ -50,6 +50,9 @@ struct CompetitorRecord {
 
 enum WorkMode : std::int32_t { ModeV = 1, ModeO = 2, ModeH = 3 };
 
+// "V", "O" or "H".
+QString workModeLetter(int mode);
+
 using Group = std::array<CompetitorRecord, slotCount>;
 
 // Process-wide tables, alive for the whole run.
