@@ -665,9 +665,23 @@ void TForm1::openResultsFile() {
     updateButtons(0);
 }
 
+void TForm1::attachDetailWindow(TZawodnikEdycja *window) {
+    detailWindow = window;
+    connect(window, &TZawodnikEdycja::closed, this, &TForm1::detailWindowClosed);
+}
+
 void TForm1::SpeedButton59Click() {
+    if (!detailWindow) {
+        updateButtons(0);
+        return;
+    }
+    PageControl1->setEnabled(false);
     updateButtons(59);
-    // The detail window joins here; until then the button only follows the states.
+    detailWindow->OtworzDoObejrzenia();
+}
+
+void TForm1::detailWindowClosed() {
+    PageControl1->setEnabled(true);
     updateButtons(0);
 }
 
@@ -735,7 +749,7 @@ void TForm1::applyPolishTexts() {
         if (e.target == CaptionTarget::PrintWindow)
             holder = printCaptions;
         else if (e.target == CaptionTarget::DetailLabels)
-            holder = detailCaptions;
+            holder = detailWindow;
         if (holder)
             holder->applyCaption(e);
     }

@@ -4,6 +4,7 @@
 #include "jezPol.h"
 #include "panel.h"
 #include "platform.h"
+#include "zawodnikEDIT.h"
 
 #include <QGroupBox>
 #include <QTabBar>
@@ -25,8 +26,12 @@ public:
 
     // Set by the program entry once the windows exist.
     PrintSizeTarget *printSizeTarget = nullptr;
-    CaptionHolder *printCaptions = nullptr;  // the print window
-    CaptionHolder *detailCaptions = nullptr; // the detail window
+    CaptionHolder *printCaptions = nullptr; // the print window
+    TZawodnikEdycja *detailWindow = nullptr;
+
+    // The program entry hands over the detail window once it exists.
+    void attachDetailWindow(TZawodnikEdycja *window);
+    void detailWindowClosed();
 
     bool terminateRequested() const { return terminateRequested_; }
     int startupStep() const { return startupStep_; }

@@ -39,6 +39,8 @@ int main(int argc, char *argv[]) {
     qbx::TForm1 form(platform);
     if (form.terminateRequested())
         return 0;
+    // Created once, shown and hidden again for every competitor; kept above the main window.
+    form.attachDetailWindow(new qbx::TZawodnikEdycja(&form));
     form.show();
     return app.exec();
 }

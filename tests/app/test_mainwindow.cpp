@@ -39,6 +39,7 @@ struct Fixture {
     // Builds the window and runs its start-up sequence tick by tick.
     TForm1 &start(bool runSequence = true) {
         form = std::make_unique<TForm1>(platform);
+        form->attachDetailWindow(new TZawodnikEdycja(form.get()));
         form->ZegarWys->stop();
         if (runSequence)
             for (int i = 0; i < 15; ++i)
@@ -403,9 +404,22 @@ private slots:
         QCOMPARE(f.listGrid[3][2]->colour(), selectedRowColour);
         QVERIFY(f.SpeedButton59->isEnabled());
 
-        f.SpeedButton59->click(); // until the detail window exists it only follows the states
+        // The detail window: the main tabs wait until it is closed.
+        f.SpeedButton59->click();
+        TZawodnikEdycja &detail = *f.detailWindow;
+        QVERIFY(detail.isVisible());
+        QCOMPARE(detail.detailCells[1][1]->caption(), QString(" Zielinski"));
+        QCOMPARE(detail.detailCells[1][0]->caption(), QString(" Nazwisko "));
+        QVERIFY(!f.PageControl1->isEnabled());
+        // The buttons' own states, beneath the disabled page control.
+        QVERIFY(f.SpeedButton59->isDown() && f.SpeedButton59->isEnabledTo(f.PageControl1));
+        QVERIFY(!f.SpeedButton51->isEnabledTo(f.PageControl1));
+        QVERIFY(!f.SpeedButton60->isEnabledTo(f.PageControl1));
+        detail.SpeedButton10->click();
+        QVERIFY(!detail.isVisible());
+        QVERIFY(f.PageControl1->isEnabled());
         QVERIFY(!f.SpeedButton59->isDown());
-        QVERIFY(f.PageControl3->isEnabled());
+        QVERIFY(f.SpeedButton51->isEnabled() && f.SpeedButton60->isEnabled());
     }
 
     void heatPanelsAndBoard() {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace qbx {
+
+constexpr int detailRows = 21;
+constexpr int detailColumns = 5;
+
+// What the competitor detail window shows; a cell without a value keeps its text.
+struct DetailView {
+    std::array<std::array<std::optional<QString>, detailColumns>, detailRows> cells;
+    // Visibility of rows 13..20 (rows 0..12 show columns 0 and 1 only, always).
+    std::array<std::array<bool, detailColumns>, detailRows> visible{};
+    bool toggleVisible = true;
+};
+
+// The view of competitor `code` (group * 100 + slot) laid out for the group whose list it
+// was chosen from.
+DetailView buildDetailView(int code, int layoutGroup);
+
+// The lines of the lap list of heat index k (0..3), as formatLapLine writes them. Never
+// reads outside the heat's own block of lap times.
+QStringList lapListLines(int group, int slot, int k);
+
+// Whether the whole detail table counts as the final of a class with a single group.
+bool singleGroupFinal(int group);
+
+} // namespace qbx

@@ -1,0 +1,260 @@
+#include "zawodnikEDIT.h"
+
+#include "detailview.h"
+#include "record.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace qbx {
+
+namespace {
+
+constexpr std::uint32_t windowColour = 6776679;
+constexpr std::uint32_t green = 0x00008000;
+constexpr std::uint32_t tableColour = 8180996;
+constexpr std::uint32_t white = 0x00FFFFFF;
+
+// Row tops with the gaps between the five blocks 0 | 1-3 | 4-8 | 9-12 | 13-20.
+int rowTop(int r) {
+    const int gap = r == 0 ? 0 : r <= 3 ? 7 : r <= 8 ? 14 : r <= 12 ? 21 : 28;
+    return 72 + 29 * r + gap;
+}
+
+} // namespace
+
+TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("Dane zawodnika"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colourFromBgr(windowColour));
+    setPalette(pal);
+
+    Panel1 = new Panel(this, tableColour);
+    Panel1->setGeometry(8, 7, 387, 722);
+    Panel2 = new Panel(Panel1, tableColour);
+    Panel2->setGeometry(387, 72, 369, 627);
+    Panel2->setBevels(true);
+    const std::pair<int, const char *> headings[] = {
+        {16, "nr okrazenia"}, {116, "Czas od startu"}, {240, "Czas okrązenia"}};
+    for (const auto &[x, text] : headings) {
+        auto *label = new QLabel(QString::fromUtf8(text), Panel2);
+        label->setFont(pointFont(QStringLiteral("Arial"), 9, true));
+        label->move(x, 13);
+    }
+    ListBox1 = new QListWidget(Panel2);
+    ListBox1->setGeometry(12, 35, 346, 578);
+    ListBox1->setFont(pixelFont(QStringLiteral("Courier New"), 21, true));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 23px; }"));
+
+    Panel4 = new Panel(this, green);
+    Panel4->setGeometry(16, 15, 371, 55);
+    Panel4->setBevels(true);
+    auto button = [this](int left, const char *glyph, const QString &hint) {
+        auto *b = new SpeedButton(Panel4);
+        b->setGeometry(left, 5, 45, 45);
+        if (glyph)
+            b->setIcon(
+                QIcon(QStringLiteral(":/assets/") + QLatin1String(glyph) + QStringLiteral(".png")));
+        b->setToolTip(hint);
+        return b;
+    };
+    SpeedButton9 = button(276, "expand", QStringLiteral("Rozwinięcie okna"));
+    SpeedButton9->setCheckable(false);
+    SpeedButton10 = button(321, "close", QStringLiteral("Zamknij okno bez zapisu"));
+    SpeedButton10->setCheckable(false);
+    const char *heatHints[] = {"Wyswietl czasy biegu 1", "Wyswietl czasy biegu 2", "", ""};
+    for (int h = 0; h < 4; ++h) {
+        SpeedButton *b = button(397 + 45 * h, nullptr, QString::fromUtf8(heatHints[h]));
+        b->setText(QString::number(h + 1));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setFont(pixelFont(QStringLiteral("Arial"), 22, true));
+        heatButtons[h] = b;
+        connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton11Click(b); });
+    }
+    SpeedButton19 = button(667, "print", QString());
+    SpeedButton19->setCheckable(false);
+    SpeedButton20 = button(0, "expand", QString());
+    SpeedButton21 = button(0, "collapse", QString());
+    SpeedButton20->hide(); // they only keep the two glyphs of the toggle
+    SpeedButton21->hide();
+    connect(SpeedButton9, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton9Click);
+    connect(SpeedButton10, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton10Click);
+    connect(SpeedButton19, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton19Click);
+
+    FormCreate();
+}
+
+void TZawodnikEdycja::FormCreate() {
+    PrzygotujTabeleWyswZawEdi();
+    move(1, 1);
+    collapseDetailWindow();
+}
+
+void TZawodnikEdycja::PrzygotujTabeleWyswZawEdi() {
+    for (int r = 0; r < 21; ++r) {
+        for (int k = 0; k < 5; ++k) {
+            Panel *cell = new Panel(Panel1, white);
+            cell->setBevels(true);
+            const bool label = k == 0;
+            QFont font =
+                pointFont(QStringLiteral("Arial"), label || r == 13 ? 10 : 12, !(label || r == 13));
+            Qt::Alignment align = Qt::AlignLeft;
+            if (r > 12 && !label)
+                align = Qt::AlignHCenter;
+            if (r > 16 && !label) {
+                align = Qt::AlignRight;
+                font.setPointSize(10);
+            }
+            if (r == 20 && !label) {
+                align = Qt::AlignHCenter;
+                font = pointFont(QStringLiteral("Arial"), 12, true);
+            }
+            if (r > 12 && label)
+                font.setPointSize(8);
+            cell->setFont(font);
+            cell->setAlignment(align | Qt::AlignVCenter);
+            cell->tag = r;
+            cell->hide();
+            detailCells[r][k] = cell;
+        }
+        const bool lower = r > 12;
+        const int widths[5] = {lower ? 85 : 150, lower ? 67 : 197, lower ? 67 : 197,
+                               lower ? 67 : 185, lower ? 67 : 185};
+        int left = 20;
+        for (int k = 0; k < 5; ++k) {
+            if (k > 0)
+                left += widths[k - 1] - 2; // neighbours overlap by 2 pixels
+            detailCells[r][k]->setGeometry(left, rowTop(r), widths[k], 29);
+        }
+    }
+    for (int r = 0; r <= 12; ++r) {
+        detailCells[r][0]->show();
+        detailCells[r][1]->show();
+    }
+}
+
+void TZawodnikEdycja::UstalPozycje(int code, int &group, int &slot) {
+    group = code / 100;
+    slot = code % 100;
+}
+
+void TZawodnikEdycja::prepareViewLayout() {
+    move(x(), 0);
+    const DetailView layout = buildDetailView(-1, currentGroup);
+    for (int r = 13; r <= 20; ++r)
+        for (int k = 0; k < 5; ++k)
+            detailCells[r][k]->setVisible(layout.visible[r][k]);
+    for (int k = 0; k < 5; ++k)
+        if (layout.cells[13][k])
+            detailCells[13][k]->setCaption(*layout.cells[13][k]);
+    SpeedButton9->setVisible(layout.toggleVisible);
+    detailCells[20][0]->setCaption(*layout.cells[20][0]);
+}
+
+void TZawodnikEdycja::showNumberAndGroup(int group, int slot) {
+    if (!validGroup(group) || !validSlot(slot))
+        return;
+    detailCells[0][1]->setCaption(*buildDetailView(group * 100 + slot, currentGroup).cells[0][1]);
+}
+
+void TZawodnikEdycja::OtworzDoObejrzenia() {
+    prepareViewLayout();
+    int group = 0;
+    int slot = 0;
+    UstalPozycje(selectedCompetitor, group, slot);
+    const DetailView view = buildDetailView(selectedCompetitor, currentGroup);
+    for (int r = 1; r < 21; ++r)
+        for (int k = 1; k < 5; ++k)
+            if (r != 13 && view.cells[r][k])
+                detailCells[r][k]->setCaption(*view.cells[r][k]);
+    collapseDetailWindow();
+    showNumberAndGroup(group, slot);
+    show();
+    raise();
+}
+
+void TZawodnikEdycja::setLayoutWidths(int panel4, int panel1, int window) {
+    Panel4->resize(panel4, Panel4->height());
+    Panel1->resize(panel1, Panel1->height());
+    setFixedSize(window, 737);
+    SpeedButton10->move(window - 88, SpeedButton10->y());
+}
+
+void TZawodnikEdycja::collapseDetailWindow() {
+    SpeedButton9->setIcon(SpeedButton20->icon());
+    SpeedButton9->setToolTip(QStringLiteral("Rozwinięcie okna"));
+    setLayoutWidths(371, 387, 409);
+}
+
+void TZawodnikEdycja::expandDetailWindow() {
+    SpeedButton9->setIcon(SpeedButton21->icon());
+    SpeedButton9->setToolTip(QStringLiteral("Zwinięcie okna"));
+    setLayoutWidths(763, 780, 800);
+}
+
+void TZawodnikEdycja::SpeedButton9Click() {
+    ListBox1->clear();
+    for (SpeedButton *b : heatButtons)
+        b->setDown(false);
+    const bool finalGroup = currentGroup == 0;
+    heatButtons[1]->setVisible(!finalGroup);
+    heatButtons[2]->setVisible(!finalGroup && workMode != ModeV);
+    heatButtons[3]->setVisible(!finalGroup && workMode != ModeV);
+    if (isWide())
+        collapseDetailWindow();
+    else
+        expandDetailWindow();
+    SpeedButton19->setEnabled(false);
+}
+
+void TZawodnikEdycja::SpeedButton10Click() {
+    close();
+}
+
+void TZawodnikEdycja::SpeedButton11Click(SpeedButton *sender) {
+    // One radio group in which all buttons may be up.
+    for (SpeedButton *b : heatButtons)
+        if (b != sender)
+            b->setDown(false);
+    int h = 0;
+    for (int i = 0; i < 4; ++i)
+        if (heatButtons[i] == sender)
+            h = i + 1;
+    ListBox1->clear();
+    for (const QString &line : lapListLines(currentGroup, selectedCompetitor % 100, h - 1)) {
+        ListBox1->addItem(line);
+        ListBox1->repaint(); // a long list grows line by line
+    }
+    SpeedButton19->setEnabled(true);
+}
+
+int TZawodnikEdycja::heatShown() const {
+    for (int i = 0; i < 4; ++i)
+        if (heatButtons[i]->isDown())
+            return i + 1;
+    return 0;
+}
+
+void TZawodnikEdycja::SpeedButton19Click() {
+    const int heat = heatShown();
+    if (heat > 0)
+        emit lapSheetRequested(heat);
+}
+
+void TZawodnikEdycja::applyCaption(const CaptionEntry &entry) {
+    if (entry.target == CaptionTarget::DetailLabels && entry.index >= 0 && entry.index < 21)
+        detailCells[entry.index][0]->setCaption(entry.text);
+}
+
+void TZawodnikEdycja::closeEvent(QCloseEvent *event) {
+    event->accept();
+    hide();
+    emit closed();
+}
+
+} // namespace qbx

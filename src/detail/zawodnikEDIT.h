@@ -1,0 +1,64 @@
+#pragma once
+
+#include "jezPol.h"
+#include "panel.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <array>
+
+namespace qbx {
+
+// The competitor detail window: everything the results hold for one competitor.
+class TZawodnikEdycja : public QWidget, public CaptionHolder {
+    Q_OBJECT
+
+public:
+    explicit TZawodnikEdycja(QWidget *parent = nullptr);
+
+    void FormCreate();
+    void OtworzDoObejrzenia();
+    void PrzygotujTabeleWyswZawEdi();
+    void prepareViewLayout();
+    void showNumberAndGroup(int group, int slot);
+    void collapseDetailWindow();
+    void expandDetailWindow();
+    void SpeedButton9Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click(SpeedButton *sender);
+    void SpeedButton19Click();
+    void applyCaption(const CaptionEntry &entry) override;
+
+    bool isWide() const { return Panel4->width() > 600; }
+    // The heat (1..4) whose button is down, 0 when none is.
+    int heatShown() const;
+
+    static void UstalPozycje(int code, int &group, int &slot);
+
+    Panel *Panel1 = nullptr;
+    Panel *Panel2 = nullptr;
+    Panel *Panel4 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    SpeedButton *SpeedButton9 = nullptr;
+    SpeedButton *SpeedButton10 = nullptr;
+    std::array<SpeedButton *, 4> heatButtons{}; // SpeedButton11 .. SpeedButton14
+    SpeedButton *SpeedButton19 = nullptr;
+    SpeedButton *SpeedButton20 = nullptr;
+    SpeedButton *SpeedButton21 = nullptr;
+    std::array<std::array<Panel *, 5>, 21> detailCells{};
+
+signals:
+    // The window was closed: the opener gives its controls back.
+    void closed();
+    // The lap-time sheet of the shown competitor for heat 1..4 is asked for.
+    void lapSheetRequested(int heat);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setLayoutWidths(int panel4, int panel1, int window);
+};
+
+} // namespace qbx
