@@ -332,6 +332,8 @@ void TForm1::buildSettingsTab() {
     SpeedButton28->setEnabled(false); // only the Polish texts exist
     SpeedButton26->setEnabled(false);
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
+    // The print texts follow the Polish button's state.
+    connect(SpeedButton27, &QToolButton::toggled, this, [](bool down) { polishLanguageDown = down; });
     Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
     Label1->setGeometry(200, 178, 480, 24);
     Label1->setAlignment(Qt::AlignCenter);

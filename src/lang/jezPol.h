@@ -28,6 +28,19 @@ public:
     virtual void applyCaption(const CaptionEntry &entry) = 0;
 };
 
+// Whether the Polish language button is down; the settings tab keeps it in step.
+extern bool polishLanguageDown;
+
+// Every fixed text of the printed reports by number; " błąd " while the Polish button
+// is up or for a number the table does not hold.
+QString printText(int id);
+
+struct PrintTextEntry {
+    int id;
+    const char16_t *text;
+};
+const std::vector<PrintTextEntry> &polishPrintTexts();
+
 // The Polish captions in the order they are written.
 const std::vector<CaptionEntry> &polishCaptionSet();
 

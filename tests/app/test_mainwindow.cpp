@@ -99,6 +99,7 @@ class TestMainWindow : public QObject {
 
 private slots:
     void startupSequenceInOrder() {
+        polishLanguageDown = false;
         Fixture fx;
         QFile::remove(fx.dir.filePath("konfig.da0"));
         TForm1 &f = fx.start(false);
@@ -119,8 +120,10 @@ private slots:
         QCOMPARE(fx.platform.messages.size(), 1);
         QVERIFY(fx.platform.messages[0].text.contains("BRAK ZBIORU KONFIGURACYJNEGO"));
         QCOMPARE(fx.platform.messages[0].position, std::optional<QPoint>(QPoint(480, 200)));
+        QCOMPARE(printText(1060), QString::fromUtf8(" błąd "));
         f.ZegarWysTimer(); // 4: Polish texts
         QVERIFY(f.SpeedButton27->isDown());
+        QCOMPARE(printText(1060), QString::fromUtf8("Podpis sędziego głównego"));
         QCOMPARE(f.listGrid[0][1]->caption(), QString("Nazwisko"));
         for (int step = 5; step <= 9; ++step)
             f.ZegarWysTimer();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qbx {
+
+enum class PageOrientation { Portrait, Landscape };
+
+// The page surface the reports draw on, in device dots of the printer.
+class PageCanvas {
+public:
+    virtual ~PageCanvas() = default;
+
+    virtual PageOrientation orientation() const = 0;
+    virtual void setOrientation(PageOrientation orientation) = 0;
+    virtual int horizontalDpi() const = 0;
+
+    // False when the document cannot begin, or the printer reports an error at its end.
+    virtual bool beginDocument() = 0;
+    virtual bool endDocument() = 0;
+    // Why the last begin or end failed, for the message to the user.
+    virtual QString errorText() const { return {}; }
+
+    virtual void setFontName(const QString &family) = 0;
+    virtual void setFontSize(int points) = 0;
+    virtual void setFontBold(bool bold) = 0;
+    // Colours are $00BBGGRR.
+    virtual void setPen(std::uint32_t colour, int width) = 0;
+    virtual void setBrush(std::uint32_t colour, bool clear) = 0;
+
+    virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+    // (x, y) is the top-left corner of the first character cell.
+    virtual void drawText(int x, int y, const QString &text) = 0;
+};
+
+} // namespace qbx
