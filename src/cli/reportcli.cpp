@@ -2,12 +2,21 @@
 
 #include "config.h"
 #include "formatting.h"
+#include "jezPol.h"
 #include "listboard.h"
+#include "qtcanvas.h"
 #include "ranking.h"
 #include "record.h"
+#include "reports.h"
 #include "resultsfile.h"
 
 #include <QCommandLineParser>
+#include <QPrinter>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 
 namespace qbx {
 
@@ -115,6 +124,121 @@ bool parseSelector(const QString &text, int &selector) {
     return ok && ((selector >= 0 && selector <= 6) || selector == rankFinalGroup);
 }
 
+enum class ReportKind { StartList, Heat, Final };
+
+// What --report asks for, checked before any file is read.
+struct ReportRequest {
+    ReportKind kind = ReportKind::StartList;
+    int group = 0;
+    int heat = 0; // 0-based
+    QString output;
+    std::optional<PrintSize> size;
+    std::array<QString, 5> comments;
+};
+
+struct ReportOptions {
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Print a report to PDF: start-list, heat or final."),
+                              QStringLiteral("KIND")};
+    QCommandLineOption group{QStringLiteral("group"),
+                             QStringLiteral("Group of the start list or heat: 0 final, 1..6."),
+                             QStringLiteral("G")};
+    QCommandLineOption heat{QStringLiteral("heat"), QStringLiteral("Heat 1..4 of --report heat."),
+                            QStringLiteral("H")};
+    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
+                              QStringLiteral("The PDF file to write."),
+                              QStringLiteral("OUT.pdf")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("Print size normal or small (default: the "
+                                           "configuration's, else normal)."),
+                            QStringLiteral("SIZE")};
+    QCommandLineOption comment{QStringLiteral("comment"),
+                               QStringLiteral("A comment line under the table; up to five."),
+                               QStringLiteral("TEXT")};
+};
+
+bool parseNumber(const QString &text, int lo, int hi, int &value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= lo && value <= hi;
+}
+
+// Fills `request`; on a usage error returns its message.
+std::optional<QString> parseReportRequest(const QCommandLineParser &parser, const ReportOptions &o,
+                                          ReportRequest &request) {
+    const QString kind = parser.value(o.report);
+    if (kind == QLatin1String("start-list"))
+        request.kind = ReportKind::StartList;
+    else if (kind == QLatin1String("heat"))
+        request.kind = ReportKind::Heat;
+    else if (kind == QLatin1String("final"))
+        request.kind = ReportKind::Final;
+    else
+        return QStringLiteral("the report is start-list, heat or final, not ") + kind;
+
+    if (request.kind == ReportKind::Final) {
+        if (parser.isSet(o.group) || parser.isSet(o.heat))
+            return QStringLiteral("the final is group 0, heat 1; give no --group or --heat");
+    } else {
+        if (!parser.isSet(o.group) || !parseNumber(parser.value(o.group), 0, 6, request.group))
+            return QStringLiteral("give the group with --group 0..6");
+        int heat = 1;
+        if (request.kind == ReportKind::Heat &&
+            (!parser.isSet(o.heat) || !parseNumber(parser.value(o.heat), 1, 4, heat)))
+            return QStringLiteral("give the heat with --heat 1..4");
+        if (request.kind == ReportKind::StartList && parser.isSet(o.heat))
+            return QStringLiteral("a start list has no heat");
+        request.heat = heat - 1;
+    }
+    request.output = parser.value(o.output);
+    if (request.output.isEmpty())
+        return QStringLiteral("give the PDF file with -o");
+    if (parser.isSet(o.size)) {
+        const QString size = parser.value(o.size);
+        if (size == QLatin1String("normal"))
+            request.size = PrintSize::Normal;
+        else if (size == QLatin1String("small"))
+            request.size = PrintSize::Small;
+        else
+            return QStringLiteral("the size is normal or small, not ") + size;
+    }
+    const QStringList comments = parser.values(o.comment);
+    if (comments.size() > int(request.comments.size()))
+        return QStringLiteral("at most five --comment lines");
+    std::copy(comments.begin(), comments.end(), request.comments.begin());
+    return std::nullopt;
+}
+
+int printReport(const ReportRequest &request, bool configurationRead, QTextStream &err) {
+    PrintSettings settings;
+    settings.comments = request.comments;
+    const bool configSmall =
+        configurationRead && configRecords[configPrintSizeEntry].value == printSizeSmall;
+    settings.size = request.size.value_or(configSmall ? PrintSize::Small : PrintSize::Normal);
+
+    const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+    QtPrinterCanvas canvas(*printer);
+    const bool modeH = workMode == ModeH;
+    bool ok = false;
+    switch (request.kind) {
+    case ReportKind::StartList:
+        ok = DrukujRaport0(canvas, request.group, settings);
+        break;
+    case ReportKind::Heat:
+        ok = modeH ? DrukujRaport1H(canvas, request.group, request.heat, settings)
+                   : DrukujRaport1(canvas, request.group, request.heat, settings);
+        break;
+    case ReportKind::Final:
+        ok = modeH ? DrukujRaport1H(canvas, 0, 0, settings) : DrukujRaport1(canvas, 0, 0, settings);
+        break;
+    }
+    if (!ok) {
+        err << "qbxreport: the report was not printed: " << canvas.errorText() << Qt::endl;
+        return exitFailure;
+    }
+    return exitOk;
+}
+
 } // namespace
 
 int runReportCommand(const QStringList &arguments, const QString &programDirectory,
@@ -134,9 +258,14 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         QStringLiteral("Print the ranking as CSV: 0 all qualifying groups, 1..6 one group, 10 the "
                        "final group."),
         QStringLiteral("SELECTOR"));
+    const ReportOptions reportOptions;
     parser.addOption(listOption);
     parser.addOption(rankingOption);
     parser.addOption(configOption);
+    for (const QCommandLineOption &o :
+         {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.output,
+          reportOptions.size, reportOptions.comment})
+        parser.addOption(o);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Results file (.daV, .daO, .daH)."));
 
@@ -149,9 +278,10 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         return exitOk;
     }
     const QStringList files = parser.positionalArguments();
-    const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption));
+    const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption)) +
+                        int(parser.isSet(reportOptions.report));
     if (actions != 1 || files.size() != 1) {
-        err << "qbxreport: give one results file and one of --list, --ranking\n"
+        err << "qbxreport: give one results file and one of --list, --ranking, --report\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
     }
@@ -162,15 +292,28 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         return exitUsage;
     }
 
+    ReportRequest request;
+    if (parser.isSet(reportOptions.report)) {
+        if (const auto problem = parseReportRequest(parser, reportOptions, request)) {
+            err << "qbxreport: " << *problem << Qt::endl;
+            return exitUsage;
+        }
+    }
+
     StreamDialogs dialogs(err);
     programDir = programDirectory;
     const QString configPath =
         parser.isSet(configOption) ? parser.value(configOption) : defaultConfigPath();
-    readConfigurationFrom(configPath, nullptr, ConfigurationPorts{nullptr, &dialogs});
+    const bool configurationRead =
+        readConfigurationFrom(configPath, nullptr, ConfigurationPorts{nullptr, &dialogs});
 
     QString className;
     if (!loadResults(files.first(), className, err))
         return exitFailure;
+    if (parser.isSet(reportOptions.report)) {
+        polishLanguageDown = true; // the reports' texts as the viewer prints them
+        return printReport(request, configurationRead, err);
+    }
     if (parser.isSet(rankingOption)) {
         computeRanking(selector);
         printRanking(out);

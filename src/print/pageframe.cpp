@@ -1,0 +1,203 @@
+#include "pageframe.h"
+
+#include "jezPol.h"
+#include "ranking.h"
+#include "record.h"
+#include "shortstring.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <limits>
+
+namespace qbx {
+
+namespace {
+
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr double compactScale = 0.7;
+// TDateTime of 9999-12-31 plus one day: nothing beyond it is a date.
+constexpr double lastDateValue = 2958466.0;
+
+std::int32_t saturate(double v) {
+    if (std::isnan(v))
+        return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (v <= lo)
+        return std::numeric_limits<std::int32_t>::min();
+    if (v >= hi)
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
+}
+
+// Layout millimetres can only grow by small steps; keep the sum in range anyway.
+std::int32_t addClamped(std::int32_t a, std::int32_t b) {
+    return saturate(static_cast<double>(a) + b);
+}
+
+// The platform's long time without a zone: the stored times are local and carry none.
+QString longTimeFormat(const QLocale &locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return format.trimmed();
+}
+
+} // namespace
+
+std::int32_t roundHalfEven(double v) {
+    return saturate(std::nearbyint(v));
+}
+
+std::int32_t truncToward0(double v) {
+    return saturate(std::trunc(v));
+}
+
+PageFrame::PageFrame(PageCanvas &c, int dpi, const JobParameters &p)
+    : canvas(c), dotsPerMm(dpi / 25.4), printScaleX(dotsPerMm), printScaleY(dotsPerMm),
+      printLineY(p.startLineY) {
+    if (p.compact)
+        printScaleY *= compactScale;
+    leftMargin = p.roundedMargin ? roundHalfEven(p.leftMarginMm * dotsPerMm)
+                                 : truncToward0(p.leftMarginMm * dotsPerMm);
+}
+
+void PageFrame::setupPrintCanvas() {
+    canvas.setBrush(white, true);
+    canvas.setPen(black, 2);
+}
+
+std::int32_t PageFrame::nextLine(std::int32_t dy) {
+    const std::int32_t y = truncToward0(printLineY * printScaleY);
+    printLineY = addClamped(printLineY, dy);
+    return y;
+}
+
+void PageFrame::drawRule(int x1, int x2, int y1, int y2) {
+    canvas.drawLine(roundHalfEven(x1 * printScaleX), roundHalfEven(y1 * printScaleY),
+                    roundHalfEven(x2 * printScaleX), roundHalfEven(y2 * printScaleY));
+}
+
+void PageFrame::printRight(int x, int y, int width, const QString &text) {
+    const QString trimmed = trimmedText(text);
+    const qsizetype padding = width - trimmed.size();
+    canvas.drawText(x, y, padding > 0 ? QString(padding, u' ') + trimmed : trimmed);
+}
+
+std::int32_t PageFrame::xDots(double mm) const {
+    return roundHalfEven(mm * printScaleX);
+}
+
+void PageFrame::naglowekA(int group, int heat, int number, int x, int dy, TitleKind kind) {
+    canvas.setFontName(QStringLiteral("Courier new"));
+    canvas.setFontSize(14);
+    canvas.setFontBold(true);
+    const QString title = titleText(group, heat, number, kind);
+    canvas.drawText(addClamped(x, -1), nextLine(dy), title);
+    canvas.setFontBold(false);
+}
+
+void PageFrame::naglowekC(int group, int heat, int x, int dy) {
+    canvas.setFontSize(12);
+    const QString line = heatStartText(group, heat);
+    canvas.drawText(x, nextLine(dy), line);
+}
+
+void PageFrame::drukujkoment(int x, const std::array<QString, 5> &comments) {
+    printLineY = addClamped(printLineY, 10);
+    // The vertical scale on purpose: comments are only printed in full-size jobs, where
+    // both scales are the same.
+    const std::int32_t cx = truncToward0(4 * printScaleY + x);
+    for (const QString &line : comments)
+        canvas.drawText(cx, nextLine(7), line);
+}
+
+void PageFrame::printSignature(int xMm) {
+    canvas.setFontBold(false);
+    canvas.drawText(xDots(xMm), roundHalfEven((printLineY + 6.0) * printScaleY), printText(1060));
+}
+
+bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters,
+                 const std::function<void(PageFrame &)> &draw) {
+    const PageOrientation previous = canvas.orientation();
+    canvas.setOrientation(parameters.orientation);
+    PageFrame frame(canvas, canvas.horizontalDpi(), parameters);
+    bool ok = canvas.beginDocument();
+    if (ok) {
+        frame.setupPrintCanvas();
+        draw(frame);
+        ok = canvas.endDocument();
+    }
+    canvas.setOrientation(previous);
+    return ok;
+}
+
+QString classNameOf(int group) {
+    if (!validGroup(group))
+        return {};
+    return trimmedText(groups[group][0].firstName.text());
+}
+
+bool isSingleGroupClass() {
+    return (countGroupsWithStarters() & 0xFF) == 1;
+}
+
+QString titleText(int group, int heat, int number, TitleKind kind) {
+    const QString cls = classNameOf(group);
+    const QString n = QString::number(number);
+    const QString heatNo = QString::number(static_cast<long long>(heat) + 1);
+    const bool modeH = workMode == ModeH;
+    switch (kind) {
+    case TitleKind::HeatResults:
+        if (number == 0 && (!modeH || isSingleGroupClass()))
+            return cls + printText(1065);
+        if (number == 0)
+            return cls + printText(1062) + printText(1063) + heatNo + printText(1068);
+        return cls + printText(1061) + n + printText(1063) + heatNo + printText(1068);
+    case TitleKind::StartList:
+        if (number == 0)
+            return cls + printText(1066);
+        return cls + printText(1061) + n + printText(1067);
+    case TitleKind::HeatSummary:
+        if (modeH && number == 0)
+            return cls + QString::fromUtf8(" grupa finałowa  ") + printText(1068);
+        return cls + printText(1061) + n + printText(1068);
+    case TitleKind::BeforeFinal:
+        return cls + QString::fromUtf8(" lista przed finałem");
+    }
+    return cls;
+}
+
+QString dateTimeText(double t) {
+    if (!std::isfinite(t) || std::fabs(t) >= lastDateValue)
+        return {};
+    // As the timing program stores it: whole days since 1899-12-30, and the time of day
+    // as the fraction's magnitude (also before that date).
+    const double days = std::trunc(t);
+    const double fraction = std::fabs(t - days);
+    const QLocale locale(QLocale::Polish);
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+    QString text = locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
+    if (fraction != 0.0) {
+        const double ms = std::min(std::round(fraction * 86400000.0), 86399999.0);
+        const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+        text += u' ' + locale.toString(time, longTimeFormat(locale));
+    }
+    return text;
+}
+
+QString heatStartText(int group, int heat) {
+    if (!validGroup(group) || heat < 0 || heat >= heatEntries)
+        return printText(16);
+    const double t = groups[group][0].rideTime[heat];
+    const QString when = t == 0.0 ? QString() : dateTimeText(t);
+    // A value no calendar holds is as good as no start time.
+    if (when.isEmpty())
+        return printText(16);
+    return printText(17) + when;
+}
+
+} // namespace qbx

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pagecanvas.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+
+#include <memory>
+
+class QPrinter;
+
+namespace qbx {
+
+// Maps the report fonts ("Courier New", in any case) to a font the system has.
+// Idempotent; the printing code may run without the main window that also does it.
+void installPrintFontSubstitutes();
+
+// Draws on a QPrinter (a printer or a PDF file) in its device dots.
+class QtPrinterCanvas : public PageCanvas {
+public:
+    explicit QtPrinterCanvas(QPrinter &printer);
+    ~QtPrinterCanvas() override;
+
+    PageOrientation orientation() const override;
+    void setOrientation(PageOrientation orientation) override;
+    int horizontalDpi() const override;
+
+    bool beginDocument() override;
+    bool endDocument() override;
+    QString errorText() const override { return error_; }
+
+    void setFontName(const QString &family) override;
+    void setFontSize(int points) override;
+    void setFontBold(bool bold) override;
+    void setPen(std::uint32_t colour, int width) override;
+    void setBrush(std::uint32_t colour, bool clear) override;
+
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawText(int x, int y, const QString &text) override;
+
+private:
+    QPrinter &printer_;
+    QPainter painter_;
+    QFont font_;
+    QPen pen_;
+    QBrush brush_;
+    QString error_;
+};
+
+// An A4 PDF at 1200 dpi whose device origin is the paper's top-left corner.
+std::unique_ptr<QPrinter> makePdfPrinter(const QString &path);
+
+} // namespace qbx

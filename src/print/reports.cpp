@@ -1,0 +1,225 @@
+#include "reports.h"
+
+#include "bestlap.h"
+#include "formatting.h"
+#include "jezPol.h"
+#include "pageframe.h"
+#include "ranking.h"
+#include "record.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+namespace qbx {
+
+namespace {
+
+constexpr int firstSlot = 1;
+constexpr int lastSlot = 15;
+constexpr int rowHeight = 9;
+constexpr int rulesBottom = 53; // column rules run from each row's bottom up to here
+constexpr int frameBottom = 55;
+
+bool printableGroup(int group) {
+    return group >= 0 && group < loadedGroups;
+}
+
+bool printableHeat(int heat) {
+    return heat >= 0 && heat <= 3;
+}
+
+// Frame top and sides from three layout millimetres above the start line.
+void drawFrame(PageFrame &f, int xL, int xR) {
+    const int top = f.printLineY - 3;
+    f.drawRule(xL, xR, top, top);
+    f.drawRule(xL, xL, top, frameBottom);
+    f.drawRule(xR, xR, top, frameBottom);
+}
+
+// Column rules from y - 2 up to the table top, and the underline at the current line.
+void drawGrid(PageFrame &f, int y, std::initializer_list<int> columns, int underlineTo) {
+    for (int x : columns)
+        f.drawRule(x, x, y - 2, rulesBottom);
+    const int first = *columns.begin();
+    f.drawRule(first, underlineTo, f.printLineY - 2, f.printLineY - 2);
+}
+
+void drawStartListGrid(PageFrame &f, int y) {
+    drawGrid(f, y, {13, 25, 94, 118, 158, 190}, 190);
+}
+
+void drawHeatGrid(PageFrame &f, int y) {
+    drawGrid(f, y, {11, 21, 90, 113, 125, 140, 152, 175, 193}, 193);
+}
+
+void drawHeatGridH(PageFrame &f, int y, bool narrow) {
+    if (narrow)
+        drawGrid(f, y, {11, 21, 90, 113, 125, 145, 193}, 145);
+    else
+        drawGrid(f, y, {11, 21, 90, 113, 125, 140, 152, 175, 193}, 193);
+}
+
+void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances) {
+    f.canvas.setFontBold(false);
+    f.canvas.setFontSize(8);
+    for (const auto &[id, dy] : textsAndAdvances)
+        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
+}
+
+void rowFont(PageFrame &f) {
+    f.canvas.setFontBold(true);
+    f.canvas.setFontSize(10);
+}
+
+void closing(PageFrame &f, const PrintSettings &settings) {
+    if (settings.size == PrintSize::Normal)
+        f.drukujkoment(f.leftMargin, settings.comments);
+    f.printSignature(120);
+}
+
+QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
+    return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
+}
+
+// The slot printed for place p: the highest one holding p in the low byte of its place.
+std::optional<int> slotForPlace(int group, int heat, int p) {
+    for (int s = lastSlot; s >= firstSlot; --s)
+        if ((groups[group][s].place[heat] & 0xFF) == p)
+            return s;
+    return std::nullopt;
+}
+
+// Rows of a heat in place order, each slot at most once; very poor codes are never listed.
+template <typename Row> void forEachPlacedRow(int group, int heat, Row row) {
+    for (int p = firstSlot; p <= lastSlot; ++p) {
+        const std::optional<int> s = slotForPlace(group, heat, p);
+        if (s && groups[group][*s].status[heat] > -1600)
+            row(*s, groups[group][*s]);
+    }
+}
+
+JobParameters heatJob(const PrintSettings &settings) {
+    const bool small = settings.size == PrintSize::Small;
+    return {PageOrientation::Portrait, 12, false, small, small ? 25 : 27};
+}
+
+void heatPageTop(PageFrame &f, int group, int heat) {
+    drawFrame(f, 11, 193);
+    f.naglowekA(group, heat, group, f.leftMargin, 12, TitleKind::HeatResults);
+    f.naglowekC(group, heat, f.leftMargin, 14);
+}
+
+QString lapsSlashPenalties(const CompetitorRecord &r, int heat) {
+    return QString::number(std::max(r.laps[heat], 0)) + u'/' + QString::number(r.penalties[heat]);
+}
+
+} // namespace
+
+bool DrukujRaport0(PageCanvas &canvas, int group, const PrintSettings &settings) {
+    if (!printableGroup(group))
+        return false;
+    const bool small = settings.size == PrintSize::Small;
+    const JobParameters job{PageOrientation::Portrait, 14, true, small, small ? 26 : 28};
+    return runPrintJob(canvas, job, [&](PageFrame &f) {
+        drawFrame(f, 13, 190);
+        f.naglowekA(group, 0, group, roundHalfEven(f.leftMargin + f.printScaleX), small ? 16 : 21,
+                    TitleKind::StartList);
+        const int yT = f.printLineY;
+        f.drawRule(13, 190, yT - 2, yT - 2);
+        headings(f, {{1001, 4}, {1002, 9}});
+        rowFont(f);
+        drawStartListGrid(f, yT);
+        const QString radioIndent(50, u' ');
+        for (int s = firstSlot; s <= lastSlot; ++s) {
+            const CompetitorRecord &r = groups[group][s];
+            if (r.status[0] <= statusEmpty)
+                continue;
+            const int y = f.nextLine(rowHeight);
+            canvas.drawText(f.leftMargin, y, radioIndent + formatRadioColumns(group, s));
+            canvas.drawText(f.xDots(16), y, entrantRow(s, r));
+            drawStartListGrid(f, f.printLineY);
+        }
+        closing(f, settings);
+    });
+}
+
+bool DrukujRaport1(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
+    if (!printableGroup(group) || !printableHeat(heat))
+        return false;
+    return runPrintJob(canvas, heatJob(settings), [&](PageFrame &f) {
+        heatPageTop(f, group, heat);
+        const int yT = f.printLineY;
+        f.drawRule(11, 193, yT - 2, yT - 2);
+        headings(f, {{1005, 4}, {1006, 4}, {1007, 9}});
+        rowFont(f);
+        drawHeatGrid(f, yT);
+        const int x = f.leftMargin;
+        forEachPlacedRow(group, heat, [&](int, const CompetitorRecord &r) {
+            const int y = f.nextLine(rowHeight);
+            std::int32_t shown = 0;
+            if (r.status[heat] < statusValidAbove) {
+                if (r.status[heat] == statusDisqualified)
+                    f.printRight(x, y, 72, printText(1070));
+            } else {
+                f.printRight(x, y, 85, formatTime(r.extraTime[heat] + r.runInTime[heat]));
+                f.printRight(x, y, 76, formatTime(r.rideTime[heat] + r.extraTime[heat]));
+                f.printRight(x, y, 64,
+                             formatLapsPenalties(std::max(r.laps[heat], 0), r.penalties[heat]));
+                shown = r.place[heat] & 0xFF;
+            }
+            f.printRight(x, y, 51, QString::number(r.startNo));
+            canvas.drawText(x, y, entrantRow(shown, r));
+            drawHeatGrid(f, f.printLineY);
+        });
+        closing(f, settings);
+    });
+}
+
+bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
+    if (!printableGroup(group) || !printableHeat(heat))
+        return false;
+    // The final of a class that ran in one group is shown in points only.
+    const bool narrow = group == 0 && isSingleGroupClass();
+    return runPrintJob(canvas, heatJob(settings), [&](PageFrame &f) {
+        heatPageTop(f, group, heat);
+        const int yT = f.printLineY;
+        f.drawRule(11, 193, yT - 2, yT - 2);
+        if (narrow)
+            headings(f, {{1010, 4}, {1011, 4}, {1012, 9}});
+        else
+            headings(f, {{1013, 4}, {1014, 4}, {1015, 9}});
+        rowFont(f);
+        drawHeatGridH(f, yT, narrow);
+        const int x = f.leftMargin;
+        forEachPlacedRow(group, heat, [&](int s, const CompetitorRecord &r) {
+            const int y = f.nextLine(rowHeight);
+            std::int32_t shown = 0;
+            if (r.status[heat] < statusValidAbove) {
+                if (r.status[heat] == statusDisqualified) {
+                    f.printRight(x, y, 72, printText(1070));
+                } else if (r.status[heat] == statusNoResult) {
+                    f.printRight(x, y, 59, QStringLiteral("0"));
+                    f.printRight(x, y, 65, lapsSlashPenalties(r, heat));
+                }
+            } else {
+                if (!narrow) {
+                    f.printRight(x, y, 85, formatTime(bestLapInHeat(group, s, heat)));
+                    f.printRight(x, y, 76, formatTime(r.rideTime[heat]));
+                    f.printRight(x, y, 65, lapsSlashPenalties(r, heat));
+                }
+                if (group == 0 && r.lapTime[97] > 0)
+                    f.printRight(x, y, 61, QStringLiteral(" d"));
+                f.printRight(x, y, 59, QString::number(heatPoints(r, heat)));
+                shown = (r.place[heat] >> 8) & 0xFF;
+            }
+            f.printRight(x, y, 51, QString::number(r.startNo));
+            canvas.drawText(x, y, entrantRow(shown, r));
+            drawHeatGridH(f, f.printLineY, narrow);
+        });
+        f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
+        closing(f, settings);
+    });
+}
+
+} // namespace qbx
