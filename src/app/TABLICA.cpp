@@ -333,7 +333,8 @@ void TForm1::buildSettingsTab() {
     SpeedButton26->setEnabled(false);
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
     // The print texts follow the Polish button's state.
-    connect(SpeedButton27, &QToolButton::toggled, this, [](bool down) { polishLanguageDown = down; });
+    connect(SpeedButton27, &QToolButton::toggled, this,
+            [](bool down) { polishLanguageDown = down; });
     Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
     Label1->setGeometry(200, 178, 480, 24);
     Label1->setAlignment(Qt::AlignCenter);
@@ -687,9 +688,24 @@ void TForm1::detailWindowClosed() {
     updateButtons(0);
 }
 
+void TForm1::attachPrintWindow(Tdruk *window) {
+    printWindow = window;
+    printSizeTarget = window;
+    connect(window, &Tdruk::closed, this, &TForm1::printWindowClosed);
+}
+
 void TForm1::SpeedButton60Click() {
+    if (!printWindow) {
+        updateButtons(0);
+        return;
+    }
     updateButtons(60);
-    // The print window joins here; until then the button only follows the states.
+    setEnabled(false);
+    printWindow->CoWyswietlacDruk(currentGroup);
+}
+
+void TForm1::printWindowClosed() {
+    setEnabled(true);
     updateButtons(0);
 }
 
@@ -749,7 +765,7 @@ void TForm1::applyPolishTexts() {
     for (const CaptionEntry &e : polishCaptionSet()) {
         CaptionHolder *holder = this;
         if (e.target == CaptionTarget::PrintWindow)
-            holder = printCaptions;
+            holder = printWindow;
         else if (e.target == CaptionTarget::DetailLabels)
             holder = detailWindow;
         if (holder)

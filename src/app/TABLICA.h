@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config.h"
+#include "drukowanie.h"
 #include "jezPol.h"
 #include "panel.h"
 #include "platform.h"
@@ -26,12 +27,14 @@ public:
 
     // Set by the program entry once the windows exist.
     PrintSizeTarget *printSizeTarget = nullptr;
-    CaptionHolder *printCaptions = nullptr; // the print window
+    Tdruk *printWindow = nullptr;
     TZawodnikEdycja *detailWindow = nullptr;
 
     // The program entry hands over the detail window once it exists.
     void attachDetailWindow(TZawodnikEdycja *window);
     void detailWindowClosed();
+    void attachPrintWindow(Tdruk *window);
+    void printWindowClosed();
 
     bool terminateRequested() const { return terminateRequested_; }
     int startupStep() const { return startupStep_; }

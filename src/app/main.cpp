@@ -1,5 +1,7 @@
 #include "TABLICA.h"
 #include "codepage.h"
+#include "drukowanie.h"
+#include "printplatform.h"
 #include "systemplatform.h"
 
 #include <QApplication>
@@ -36,9 +38,13 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     qbx::SystemPlatform platform;
+    qbx::SystemPrinterPlatform printers;
     qbx::TForm1 form(platform);
     if (form.terminateRequested())
         return 0;
+    // Its own window, so that disabling the main window leaves it usable.
+    qbx::Tdruk printWindow(platform, printers);
+    form.attachPrintWindow(&printWindow);
     // Created once, shown and hidden again for every competitor; kept above the main window.
     form.attachDetailWindow(new qbx::TZawodnikEdycja(&form));
     form.show();

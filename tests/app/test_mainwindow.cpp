@@ -22,9 +22,18 @@ using qbxtest::seconds;
 
 namespace {
 
+// No printer dialog is ever shown here: the print window is only opened and closed.
+struct NoPrinters : PrinterPlatform {
+    bool printerInstalled() override { return false; }
+    bool runPrinterSetup(QPrinter &, QWidget *) override { return false; }
+    std::optional<QString> choosePdfFile(QWidget *) override { return std::nullopt; }
+};
+
 struct Fixture {
     QTemporaryDir dir;
     FakePlatform platform;
+    NoPrinters printers;
+    std::unique_ptr<Tdruk> printWindow;
     std::unique_ptr<TForm1> form;
 
     Fixture() {
@@ -35,11 +44,14 @@ struct Fixture {
         if (form)
             form->hide();
         form.reset();
+        printWindow.reset();
     }
     // Builds the window and runs its start-up sequence tick by tick.
     TForm1 &start(bool runSequence = true) {
         form = std::make_unique<TForm1>(platform);
         form->attachDetailWindow(new TZawodnikEdycja(form.get()));
+        printWindow = std::make_unique<Tdruk>(platform, printers);
+        form->attachPrintWindow(printWindow.get());
         form->ZegarWys->stop();
         if (runSequence)
             for (int i = 0; i < 15; ++i)
@@ -518,6 +530,26 @@ private slots:
         QVERIFY(!f.resultGrid[1][5]->isVisible() && !f.resultGrid[0][7]->isVisible());
         QCOMPARE(boardRow(f, 1).mid(0, 5), (QStringList{"2", "1", " Punktowy", " Jan", "1234 d"}));
         QCOMPARE(boardRow(f, 1)[7], QString("    29,00 "));
+    }
+
+    void printWindowOpensAndGivesBack() {
+        Fixture fx;
+        fx.platform.answers = {};
+        QFile::remove(fx.dir.filePath("konfig.da0"));
+        gen::ConfigTable config = gen::sampleConfig(printSizeSmall);
+        gen::writeFile(fx.dir.filePath("konfig.da0"), gen::encodeConfig(config));
+        TForm1 &f = fx.start();
+        QVERIFY(fx.printWindow->RadioButton2->isChecked()); // the configuration's size
+        QCOMPARE(fx.printWindow->SpeedButton0->text(), QString::fromUtf8("Drukuj liste startową"));
+        fx.open(fx.write("p.daV", smallClassV()));
+        f.SpeedButton60->click();
+        QVERIFY(fx.printWindow->isVisible());
+        QVERIFY(!f.isEnabled());
+        QCOMPARE(fx.printWindow->Panel1->caption(), QString("V3.5   grupa 1"));
+        fx.printWindow->SpeedButton15->click();
+        QVERIFY(!fx.printWindow->isVisible());
+        QVERIFY(f.isEnabled());
+        QVERIFY(!f.SpeedButton60->isDown() && f.SpeedButton60->isEnabled());
     }
 
     void waitingHeatPanelDoesNothing() {
