@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +121,30 @@ private slots:
         QTest::newRow("two files") << QStringList{"--list", "a.daV", "b.daV"} << 2 << QString();
         QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();
         QTest::newRow("unknown option") << QStringList{"--lst", "a.daV"} << 2 << QString();
+        const QStringList startList{"a.daV", "--report", "start-list", "-o", "a.pdf"};
+        QTest::newRow("bad report") << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"}
+                                    << 2 << QString("start-list, heat or final");
+        QTest::newRow("no output")
+            << QStringList{"a.daV", "--report", "start-list", "--group", "1"} << 2 << QString();
+        QTest::newRow("group 7") << startList + QStringList{"--group", "7"} << 2 << QString();
+        QTest::newRow("no group") << startList << 2 << QString();
+        QTest::newRow("heat 0") << QStringList{"a.daV",  "--report", "heat", "--group", "1",
+                                               "--heat", "0",        "-o",   "a.pdf"}
+                                << 2 << QString();
+        QTest::newRow("heat 5") << QStringList{"a.daV",  "--report", "heat", "--group", "1",
+                                               "--heat", "5",        "-o",   "a.pdf"}
+                                << 2 << QString();
+        QStringList sixComments = startList + QStringList{"--group", "1"};
+        for (int i = 0; i < 6; ++i)
+            sixComments << "--comment"
+                        << "c";
+        QTest::newRow("six comments") << sixComments << 2 << QString();
+        QTest::newRow("bad size") << startList + QStringList{"--group", "1", "--size", "large"} << 2
+                                  << QString();
+        QTest::newRow("unwritable output")
+            << QStringList{QBX_BIN_DIR "/DANE/" + gen::sampleFileName(ModeV), "--report", "final",
+                           "-o", "/nonexistent/dir/a.pdf"}
+            << 1 << QString("the report was not printed");
     }
     void errors() {
         QFETCH(QStringList, arguments);
@@ -130,6 +155,61 @@ private slots:
         QVERIFY(run.out.isEmpty());
         if (!message.isEmpty())
             QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+    // The PDF's text positions in points of 25.4 / 72 mm. The entrant row starts at 16 mm, the
+    // signature at 120 mm and 6 layout mm below the last line: one row ends at 71 and the
+    // comment block adds 45 in normal size (122 mm); small is compact and has no comments:
+    // 0.7 x (64 + 6) = 49 mm.
+    void reportPdfPutsTextsAtTheirMillimetres_data() {
+        QTest::addColumn<std::int32_t>("configSize");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<double>("signatureTop");
+        QTest::newRow("normal") << printSizeNormal << QStringList{} << 122.0;
+        QTest::newRow("small from the configuration") << printSizeSmall << QStringList{} << 49.0;
+        QTest::newRow("size option wins")
+            << printSizeSmall << QStringList{"--size", "normal"} << 122.0;
+    }
+    void reportPdfPutsTextsAtTheirMillimetres() {
+        QFETCH(std::int32_t, configSize);
+        QFETCH(QStringList, extra);
+        QFETCH(double, signatureTop);
+        const QString configPath = dir.filePath(QString("size%1.da0").arg(configSize));
+        QVERIFY(gen::writeFile(configPath, gen::encodeConfig(gen::sampleConfig(configSize))));
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-V3.5");
+        t[2][0].firstName.assign("V3.5");
+        entrant(t, 2, 12, "Kowalski", "Jan");
+        const QString file = dir.filePath("pdf.daV");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+        const QString pdf = dir.filePath("start.pdf");
+        const Run run = qbxreport(QStringList{file, "--report", "start-list", "--group", "2", "-o",
+                                              pdf, "--config", configPath} +
+                                  extra);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+
+        QProcess p;
+        p.start("pdftotext", {"-bbox", pdf, "-"});
+        QVERIFY(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto wordBox = [&](const QString &word) {
+            const QRegularExpression re(
+                QString(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>%1</word>)re").arg(word));
+            const QRegularExpressionMatch m = re.match(html);
+            return m.hasMatch() ? QPointF(m.captured(1).toDouble() * 25.4 / 72,
+                                          m.captured(2).toDouble() * 25.4 / 72)
+                                : QPointF(-1, -1);
+        };
+        const QPointF number = wordBox("12");
+        QVERIFY2(std::abs(number.x() - 16.0) < 0.3, qPrintable(QString::number(number.x())));
+        const QPointF surname = wordBox("Kowalski");
+        QVERIFY2(std::abs(surname.x() - (16.0 + 5 * 25.4 / 12)) < 0.3,
+                 qPrintable(QString::number(surname.x()))); // character 6 at 10 pt
+        const QPointF signature = wordBox("Podpis");
+        QVERIFY2(std::abs(signature.x() - 120.0) < 0.3, qPrintable(QString::number(signature.x())));
+        QVERIFY2(std::abs(signature.y() - signatureTop) < 1.0,
+                 qPrintable(QString::number(signature.y())));
     }
 
     void missingConfigurationIsReportedAndReadingGoesOn() {
