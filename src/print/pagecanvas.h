@@ -20,6 +20,9 @@ public:
     // False when the document cannot begin, or the printer reports an error at its end.
     virtual bool beginDocument() = 0;
     virtual bool endDocument() = 0;
+    // Ends the current page and starts the next one of the same document; false when the
+    // printer cannot.
+    virtual bool newPage() = 0;
     // Why the last begin or end failed, for the message to the user.
     virtual QString errorText() const { return {}; }
 

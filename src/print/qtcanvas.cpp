@@ -74,6 +74,14 @@ bool QtPrinterCanvas::endDocument() {
     return true;
 }
 
+bool QtPrinterCanvas::newPage() {
+    if (!painter_.isActive() || !printer_.newPage()) {
+        error_ = QCoreApplication::translate("qbx", "The printer cannot start a new page.");
+        return false;
+    }
+    return true;
+}
+
 void QtPrinterCanvas::setFontName(const QString &family) {
     font_.setFamily(family);
 }

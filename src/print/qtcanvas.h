@@ -28,6 +28,7 @@ public:
 
     bool beginDocument() override;
     bool endDocument() override;
+    bool newPage() override;
     QString errorText() const override { return error_; }
 
     void setFontName(const QString &family) override;

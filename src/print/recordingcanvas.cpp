@@ -41,6 +41,13 @@ bool RecordingCanvas::endDocument() {
     return true;
 }
 
+bool RecordingCanvas::newPage() {
+    if (!inDocument_)
+        return false;
+    ops_.push_back(stateOp(CanvasOp::NewPage));
+    return true;
+}
+
 void RecordingCanvas::setPen(std::uint32_t colour, int width) {
     penColour_ = colour;
     penWidth_ = width;
@@ -80,6 +87,18 @@ std::vector<CanvasOp> RecordingCanvas::lines() const {
     for (const CanvasOp &op : ops_)
         if (op.kind == CanvasOp::Line)
             result.push_back(op);
+    return result;
+}
+
+std::vector<CanvasOp> RecordingCanvas::textsOnPage(int page) const {
+    std::vector<CanvasOp> result;
+    int current = 0;
+    for (const CanvasOp &op : ops_) {
+        if (op.kind == CanvasOp::NewPage)
+            ++current;
+        else if (op.kind == CanvasOp::Text && current == page)
+            result.push_back(op);
+    }
     return result;
 }
 

@@ -10,7 +10,7 @@ namespace qbx {
 
 // One operation on a RecordingCanvas, with the state it was drawn in.
 struct CanvasOp {
-    enum Kind { Begin, End, Orientation, Line, Text };
+    enum Kind { Begin, End, Orientation, Line, Text, NewPage };
     Kind kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Text: (x1, y1) is the cell's top-left corner
     QString text;
@@ -36,6 +36,7 @@ public:
 
     bool beginDocument() override;
     bool endDocument() override;
+    bool newPage() override;
     QString errorText() const override { return error_; }
     // Make the next begins or ends fail, as a printer without paper would.
     void setFailBegin(bool fail) { failBegin_ = fail; }
@@ -53,6 +54,8 @@ public:
     const std::vector<CanvasOp> &ops() const { return ops_; }
     std::vector<CanvasOp> texts() const;
     std::vector<CanvasOp> lines() const;
+    // The texts drawn on page `page` (0 = the first), counted by NewPage operations.
+    std::vector<CanvasOp> textsOnPage(int page) const;
     // The first text containing `part`, or nullptr.
     const CanvasOp *findText(const QString &part) const;
     // Whether a line joins exactly these two points (in either direction).

@@ -1,0 +1,366 @@
+#include "reports.h"
+
+#include "bestlap.h"
+#include "formatting.h"
+#include "jezPol.h"
+#include "pageframe.h"
+#include "ranking.h"
+#include "record.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace qbx {
+
+namespace {
+
+constexpr int rulesBottom = 53;
+constexpr int frameBottom = 55;
+constexpr int summaryRows = 15;
+
+bool printableGroup(int group) {
+    return group >= 0 && group < loadedGroups;
+}
+
+void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances) {
+    f.canvas.setFontBold(false);
+    f.canvas.setFontSize(8);
+    for (const auto &[id, dy] : textsAndAdvances)
+        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
+}
+
+void rowFont(PageFrame &f) {
+    f.canvas.setFontBold(true);
+    f.canvas.setFontSize(10);
+}
+
+// Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
+QString joined(const QString &a, const QString &b, int cap) {
+    return (a + b).left(cap);
+}
+
+// Replaces the first characters of `base` by `block`, cut or padded to `width`.
+QString overlaid(QString base, const QString &block, int width) {
+    const QString head = block.leftJustified(width, u' ', true);
+    base.replace(0, std::min<qsizetype>(width, base.size()), head);
+    return base;
+}
+
+// Heat summary ------------------------------------------------------------------------------
+
+// Column rules from y - 2 up to the table top; below the heading lines also the rules that
+// split each result column into its count and time parts, kept out of the heat titles.
+void drawSummaryGrid(PageFrame &f, int y) {
+    for (int x : {12, 26, 81, 101, 111, 145, 179, 213, 247, 281})
+        f.drawRule(x, x, y - 2, rulesBottom);
+    if (y > 50) {
+        for (int x : {125, 159, 193, 227})
+            f.drawRule(x, x, y - 2, y - 27);
+        if (workMode != ModeH)
+            f.drawRule(261, 261, y - 2, y - 27);
+    }
+    f.drawRule(12, 281, y - 2, y - 2);
+}
+
+// Name block in characters 1..30, the licence from character 32.
+QString summaryNameText(const CompetitorRecord &r) {
+    QString name = joined(QStringLiteral("     "), r.surname.text(), 37);
+    name = joined(name, QStringLiteral("  "), 39);
+    name = joined(name, r.firstName.text(), 71);
+    return overlaid(joined(QString(31, u' '), r.licenceNo.text(), 47), name, 30);
+}
+
+void summaryHeat(PageFrame &f, int y, const CompetitorRecord &r, int h) {
+    const int x = f.leftMargin;
+    if (r.status[h] < statusValidAbove) {
+        if (r.status[h] == statusDisqualified)
+            f.printRight(x, y, 16 * h + 56, printText(1071));
+        else if (r.status[h] == statusNoResult)
+            f.printRight(x, y, 16 * h + 50, QStringLiteral("0"));
+        return;
+    }
+    if (workMode == ModeH) {
+        if (r.place[h] > 0) {
+            f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h]));
+            f.printRight(x, y, 16 * h + 50, QString::number(heatPoints(r, h)));
+        }
+        return;
+    }
+    if (workMode == ModeV && h > 1)
+        return;
+    if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
+        f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]));
+    f.printRight(x, y, 16 * h + 49, formatNetLaps(r.laps[h], r.penalties[h]));
+}
+
+void summaryOverall(PageFrame &f, int y, const CompetitorRecord &e, const CompetitorRecord &r) {
+    const int x = f.leftMargin;
+    if (workMode == ModeH) {
+        // The total is read from the status: the copy kept as a time is only a cache.
+        if (e.status[0] > 0) {
+            if (r.lapTime[97] > 0)
+                f.printRight(x, y, 120, QStringLiteral(" d"));
+            f.printRight(x, y, 118, QString::number(e.status[0]));
+        } else {
+            f.printRight(x, y, 118, QStringLiteral("0"));
+        }
+        return;
+    }
+    f.printRight(x, y, 124, formatTime(e.rideTime[0] + e.extraTime[0]));
+    f.printRight(x, y, 113, formatNetLaps(e.laps[0], e.penalties[0]));
+}
+
+// List before the final ---------------------------------------------------------------------
+
+constexpr int listLineHeight = 7;
+constexpr int listStartLineY = 25;
+// The list is compact: a layout millimetre is 0.7 mm on paper. A line may end no lower than
+// layout millimetre 400 (280 mm on A4 portrait); the signature 6 below the last line then
+// still ends above about 288 mm, inside what printers print of a 297 mm sheet.
+constexpr int listPageBottom = 400;
+
+// Names in characters 11..35, the licence from character 38.
+QString listNameText(const CompetitorRecord &e) {
+    QString name = joined(QString(10, u' '), e.surname.text(), 42);
+    name = joined(name, QStringLiteral("  "), 44);
+    name = joined(name, e.firstName.text(), 76);
+    name += QString(30, u' ');
+    return overlaid(joined(QString(37, u' '), e.licenceNo.text(), 53), name.left(35), 35);
+}
+
+void listPageTop(PageFrame &f) {
+    f.naglowekA(0, 0, 0, f.leftMargin, 18, TitleKind::BeforeFinal);
+    if (workMode == ModeH)
+        headings(f, {{1030, 4}, {1031, 4}, {1032, 9}});
+    else
+        headings(f, {{1033, 4}, {1034, 4}, {1035, 9}});
+    rowFont(f);
+}
+
+void listLine(PageFrame &f, int k, const CompetitorRecord &e) {
+    const int x = f.leftMargin;
+    const int y = f.nextLine(listLineHeight);
+    std::int32_t shown = 0;
+    if (e.status[0] < statusValidAbove) {
+        if (e.status[0] == statusDisqualified)
+            f.printRight(x, y, 66, printText(1071));
+        else if (e.status[0] == statusNoResult)
+            f.printRight(x, y, 54, QStringLiteral("0"));
+    } else {
+        if (workMode == ModeH) {
+            if (e.place[0] > 0) {
+                f.printRight(x, y, 77, formatTime(bestLapRanked(k)));
+                if (e.lapTime[97] > 0)
+                    f.printRight(x, y, 66, QStringLiteral(" d"));
+                f.printRight(x, y, 64, QString::number(e.status[0]));
+                shown = e.place[0] >> 8;
+            }
+        } else {
+            f.printRight(x, y, 85, formatTime(e.extraTime[0] + e.runInTime[0]));
+            if (static_cast<long long>(e.laps[0]) - e.penalties[0] > 0)
+                f.printRight(x, y, 75, formatTime(e.rideTime[0] + e.extraTime[0]));
+            f.printRight(x, y, 65, QString::number(e.penalties[0]));
+            f.printRight(x, y, 61, formatNetLaps(e.laps[0], e.penalties[0]));
+            shown = e.place[0] & 0xFF;
+        }
+        f.printRight(x, y, 55, QString::number(e.heatNo[0] % 10000));
+        f.printRight(x, y, 48, QString::number(e.heatNo[0] / 10000));
+    }
+    f.canvas.drawText(x, y, listNameText(e));
+    if (shown > 0)
+        f.printRight(x, y, 7, QString::number(shown));
+    f.printRight(x, y, 2, QString::number(k));
+}
+
+// Lap-time sheet ----------------------------------------------------------------------------
+
+constexpr double lapTableTop = 41.8;
+constexpr int lapTableHead = 36; // the rule under the lap headings
+constexpr int lapTableFirstLine = 38;
+constexpr int lapsPerColumn = 60;
+constexpr int lapColumns = 3;
+
+struct LapColumn {
+    double textMm; // x of the lines, cut to dots
+    int left;      // rule borders in mm
+    int right;
+};
+constexpr LapColumn lapColumn[lapColumns] = {{16, 11, 71}, {76, 73, 131}, {137, 133, 193}};
+
+// A rule with fractional layout millimetres, rounded as every rule is.
+void fractionalRule(PageFrame &f, int x1, int x2, double y1, double y2) {
+    f.canvas.drawLine(roundHalfEven(x1 * f.printScaleX), roundHalfEven(y1 * f.printScaleY),
+                      roundHalfEven(x2 * f.printScaleX), roundHalfEven(y2 * f.printScaleY));
+}
+
+// The laps the heat's block of lap times can hold: mode V keeps 200 entries per heat for
+// heats 1 and 2 only (no block for heats 3 and 4), modes O and H 100 with the start time
+// first; in mode H entries 97 and 98 carry other values, so the list stops at 97 as on screen.
+std::int32_t lapsInBlock(std::int32_t n, int h) {
+    if (workMode == ModeV)
+        return h > 1 ? 0 : std::min(n, 199);
+    if (workMode == ModeH)
+        n = std::min(n, 97);
+    return std::min(n, 99);
+}
+
+int lapBlockBase(int h) {
+    return (workMode == ModeV ? 200 : 100) * h;
+}
+
+} // namespace
+
+bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
+    if (!printableGroup(group))
+        return false;
+    const JobParameters job{PageOrientation::Landscape, 17, false, true, 25};
+    return runPrintJob(canvas, job, [&](PageFrame &f) {
+        const int top = f.printLineY - 3;
+        f.drawRule(12, 281, top, top);
+        f.drawRule(12, 12, top, frameBottom);
+        f.drawRule(281, 281, top, frameBottom);
+        f.naglowekA(group, 0, group, f.leftMargin, 18, TitleKind::HeatSummary);
+        const int yT = f.printLineY;
+        f.drawRule(12, 281, yT - 2, yT - 2);
+        if (workMode == ModeH)
+            headings(f, {{1020, 9}, {1021, 4}, {1022, 4}, {1023, 9}});
+        else
+            headings(f, {{1020, 9}, {1024, 4}, {1025, 4}, {1026, 9}});
+        canvas.drawText(f.xDots(13), roundHalfEven((f.printLineY - 9) * f.printScaleY),
+                        QStringLiteral("Miejsce"));
+        rowFont(f);
+        f.drawRule(111, 281, f.printLineY - 18, f.printLineY - 18);
+        f.drawRule(12, 281, f.printLineY - 2, f.printLineY - 2);
+        drawSummaryGrid(f, yT);
+        const int x = f.leftMargin;
+        for (int k = 1; k <= summaryRows; ++k) {
+            const CompetitorRecord &e = rankBuffer[k];
+            // The start number is the competitor's slot; anything else has no record here.
+            if (e.startNo < 1 || e.startNo >= slotCount)
+                continue;
+            const CompetitorRecord &r = groups[group][e.startNo];
+            if (r.status[0] <= statusEmpty)
+                continue;
+            const int y = f.nextLine(9);
+            for (int h = 0; h < 4; ++h)
+                summaryHeat(f, y, r, h);
+            summaryOverall(f, y, e, r);
+            f.printRight(x, y, 43, QString::number(r.startNo));
+            canvas.drawText(x, y, summaryNameText(r));
+            if (e.status[0] > statusValidAbove) {
+                const int place = workMode == ModeH ? (e.place[0] >> 8) & 0xFF : e.place[0] & 0xFF;
+                canvas.drawText(x, y, u' ' + QString::number(place));
+            }
+            drawSummaryGrid(f, f.printLineY);
+        }
+        f.printSignature(220);
+    });
+}
+
+bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &) {
+    const JobParameters job{PageOrientation::Portrait, 17, false, true, listStartLineY};
+    return runPrintJob(canvas, job, [&](PageFrame &f) {
+        listPageTop(f);
+        const int last = std::min<std::int32_t>(rankCount, rankBufferSize - 1);
+        for (int k = 1; k <= last; ++k) {
+            const CompetitorRecord &e = rankBuffer[k];
+            if (e.status[0] <= statusEmpty)
+                continue;
+            if (f.printLineY + listLineHeight > listPageBottom) {
+                if (!canvas.newPage())
+                    return;
+                f.printLineY = listStartLineY;
+                listPageTop(f);
+            }
+            listLine(f, k, e);
+        }
+        f.printSignature(120);
+    });
+}
+
+bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const PrintSettings &) {
+    if (!printableGroup(group) || slot < 1 || slot >= slotCount || heat < 1 || heat > 4)
+        return false;
+    const int h = heat - 1;
+    const CompetitorRecord &r = groups[group][slot];
+    const JobParameters job{PageOrientation::Portrait, 12, false, false, 12};
+    return runPrintJob(canvas, job, [&](PageFrame &f) {
+        f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
+        f.drawRule(11, 11, 10, lapTableHead);
+        f.drawRule(72, 72, 28, lapTableHead);
+        f.drawRule(132, 132, 28, lapTableHead);
+        f.drawRule(193, 193, 10, lapTableHead);
+
+        canvas.setFontName(QStringLiteral("Courier new"));
+        canvas.setFontSize(12);
+        canvas.setFontBold(true);
+        const int x = roundHalfEven(2 * f.dotsPerMm + f.leftMargin);
+        const QString who =
+            joined(joined(r.surname.text(), QStringLiteral(" "), 33), r.firstName.text(), 65);
+        canvas.drawText(x, f.nextLine(6),
+                        trimmedText(who) + QStringLiteral("     ") + classNameOf(0));
+        f.drawRule(11, 193, f.printLineY, f.printLineY);
+        canvas.setFontBold(false);
+        canvas.drawText(x, f.nextLine(5),
+                        printText(1061) + QString::number(group) + printText(1063) +
+                            QString::number(heat) + printText(30));
+        f.naglowekC(group, h, x, 6);
+        f.drawRule(11, 193, f.printLineY - 1, f.printLineY - 1);
+        canvas.setFontSize(7);
+        canvas.drawText(f.leftMargin, f.nextLine(3), printText(1040));
+        canvas.drawText(f.leftMargin, f.nextLine(6), printText(1041));
+        f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
+
+        canvas.setFontSize(10);
+        const bool modeV = workMode == ModeV;
+        const std::int32_t stored = r.laps[h];
+        if ((modeV && stored <= 0) || (!modeV && stored < 0))
+            return;
+        const std::int32_t n = lapsInBlock(stored, h);
+        const int base = lapBlockBase(h);
+        f.printLineY = lapTableFirstLine;
+        double previous = 0;
+        if (!modeV) {
+            previous = r.lapTime[base];
+            canvas.drawText(truncToward0(16 * f.dotsPerMm), f.nextLine(4),
+                            formatLapLine(0, previous, previous));
+            fractionalRule(f, 11, 71, lapTableTop, lapTableTop);
+            fractionalRule(f, 11, 11, lapTableTop, lapTableHead);
+            fractionalRule(f, 71, 71, lapTableTop, lapTableHead);
+        }
+        int lines[lapColumns] = {0, 0, 0};
+        for (int c = 0; c < lapColumns; ++c) {
+            const int first = c * lapsPerColumn + 1;
+            if (n < first)
+                break;
+            if (c > 0) // every column starts at the top; the first goes on below the start
+                f.printLineY = lapTableFirstLine;
+            const int lastLap = std::min<int>(n, first + lapsPerColumn - 1);
+            const int textX = truncToward0(lapColumn[c].textMm * f.dotsPerMm);
+            for (int i = first; i <= lastLap; ++i) {
+                const double current = r.lapTime[base + i];
+                canvas.drawText(textX, f.nextLine(4), formatLapLine(i, current, previous));
+                previous = current;
+                ++lines[c];
+            }
+        }
+        for (int c = 0; c < lapColumns; ++c) {
+            int m = lines[c];
+            const int a = lapColumn[c].left;
+            const int b = lapColumn[c].right;
+            for (int i = 1; i <= m; ++i) {
+                const double y = lapTableTop + 4 * (modeV ? i - 1 : i);
+                fractionalRule(f, a, b, y, y);
+            }
+            if (m >= 1) {
+                if (modeV)
+                    --m;
+                fractionalRule(f, a, b, lapTableTop, lapTableTop);
+                fractionalRule(f, a, a, lapTableTop + 4 * m, lapTableHead);
+                fractionalRule(f, b, b, lapTableTop + 4 * m, lapTableHead);
+            }
+        }
+    });
+}
+
+} // namespace qbx
