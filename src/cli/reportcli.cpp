@@ -4,6 +4,7 @@
 #include "formatting.h"
 #include "jezPol.h"
 #include "listboard.h"
+#include "offered.h"
 #include "qtcanvas.h"
 #include "ranking.h"
 #include "record.h"
@@ -11,12 +12,14 @@
 #include "resultsfile.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QPrinter>
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qbx {
 
@@ -124,27 +127,34 @@ bool parseSelector(const QString &text, int &selector) {
     return ok && ((selector >= 0 && selector <= 6) || selector == rankFinalGroup);
 }
 
-enum class ReportKind { StartList, Heat, Final };
+enum class ReportKind { StartList, Heat, Final, Summary, BeforeFinal, Laps };
 
 // What --report asks for, checked before any file is read.
 struct ReportRequest {
     ReportKind kind = ReportKind::StartList;
     int group = 0;
     int heat = 0; // 0-based
+    int slot = 0; // lap sheets
     QString output;
     std::optional<PrintSize> size;
     std::array<QString, 5> comments;
 };
 
 struct ReportOptions {
-    QCommandLineOption report{QStringLiteral("report"),
-                              QStringLiteral("Print a report to PDF: start-list, heat or final."),
-                              QStringLiteral("KIND")};
+    QCommandLineOption report{
+        QStringLiteral("report"),
+        QStringLiteral("Print a report to PDF: start-list, heat, final, summary, "
+                       "before-final or laps."),
+        QStringLiteral("KIND")};
     QCommandLineOption group{QStringLiteral("group"),
                              QStringLiteral("Group of the start list or heat: 0 final, 1..6."),
                              QStringLiteral("G")};
-    QCommandLineOption heat{QStringLiteral("heat"), QStringLiteral("Heat 1..4 of --report heat."),
+    QCommandLineOption heat{QStringLiteral("heat"),
+                            QStringLiteral("Heat 1..4 of --report heat or laps."),
                             QStringLiteral("H")};
+    QCommandLineOption slot{QStringLiteral("slot"),
+                            QStringLiteral("Competitor 1..15 of --report laps."),
+                            QStringLiteral("S")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("The PDF file to write."),
                               QStringLiteral("OUT.pdf")};
@@ -173,21 +183,37 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
         request.kind = ReportKind::Heat;
     else if (kind == QLatin1String("final"))
         request.kind = ReportKind::Final;
+    else if (kind == QLatin1String("summary"))
+        request.kind = ReportKind::Summary;
+    else if (kind == QLatin1String("before-final"))
+        request.kind = ReportKind::BeforeFinal;
+    else if (kind == QLatin1String("laps"))
+        request.kind = ReportKind::Laps;
     else
-        return QStringLiteral("the report is start-list, heat or final, not ") + kind;
+        return QStringLiteral(
+                   "the report is start-list, heat, final, summary, before-final or laps, not ") +
+               kind;
 
+    if (request.kind != ReportKind::Laps && parser.isSet(o.slot))
+        return QStringLiteral("only a lap sheet has a --slot");
     if (request.kind == ReportKind::Final) {
         if (parser.isSet(o.group) || parser.isSet(o.heat))
             return QStringLiteral("the final is group 0, heat 1; give no --group or --heat");
+    } else if (request.kind == ReportKind::BeforeFinal) {
+        if (parser.isSet(o.group) || parser.isSet(o.heat))
+            return QStringLiteral("the list before the final has no --group or --heat");
     } else {
         if (!parser.isSet(o.group) || !parseNumber(parser.value(o.group), 0, 6, request.group))
             return QStringLiteral("give the group with --group 0..6");
         int heat = 1;
-        if (request.kind == ReportKind::Heat &&
-            (!parser.isSet(o.heat) || !parseNumber(parser.value(o.heat), 1, 4, heat)))
+        const bool withHeat = request.kind == ReportKind::Heat || request.kind == ReportKind::Laps;
+        if (withHeat && (!parser.isSet(o.heat) || !parseNumber(parser.value(o.heat), 1, 4, heat)))
             return QStringLiteral("give the heat with --heat 1..4");
-        if (request.kind == ReportKind::StartList && parser.isSet(o.heat))
-            return QStringLiteral("a start list has no heat");
+        if (!withHeat && parser.isSet(o.heat))
+            return QStringLiteral("this report has no heat");
+        if (request.kind == ReportKind::Laps &&
+            (!parser.isSet(o.slot) || !parseNumber(parser.value(o.slot), 1, 15, request.slot)))
+            return QStringLiteral("give the competitor with --slot 1..15");
         request.heat = heat - 1;
     }
     request.output = parser.value(o.output);
@@ -209,13 +235,17 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
     return std::nullopt;
 }
 
-int printReport(const ReportRequest &request, bool configurationRead, QTextStream &err) {
+PrintSettings settingsFor(const ReportRequest &request, bool configurationRead) {
     PrintSettings settings;
     settings.comments = request.comments;
     const bool configSmall =
         configurationRead && configRecords[configPrintSizeEntry].value == printSizeSmall;
     settings.size = request.size.value_or(configSmall ? PrintSize::Small : PrintSize::Normal);
+    return settings;
+}
 
+// Prints one report to request.output; the summaries rank first, as the print window does.
+bool printOne(const ReportRequest &request, const PrintSettings &settings, QString &error) {
     const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
     QtPrinterCanvas canvas(*printer);
     const bool modeH = workMode == ModeH;
@@ -231,12 +261,75 @@ int printReport(const ReportRequest &request, bool configurationRead, QTextStrea
     case ReportKind::Final:
         ok = modeH ? DrukujRaport1H(canvas, 0, 0, settings) : DrukujRaport1(canvas, 0, 0, settings);
         break;
+    case ReportKind::Summary:
+        computeRanking(request.group == 0 && modeH ? rankFinalGroup : request.group);
+        ok = DrukujRaport4(canvas, request.group, settings);
+        break;
+    case ReportKind::BeforeFinal:
+        computeRanking(rankAllQualifying);
+        ok = DrukujRaport6(canvas, settings);
+        break;
+    case ReportKind::Laps:
+        ok = DrukujRaport5(canvas, request.group, request.slot, request.heat + 1, settings);
+        break;
     }
-    if (!ok) {
-        err << "qbxreport: the report was not printed: " << canvas.errorText() << Qt::endl;
+    if (!ok)
+        error = canvas.errorText();
+    return ok;
+}
+
+int printReport(const ReportRequest &request, bool configurationRead, QTextStream &err) {
+    QString error;
+    if (!printOne(request, settingsFor(request, configurationRead), error)) {
+        err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
     return exitOk;
+}
+
+// Every report the print window offers for every group of the mode, one PDF each.
+int printAll(const QString &directory, bool configurationRead, QTextStream &out, QTextStream &err) {
+    if (!QDir().mkpath(directory)) {
+        err << "qbxreport: cannot create " << directory << Qt::endl;
+        return exitFailure;
+    }
+    const QDir dir(directory);
+    std::vector<ReportRequest> requests;
+    const auto add = [&](ReportKind kind, int group, int heat, const QString &name) {
+        ReportRequest r;
+        r.kind = kind;
+        r.group = group;
+        r.heat = heat;
+        r.output = dir.filePath(name + QStringLiteral(".pdf"));
+        requests.push_back(r);
+    };
+    const int lastGroup = workMode == ModeH ? 1 : 6;
+    for (int g = 0; g <= lastGroup; ++g) {
+        const OfferedReports o = offeredReports(g);
+        const QString suffix = QStringLiteral("-g%1").arg(g);
+        if (o.startList)
+            add(ReportKind::StartList, g, 0, QStringLiteral("start-list") + suffix);
+        for (int h = 0; h < o.heats; ++h)
+            add(ReportKind::Heat, g, h, QStringLiteral("heat%1-h%2").arg(suffix).arg(h + 1));
+        if (o.finalResults)
+            add(ReportKind::Final, 0, 0, QStringLiteral("final") + suffix);
+        if (o.summary)
+            add(ReportKind::Summary, g, 0, QStringLiteral("summary") + suffix);
+        if (o.beforeFinal)
+            add(ReportKind::BeforeFinal, 0, 0, QStringLiteral("before-final"));
+    }
+    int result = exitOk;
+    for (const ReportRequest &r : requests) {
+        QString error;
+        if (printOne(r, settingsFor(r, configurationRead), error)) {
+            out << r.output << '\n';
+        } else {
+            err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
+            result = exitFailure;
+        }
+    }
+    out.flush();
+    return result;
 }
 
 } // namespace
@@ -258,13 +351,18 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         QStringLiteral("Print the ranking as CSV: 0 all qualifying groups, 1..6 one group, 10 the "
                        "final group."),
         QStringLiteral("SELECTOR"));
+    const QCommandLineOption allOption(
+        QStringLiteral("all"),
+        QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
+        QStringLiteral("DIR"));
     const ReportOptions reportOptions;
     parser.addOption(listOption);
+    parser.addOption(allOption);
     parser.addOption(rankingOption);
     parser.addOption(configOption);
     for (const QCommandLineOption &o :
-         {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.output,
-          reportOptions.size, reportOptions.comment})
+         {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.slot,
+          reportOptions.output, reportOptions.size, reportOptions.comment})
         parser.addOption(o);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Results file (.daV, .daO, .daH)."));
@@ -279,9 +377,9 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
     }
     const QStringList files = parser.positionalArguments();
     const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption)) +
-                        int(parser.isSet(reportOptions.report));
+                        int(parser.isSet(reportOptions.report)) + int(parser.isSet(allOption));
     if (actions != 1 || files.size() != 1) {
-        err << "qbxreport: give one results file and one of --list, --ranking, --report\n"
+        err << "qbxreport: give one results file and one of --list, --ranking, --report, --all\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
     }
@@ -313,6 +411,10 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
     if (parser.isSet(reportOptions.report)) {
         polishLanguageDown = true; // the reports' texts as the viewer prints them
         return printReport(request, configurationRead, err);
+    }
+    if (parser.isSet(allOption)) {
+        polishLanguageDown = true;
+        return printAll(parser.value(allOption), configurationRead, out, err);
     }
     if (parser.isSet(rankingOption)) {
         computeRanking(selector);

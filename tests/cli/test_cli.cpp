@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,6 +28,13 @@ Run qbxreport(const QStringList &arguments) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString pdfText(const QString &pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -122,8 +130,9 @@ private slots:
         QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();
         QTest::newRow("unknown option") << QStringList{"--lst", "a.daV"} << 2 << QString();
         const QStringList startList{"a.daV", "--report", "start-list", "-o", "a.pdf"};
-        QTest::newRow("bad report") << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"}
-                                    << 2 << QString("start-list, heat or final");
+        QTest::newRow("bad report")
+            << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"} << 2
+            << QString("start-list, heat, final, summary, before-final or laps");
         QTest::newRow("no output")
             << QStringList{"a.daV", "--report", "start-list", "--group", "1"} << 2 << QString();
         QTest::newRow("group 7") << startList + QStringList{"--group", "7"} << 2 << QString();
@@ -210,6 +219,95 @@ private slots:
         QVERIFY2(std::abs(signature.x() - 120.0) < 0.3, qPrintable(QString::number(signature.x())));
         QVERIFY2(std::abs(signature.y() - signatureTop) < 1.0,
                  qPrintable(QString::number(signature.y())));
+    }
+
+    void newReportsToPdf_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("summary") << QStringList{"--report", "summary", "--group", "1"}
+                                 << QStringLiteral("wyniki");
+        QTest::newRow("before final")
+            << QStringList{"--report", "before-final"} << QString::fromUtf8("lista przed finałem");
+        QTest::newRow("laps") << QStringList{"--report", "laps", "--group", "1",
+                                             "--slot",   "1",    "--heat",  "1"}
+                              << QString::fromUtf8("czasy okrążeń");
+    }
+    void newReportsToPdf() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, title);
+        const QString pdf = dir.filePath("new.pdf");
+        QFile::remove(pdf);
+        const Run run = qbxreport(QStringList{QBX_BIN_DIR "/DANE/" + gen::sampleFileName(ModeO)} +
+                                  arguments + QStringList{"-o", pdf, "--config", config});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(title), qPrintable(text));
+    }
+
+    void newReportUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("summary without group") << QStringList{"--report", "summary"};
+        QTest::newRow("before final with group")
+            << QStringList{"--report", "before-final", "--group", "1"};
+        QTest::newRow("laps without slot")
+            << QStringList{"--report", "laps", "--group", "1", "--heat", "1"};
+        QTest::newRow("laps slot 16")
+            << QStringList{"--report", "laps", "--group", "1", "--slot", "16", "--heat", "1"};
+        QTest::newRow("slot on a summary")
+            << QStringList{"--report", "summary", "--group", "1", "--slot", "2"};
+        QTest::newRow("all and report") << QStringList{"--all", "x", "--report", "before-final"};
+    }
+    void newReportUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const Run run =
+            qbxreport(QStringList{"a.daV", "-o", "a.pdf", "--config", config} + arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // The final group in mode H is ranked alone: its competitor in slot 1 gets the row, not
+    // the qualifier in slot 2 of group 1.
+    void summaryOfTheModeHFinalGroupRanksItAlone() {
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("H1");
+        entrant(t, 0, 1, "Finalista").lapTime[98] = 0.04 / 86400.0;
+        entrant(t, 1, 2, "Eliminator").lapTime[98] = 0.05 / 86400.0;
+        entrant(t, 2, 1, "Drugi"); // two groups: the final group has heats and a summary
+        const QString file = dir.filePath("final.daH");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+        const QString pdf = dir.filePath("final-summary.pdf");
+        const Run run =
+            qbxreport({file, "--report", "summary", "--group", "0", "-o", pdf, "--config", config});
+        QCOMPARE(run.exitCode, 0);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QString::fromUtf8("grupa finałowa")), qPrintable(text));
+        QVERIFY2(text.contains("Finalista") && !text.contains("Eliminator"), qPrintable(text));
+    }
+
+    // Into a directory that does not exist yet; every listed file is a PDF there, and nothing
+    // else is written.
+    void allWritesTheOfferedReports() {
+        for (const QString &name : QDir(QBX_BIN_DIR "/DANE").entryList(QDir::Files)) {
+            const QString out = dir.filePath("all/" + name);
+            const Run run =
+                qbxreport({QBX_BIN_DIR "/DANE/" + name, "--all", out, "--config", config});
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+            QStringList listed = run.out.split('\n', Qt::SkipEmptyParts);
+            for (QString &path : listed) {
+                QVERIFY2(QFileInfo(path).size() > 1000, qPrintable(path));
+                path = QFileInfo(path).fileName();
+            }
+            QStringList written = QDir(out).entryList(QDir::Files);
+            listed.sort();
+            QCOMPARE(written, listed);
+            for (const char *expected : {"start-list-g1.pdf", "summary-g1.pdf", "heat-g1-h1.pdf"})
+                QVERIFY2(listed.contains(expected), qPrintable(listed.join(' ')));
+            if (!name.endsWith(".daH")) // the final group of modes V and O is a final
+                QVERIFY(listed.contains("before-final.pdf"));
+            QVERIFY(pdfText(QDir(out).filePath("summary-g1.pdf")).contains("wyniki"));
+        }
     }
 
     void missingConfigurationIsReportedAndReadingGoesOn() {
