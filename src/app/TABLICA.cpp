@@ -671,6 +671,7 @@ void TForm1::openResultsFile() {
 void TForm1::attachDetailWindow(TZawodnikEdycja *window) {
     detailWindow = window;
     connect(window, &TZawodnikEdycja::closed, this, &TForm1::detailWindowClosed);
+    connectLapSheet();
 }
 
 void TForm1::SpeedButton59Click() {
@@ -692,6 +693,16 @@ void TForm1::attachPrintWindow(Tdruk *window) {
     printWindow = window;
     printSizeTarget = window;
     connect(window, &Tdruk::closed, this, &TForm1::printWindowClosed);
+    connectLapSheet();
+}
+
+void TForm1::connectLapSheet() {
+    if (!detailWindow || !printWindow)
+        return;
+    // The detail window prints its lap-time sheet on the print window's printer.
+    connect(detailWindow, &TZawodnikEdycja::lapSheetRequested, printWindow, [this](int heat) {
+        printWindow->printLapSheet(selectedCompetitor / 100, selectedCompetitor % 100, heat);
+    });
 }
 
 void TForm1::SpeedButton60Click() {

@@ -35,6 +35,7 @@ public:
     void detailWindowClosed();
     void attachPrintWindow(Tdruk *window);
     void printWindowClosed();
+    void connectLapSheet();
 
     bool terminateRequested() const { return terminateRequested_; }
     int startupStep() const { return startupStep_; }

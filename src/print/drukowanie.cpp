@@ -1,5 +1,7 @@
 #include "drukowanie.h"
 
+#include "offered.h"
+#include "pageframe.h"
 #include "qtcanvas.h"
 #include "ranking.h"
 #include "record.h"
@@ -25,10 +27,6 @@ void paint(QWidget *w, std::uint32_t colour) {
     p.setColor(QPalette::Window, colourFromBgr(colour));
     p.setColor(QPalette::Button, colourFromBgr(colour));
     w->setPalette(p);
-}
-
-QString classNameOf(int g) {
-    return trimmedText(groups[g][0].firstName.text());
 }
 
 } // namespace
@@ -77,11 +75,10 @@ Tdruk::Tdruk(MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent
     SpeedButton6 = button(QStringLiteral("Drukuj zestawienie przed finałem"), {340, 92, 320, 34});
     Button1 = button(QStringLiteral("Właściwości drukowania..."), {340, 130, 320, 34});
     SpeedButton15 = button(QStringLiteral("   Wyjście bez drukowania"), {340, 244, 320, 34});
-    // The summaries print from the ranking; their pages join these buttons.
-    SpeedButton5->setEnabled(false);
-    SpeedButton6->setEnabled(false);
     connect(SpeedButton0, &QPushButton::clicked, this, &Tdruk::SpeedButton0Click);
     connect(SpeedButton10, &QPushButton::clicked, this, &Tdruk::SpeedButton10Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &Tdruk::SpeedButton5Click);
+    connect(SpeedButton6, &QPushButton::clicked, this, &Tdruk::SpeedButton6Click);
     connect(SpeedButton15, &QPushButton::clicked, this, &Tdruk::SpeedButton15Click);
     connect(Button1, &QPushButton::clicked, this, &Tdruk::Button1Click);
 
@@ -130,32 +127,15 @@ void Tdruk::FormCreate() {
 void Tdruk::CoWyswietlacDruk(int group) {
     if (!validGroup(group) || group == 7)
         return;
-    const int p0 = groups[0][0].heatProgress;
-    const bool singleGroup = (countGroupsWithStarters() & 0xFF) == 1;
-    for (QPushButton *b : heatButtons)
-        b->hide();
-    if (group == 0 && (workMode != ModeH || (singleGroup && p0 > 3))) {
-        Panel1->setCaption(classNameOf(0) + printText(1062));
-        SpeedButton5->hide();
-        SpeedButton6->show();
-        SpeedButton10->setVisible(p0 >= 4 && p0 <= 11);
-    } else {
-        Panel1->setCaption(group == 0
-                               ? classNameOf(0) + printText(1062)
-                               : classNameOf(group) + printText(1061) + QString::number(group));
-        SpeedButton10->hide();
-        SpeedButton6->hide();
-        SpeedButton5->show();
-        const int p = groups[group][0].heatProgress;
-        const int heats = p >= 4 && p <= 11    ? 1
-                          : p >= 12 && p <= 19 ? 2
-                          : p >= 20 && p <= 27 ? 3
-                          : p >= 28 && p <= 35 ? 4
-                                               : 0;
-        for (int h = 0; h < heats; ++h)
-            heatButtons[h]->show();
-    }
-    SpeedButton0->setVisible(countStarters(group) > 0);
+    const OfferedReports offered = offeredReports(group);
+    Panel1->setCaption(group == 0 ? classNameOf(0) + printText(1062)
+                                  : classNameOf(group) + printText(1061) + QString::number(group));
+    for (int h = 0; h < 4; ++h)
+        heatButtons[h]->setVisible(h < offered.heats);
+    SpeedButton10->setVisible(offered.finalResults);
+    SpeedButton5->setVisible(offered.summary);
+    SpeedButton6->setVisible(offered.beforeFinal);
+    SpeedButton0->setVisible(offered.startList);
     show();
     raise();
     activateWindow();
@@ -263,19 +243,23 @@ bool Tdruk::readyToPrint() {
     return true;
 }
 
-void Tdruk::dispatch(const std::function<bool(PageCanvas &, const PrintSettings &)> &report) {
+void Tdruk::printPage(const Report &report) {
+    if (!readyToPrint())
+        return;
+    QtPrinterCanvas canvas(*printer_);
+    if (!report(canvas, settings()))
+        dialogs_.show({DialogKind::Error,
+                       printFailureText(canvas.errorText()),
+                       DialogButtons::Ok,
+                       std::nullopt,
+                       {}});
+}
+
+void Tdruk::dispatch(const Report &report) {
     hide();
     if (parentWidget())
         parentWidget()->repaint();
-    if (readyToPrint()) {
-        QtPrinterCanvas canvas(*printer_);
-        if (!report(canvas, settings()))
-            dialogs_.show({DialogKind::Error,
-                           printFailureText(canvas.errorText()),
-                           DialogButtons::Ok,
-                           std::nullopt,
-                           {}});
-    }
+    printPage(report);
     // Whatever happened, the window closes and gives the main window back.
     close();
 }
@@ -295,6 +279,28 @@ void Tdruk::SpeedButton1Click(int heat) {
 void Tdruk::SpeedButton10Click() {
     dispatch([](PageCanvas &c, const PrintSettings &s) {
         return workMode == ModeH ? DrukujRaport1H(c, 0, 0, s) : DrukujRaport1(c, 0, 0, s);
+    });
+}
+
+void Tdruk::SpeedButton5Click() {
+    dispatch([](PageCanvas &c, const PrintSettings &s) {
+        computeRanking(currentGroup == 0 && workMode == ModeH ? rankFinalGroup : currentGroup);
+        return DrukujRaport4(c, currentGroup, s);
+    });
+}
+
+void Tdruk::SpeedButton6Click() {
+    dispatch([](PageCanvas &c, const PrintSettings &s) {
+        computeRanking(rankAllQualifying);
+        return DrukujRaport6(c, s);
+    });
+}
+
+void Tdruk::printLapSheet(int group, int slot, int heat) {
+    if (heat < 1 || heat > 4)
+        return; // no heat button is down: nothing is printed
+    printPage([group, slot, heat](PageCanvas &c, const PrintSettings &s) {
+        return DrukujRaport5(c, group, slot, heat, s);
     });
 }
 

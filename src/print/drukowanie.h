@@ -36,6 +36,10 @@ public:
     void SpeedButton1Click(int heat);
     void SpeedButton10Click();
     void SpeedButton15Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    // The lap-time sheet of the detail window's competitor, heat 1..4.
+    void printLapSheet(int group, int slot, int heat);
     void Button1Click();
     void Button4Click();
     void RadioButton1Click(QObject *sender = nullptr);
@@ -74,8 +78,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Hides the window, prints one page with `report`, reports a failure, closes.
-    void dispatch(const std::function<bool(PageCanvas &, const PrintSettings &)> &report);
+    using Report = std::function<bool(PageCanvas &, const PrintSettings &)>;
+    // Prints on the chosen printer (or a PDF when none is installed); reports a failure.
+    void printPage(const Report &report);
+    // Hides the window, prints one page with `report`, closes.
+    void dispatch(const Report &report);
     bool readyToPrint();
     void setRadioColours();
 

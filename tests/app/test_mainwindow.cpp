@@ -552,6 +552,23 @@ private slots:
         QVERIFY(!f.SpeedButton60->isDown() && f.SpeedButton60->isEnabled());
     }
 
+    void lapSheetGoesToThePrintWindow() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("l.daV", smallClassV()));
+        QTest::mouseClick(f.listGrid[1][1], Qt::LeftButton);
+        f.SpeedButton59->click();
+        TZawodnikEdycja &d = *f.detailWindow;
+        d.SpeedButton9->click();
+        d.heatButtons[0]->click();
+        const int before = fx.platform.messages.size();
+        d.SpeedButton19->click(); // no printer here: the print window offers a PDF
+        QCOMPARE(fx.platform.messages.size(), before + 1);
+        QCOMPARE(fx.platform.messages.last().text, noPrinterText());
+        QVERIFY(d.isVisible());
+        d.SpeedButton10->click();
+    }
+
     void waitingHeatPanelDoesNothing() {
         Fixture fx;
         TForm1 &f = fx.start();

@@ -55,6 +55,7 @@ struct FakePrinters : PrinterPlatform {
 void entrant(int g, int s, const char *surname) {
     groups[g][s].surname.assign(surname);
     groups[g][s].firstName.assign("Jan");
+    groups[g][s].startNo = s;
     groups[g][s].status[0] = 0;
 }
 
@@ -241,6 +242,52 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
         const QString text = pdfText(printers.setupPdf);
         QVERIFY2(text.contains("lista startowa") && text.contains("Kowalski"), qPrintable(text));
+    }
+
+    void summariesPrintFromTheRanking() {
+        entrant(1, 1, "Nowak");
+        entrant(1, 2, "Kowalski");
+        entrant(2, 1, "Wiśniewski");
+        groups[1][1].status[0] = 12;
+        groups[1][1].laps[0] = 12;
+        groups[1][2].status[0] = 10;
+        groups[1][2].laps[0] = 10;
+        groups[1][0].heatProgress = 8;
+        currentGroup = 1;
+        printers.setupPdf = dir.filePath("summary.pdf");
+        w->Button1->click();
+        w->CoWyswietlacDruk(1);
+        QVERIFY(w->SpeedButton5->isVisible() && w->SpeedButton5->isEnabled());
+        w->SpeedButton5->click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(rankCount == 2 && rankBuffer[1].surname.text() == "Nowak"); // ranked group 1 first
+        QString text = pdfText(printers.setupPdf);
+        QVERIFY2(text.contains("Nowak") && text.contains("wyniki"), qPrintable(text));
+
+        currentGroup = 0;
+        printers.setupPdf = dir.filePath("before-final.pdf");
+        w->Button1->click();
+        w->CoWyswietlacDruk(0);
+        QVERIFY(w->SpeedButton6->isVisible());
+        w->SpeedButton6->click();
+        QCOMPARE(rankCount, 3); // all qualifying groups
+        text = pdfText(printers.setupPdf);
+        QVERIFY2(text.contains(QString::fromUtf8("lista przed finałem")), qPrintable(text));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void lapSheetOnTheChosenPrinter() {
+        entrant(3, 2, "Nowak");
+        groups[3][2].laps[0] = 2;
+        groups[3][2].lapTime[1] = 30.0 / 86400;
+        groups[3][2].lapTime[2] = 61.0 / 86400;
+        printers.setupPdf = dir.filePath("laps.pdf");
+        w->Button1->click();
+        w->printLapSheet(3, 2, 1);
+        QVERIFY(pdfText(printers.setupPdf).contains(QString::fromUtf8("czasy okrążeń")));
+        QFile::remove(printers.setupPdf);
+        w->printLapSheet(3, 2, 0); // no heat button down: nothing printed
+        QVERIFY(!QFile::exists(printers.setupPdf));
     }
 
     void noPrinterOffersPdf() {
