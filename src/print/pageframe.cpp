@@ -200,4 +200,18 @@ QString heatStartText(int group, int heat) {
     return printText(17) + when;
 }
 
+// Column headings: print texts in the 8-point heading font at the left margin, each
+// followed by its line advance.
+void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances) {
+    f.canvas.setFontBold(false);
+    f.canvas.setFontSize(8);
+    for (const auto &[id, dy] : textsAndAdvances)
+        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
+}
+
+void rowFont(PageFrame &f) {
+    f.canvas.setFontBold(true);
+    f.canvas.setFontSize(10);
+}
+
 } // namespace qbx

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "pagecanvas.h"
 
 #include <QString>
@@ -76,5 +79,9 @@ QString heatStartText(int group, int heat);
 // A TDateTime (days since 1899-12-30) as short date and long time; the time is left out at
 // exactly midnight. Empty for values no date can have.
 QString dateTimeText(double t);
+
+// The column headings (print text, line advance) and the 10-point bold row font.
+void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances);
+void rowFont(PageFrame &f);
 
 } // namespace qbx

@@ -60,18 +60,6 @@ void drawHeatGridH(PageFrame &f, int y, bool narrow) {
         drawGrid(f, y, {11, 21, 90, 113, 125, 140, 152, 175, 193}, 193);
 }
 
-void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances) {
-    f.canvas.setFontBold(false);
-    f.canvas.setFontSize(8);
-    for (const auto &[id, dy] : textsAndAdvances)
-        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
-}
-
-void rowFont(PageFrame &f) {
-    f.canvas.setFontBold(true);
-    f.canvas.setFontSize(10);
-}
-
 void closing(PageFrame &f, const PrintSettings &settings) {
     if (settings.size == PrintSize::Normal)
         f.drukujkoment(f.leftMargin, settings.comments);

@@ -22,18 +22,6 @@ bool printableGroup(int group) {
     return group >= 0 && group < loadedGroups;
 }
 
-void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances) {
-    f.canvas.setFontBold(false);
-    f.canvas.setFontSize(8);
-    for (const auto &[id, dy] : textsAndAdvances)
-        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
-}
-
-void rowFont(PageFrame &f) {
-    f.canvas.setFontBold(true);
-    f.canvas.setFontSize(10);
-}
-
 // Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
 QString joined(const QString &a, const QString &b, int cap) {
     return (a + b).left(cap);
