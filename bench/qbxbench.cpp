@@ -1,0 +1,539 @@
+// Benchmarks of loading, ranking and printing, each measured against a floor taken in
+// the same run, so that the ratios hold on a busy machine. A table of the figures, their
+// ratios and goals follows the benchmark output.
+
+#include "generator.h"
+#include "jezPol.h"
+#include "qtcanvas.h"
+#include "ranking.h"
+#include "record.h"
+#include "recordingcanvas.h"
+#include "reports.h"
+#include "resultsfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace qbx;
+
+constexpr qint64 resultsFileBytes = 404096;
+constexpr int pdfDpi = 1200; // that of makePdfPrinter
+
+// Files the benchmarks read and write; set up once in main.
+struct Workspace {
+    QTemporaryDir dir;
+    std::map<int, QString> classFiles; // work mode -> a complete class of that mode
+    QString pdfPath() const { return dir.filePath(QStringLiteral("bench.pdf")); }
+};
+Workspace *workspace = nullptr;
+
+bool writeClassFiles(QString &error) {
+    for (const WorkMode mode : {ModeV, ModeO, ModeH}) {
+        gen::SimulationOptions options;
+        options.qualifyingGroups = 6; // mode H always has one
+        options.complete = true;
+        const QByteArray bytes = gen::encodeResultsFile(gen::simulateClass(mode, 3600, options));
+        if (bytes.size() != resultsFileBytes) {
+            error = QStringLiteral("the generated file has %1 bytes").arg(bytes.size());
+            return false;
+        }
+        const QString path = workspace->dir.filePath(gen::sampleFileName(mode));
+        if (!gen::writeFile(path, bytes, &error))
+            return false;
+        workspace->classFiles[mode] = path;
+    }
+    return true;
+}
+
+// Loads a class the way the open command does.
+bool loadClass(int mode) {
+    workMode = mode;
+    resetGroups();
+    if (!readResultsFile(workspace->classFiles.at(mode)))
+        return false;
+    normaliseLoadedGroups();
+    takeClassName();
+    return true;
+}
+
+// ---- Loading ----
+
+void loadAndNormalise(benchmark::State &state) {
+    const QString path = workspace->classFiles.at(ModeV);
+    workMode = ModeV;
+    for (auto _ : state) {
+        const bool read = readResultsFile(path);
+        normaliseLoadedGroups();
+        QString name = takeClassName();
+        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(name);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * resultsFileBytes);
+}
+
+void plainRead(benchmark::State &state) {
+    const QString path = workspace->classFiles.at(ModeV);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the results file");
+            break;
+        }
+        QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * resultsFileBytes);
+}
+
+// ---- Ranking ----
+
+void ranking(benchmark::State &state, int mode, int selector) {
+    if (!loadClass(mode)) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    for (auto _ : state) {
+        computeRanking(selector);
+        benchmark::DoNotOptimize(rankCount);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- Reports ----
+
+struct Report {
+    const char *name;
+    int mode;
+    std::function<bool(PageCanvas &)> print;
+};
+
+std::vector<Report> reports() {
+    const PrintSettings settings;
+    return {
+        {"start-list", ModeV, [=](PageCanvas &c) { return DrukujRaport0(c, 1, settings); }},
+        {"heat", ModeV, [=](PageCanvas &c) { return DrukujRaport1(c, 1, 0, settings); }},
+        {"heat-H", ModeH, [=](PageCanvas &c) { return DrukujRaport1H(c, 1, 0, settings); }},
+        {"summary", ModeV,
+         [=](PageCanvas &c) {
+             computeRanking(1);
+             return DrukujRaport4(c, 1, settings);
+         }},
+        {"laps", ModeV, [=](PageCanvas &c) { return DrukujRaport5(c, 1, 1, 1, settings); }},
+        {"before-final", ModeV,
+         [=](PageCanvas &c) {
+             computeRanking(rankAllQualifying);
+             return DrukujRaport6(c, settings);
+         }},
+    };
+}
+
+void reportPdf(benchmark::State &state, const Report &report) {
+    if (!loadClass(report.mode)) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    for (auto _ : state) {
+        auto printer = makePdfPrinter(workspace->pdfPath());
+        QtPrinterCanvas canvas(*printer);
+        if (!report.print(canvas)) {
+            state.SkipWithError("the report was not printed");
+            break;
+        }
+    }
+}
+
+void reportRecording(benchmark::State &state, const Report &report) {
+    if (!loadClass(report.mode)) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    for (auto _ : state) {
+        RecordingCanvas canvas(pdfDpi);
+        if (!report.print(canvas)) {
+            state.SkipWithError("the report was not printed");
+            break;
+        }
+        benchmark::DoNotOptimize(canvas.ops().data());
+    }
+}
+
+// What the report draws, ready for QPainter: fonts and baselines worked out once.
+struct FloorOp {
+    CanvasOp::Kind kind;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QLine line;
+    QPoint baseline;
+    QString text;
+    int font = -1; // index into FloorScript::fonts
+    QPen pen;
+};
+
+struct FloorScript {
+    std::vector<QFont> fonts;
+    std::vector<FloorOp> ops;
+};
+
+QColor colourOf(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
+    FloorScript script;
+    auto printer = makePdfPrinter(workspace->pdfPath());
+    std::map<std::tuple<QString, int, bool>, int> fontIndex;
+    std::vector<int> ascents;
+    for (const CanvasOp &op : recorded) {
+        FloorOp f;
+        f.kind = op.kind;
+        switch (op.kind) {
+        case CanvasOp::Orientation:
+            f.orientation = op.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait;
+            break;
+        case CanvasOp::Line:
+            f.line = QLine(op.x1, op.y1, op.x2, op.y2);
+            f.pen = QPen(colourOf(op.penColour), std::max(op.penWidth, 0), Qt::SolidLine,
+                         Qt::SquareCap);
+            break;
+        case CanvasOp::Text: {
+            const QString family =
+                op.fontName.isEmpty() ? QStringLiteral("Courier New") : op.fontName;
+            const int points = std::clamp(op.points == 0 ? 10 : op.points, 1, 500);
+            const auto key = std::make_tuple(family, points, op.bold);
+            auto found = fontIndex.find(key);
+            if (found == fontIndex.end()) {
+                QFont font(family);
+                font.setStyleHint(QFont::TypeWriter);
+                font.setFixedPitch(true);
+                font.setPointSize(points);
+                font.setBold(op.bold);
+                found = fontIndex.emplace(key, int(script.fonts.size())).first;
+                script.fonts.push_back(font);
+                ascents.push_back(QFontMetrics(font, printer.get()).ascent());
+            }
+            f.font = found->second;
+            f.baseline = QPoint(op.x1, op.y1 + ascents[std::size_t(f.font)]);
+            f.text = op.text;
+            f.pen = QPen(colourOf(op.penColour));
+            break;
+        }
+        case CanvasOp::Begin:
+        case CanvasOp::End:
+        case CanvasOp::NewPage:
+            break;
+        }
+        script.ops.push_back(f);
+    }
+    return script;
+}
+
+// Draws the script on a PDF page: the least any page surface has to do for the report.
+bool drawFloor(const FloorScript &script, QPrinter &printer) {
+    QPainter painter;
+    int font = -1;
+    for (const FloorOp &op : script.ops) {
+        switch (op.kind) {
+        case CanvasOp::Orientation:
+            printer.setPageOrientation(op.orientation);
+            break;
+        case CanvasOp::Begin:
+            if (!painter.begin(&printer))
+                return false;
+            font = -1;
+            break;
+        case CanvasOp::End:
+            if (!painter.end())
+                return false;
+            break;
+        case CanvasOp::NewPage:
+            if (!printer.newPage())
+                return false;
+            break;
+        case CanvasOp::Line:
+            if (painter.pen() != op.pen)
+                painter.setPen(op.pen);
+            painter.drawLine(op.line);
+            break;
+        case CanvasOp::Text:
+            if (font != op.font) {
+                font = op.font;
+                painter.setFont(script.fonts[std::size_t(font)]);
+            }
+            if (painter.pen() != op.pen)
+                painter.setPen(op.pen);
+            painter.drawText(op.baseline, op.text);
+            break;
+        }
+    }
+    return !painter.isActive();
+}
+
+void reportFloor(benchmark::State &state, const Report &report) {
+    if (!loadClass(report.mode)) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    RecordingCanvas recording(pdfDpi);
+    if (!report.print(recording)) {
+        state.SkipWithError("the report was not recorded");
+        return;
+    }
+    const FloorScript script = floorScript(recording.ops());
+    for (auto _ : state) {
+        auto printer = makePdfPrinter(workspace->pdfPath());
+        if (!drawFloor(script, *printer)) {
+            state.SkipWithError("the floor page was not drawn");
+            break;
+        }
+    }
+}
+
+// ---- The command line program ----
+
+void qbxreportProcess(benchmark::State &state, const QStringList &arguments) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/qbxreport");
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            state.SkipWithError("qbxreport failed");
+            break;
+        }
+        process.readAllStandardOutput();
+    }
+}
+
+// ---- Results ----
+
+// The console output as usual, and the real time per iteration of every benchmark kept.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    explicit CollectingReporter(OutputOptions options) : ConsoleReporter(options) {}
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+                continue;
+            // Keyed by the registered name, without "/real_time" and the like.
+            seconds_[run.run_name.function_name] =
+                run.real_accumulated_time / double(run.iterations);
+        }
+    }
+    std::optional<double> seconds(const std::string &name) const {
+        const auto found = seconds_.find(name);
+        if (found == seconds_.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+std::string formatTime(std::optional<double> seconds) {
+    if (!seconds)
+        return "-";
+    char text[32];
+    if (*seconds >= 1.0)
+        std::snprintf(text, sizeof text, "%.2f s", *seconds);
+    else if (*seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.2f ms", *seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f us", *seconds * 1e6);
+    return text;
+}
+
+struct Row {
+    std::string figure;
+    std::string measured;
+    std::string against; // the floor's name
+    std::string floor;
+    std::string ratio;
+    std::string goal;
+    std::string verdict;
+};
+
+// A figure against a floor; maxRatio 0 = no goal.
+Row ratioRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
+             const std::string &against, const std::string &floorName, double maxRatio) {
+    const auto t = r.seconds(name);
+    const auto f = r.seconds(floorName);
+    Row row{figure, formatTime(t), against, formatTime(f), "-", "-", "-"};
+    char text[32];
+    if (maxRatio > 0) {
+        std::snprintf(text, sizeof text, "<= %.1fx", maxRatio);
+        row.goal = text;
+        row.verdict = "not measured";
+    }
+    if (t && f && *f > 0) {
+        const double ratio = *t / *f;
+        std::snprintf(text, sizeof text, "%.3gx", ratio);
+        row.ratio = text;
+        if (maxRatio > 0)
+            row.verdict = ratio <= maxRatio ? "met" : "MISSED";
+    }
+    return row;
+}
+
+// A figure against an absolute limit.
+Row limitRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
+             double limitSeconds) {
+    const auto t = r.seconds(name);
+    Row row{figure,        formatTime(t),
+            "the goal",    formatTime(limitSeconds),
+            "-",           "< " + formatTime(limitSeconds),
+            "not measured"};
+    if (t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3gx", *t / limitSeconds);
+        row.ratio = text;
+        row.verdict = *t < limitSeconds ? "met" : "MISSED";
+    }
+    return row;
+}
+
+void printSummary(const CollectingReporter &r, const std::vector<Report> &printed) {
+    std::vector<Row> rows;
+    rows.push_back(ratioRow(r, "load + normalise (404,096 B)", "load/readResultsFile",
+                            "QFile readAll", "load/plainRead", 3.0));
+    rows.push_back(limitRow(r, "computeRanking(0), mode V", "ranking/V/0", 20e-6));
+    rows.push_back(limitRow(r, "computeRanking(0), mode O", "ranking/O/0", 20e-6));
+    rows.push_back(limitRow(r, "computeRanking(1), mode H", "ranking/H/1", 20e-6));
+    rows.push_back(limitRow(r, "computeRanking(10), mode H", "ranking/H/10", 20e-6));
+    for (const Report &report : printed) {
+        const std::string name = report.name;
+        rows.push_back(ratioRow(r, "report " + name + ", PDF", "report/pdf/" + name,
+                                "QPainter floor", "report/floor/" + name, 1.5));
+    }
+    for (const Report &report : printed) {
+        const std::string name = report.name;
+        rows.push_back(ratioRow(r, "report " + name + ", recording", "report/recording/" + name,
+                                "PDF report", "report/pdf/" + name, 0));
+    }
+    rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
+                            "qbxreport --help", "process/qbxreport-help", 0));
+
+    const Row heading{"figure", "time", "against", "floor", "ratio", "goal", "result"};
+    std::vector<std::size_t> widths(7, 0);
+    const auto fields = [](const Row &row) {
+        return std::vector<const std::string *>{&row.figure, &row.measured, &row.against,
+                                                &row.floor,  &row.ratio,    &row.goal,
+                                                &row.verdict};
+    };
+    for (const Row &row : rows)
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            widths[i] = std::max({widths[i], fields(row)[i]->size(), fields(heading)[i]->size()});
+    const auto print = [&](const Row &row) {
+        std::string line = "|";
+        const auto f = fields(row);
+        for (std::size_t i = 0; i < f.size(); ++i)
+            line += " " + *f[i] + std::string(widths[i] - f[i]->size(), ' ') + " |";
+        std::printf("%s\n", line.c_str());
+    };
+    std::printf("\n");
+    print(heading);
+    std::string rule = "|";
+    for (std::size_t w : widths)
+        rule += std::string(w + 2, '-') + "|";
+    std::printf("%s\n", rule.c_str());
+    for (const Row &row : rows)
+        print(row);
+    std::printf("\nRatios are of real time per iteration, all taken in this run.\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // The PDF pages need fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    QGuiApplication app(argc, argv);
+    installPrintFontSubstitutes();
+    polishLanguageDown = true;
+
+    Workspace space;
+    workspace = &space;
+    QString error;
+    if (!space.dir.isValid() || !writeClassFiles(error)) {
+        std::fprintf(stderr, "qbxbench: cannot write the class files: %s\n",
+                     qPrintable(error.isEmpty() ? space.dir.errorString() : error));
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("load/readResultsFile", loadAndNormalise)->UseRealTime();
+    benchmark::RegisterBenchmark("load/plainRead", plainRead)->UseRealTime();
+    // Mode H has only the final group and one qualifying group, so it is ranked by
+    // group 1 and by the final group instead of all qualifying groups.
+    benchmark::RegisterBenchmark("ranking/V/0", ranking, int(ModeV), rankAllQualifying)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ranking/O/0", ranking, int(ModeO), rankAllQualifying)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ranking/H/1", ranking, int(ModeH), 1)->UseRealTime();
+    benchmark::RegisterBenchmark("ranking/H/10", ranking, int(ModeH), rankFinalGroup)
+        ->UseRealTime();
+    const std::vector<Report> printed = reports();
+    for (const Report &report : printed) {
+        const std::string name = report.name;
+        benchmark::RegisterBenchmark(("report/pdf/" + name).c_str(), reportPdf, report)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("report/floor/" + name).c_str(), reportFloor, report)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("report/recording/" + name).c_str(), reportRecording, report)
+            ->UseRealTime();
+    }
+    const QString sample = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
+                           gen::sampleDataDirName() + QStringLiteral("/") +
+                           gen::sampleFileName(ModeV);
+    const QString allDir = space.dir.filePath(QStringLiteral("all"));
+    benchmark::RegisterBenchmark("process/qbxreport-all", qbxreportProcess,
+                                 QStringList{sample, QStringLiteral("--all"), allDir})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+    benchmark::RegisterBenchmark("process/qbxreport-help", qbxreportProcess,
+                                 QStringList{QStringLiteral("--help")})
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+
+    // Colours only on a terminal; the table is often kept in a file.
+    CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printSummary(reporter, printed);
+    return 0;
+}
