@@ -1,0 +1,65 @@
+// libFuzzer target: the bytes of a konfig.da0, read by the loader from a real file, then
+// every transponder index a record can hold shown through the transponder list.
+
+#include "config.h"
+#include "dialogs.h"
+#include "formatting.h"
+#include "record.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+using namespace qbx;
+
+namespace {
+
+class QuietDialogs : public MessageDialogs {
+public:
+    DialogAnswer show(const MessageRequest &) override { return DialogAnswer::Ok; }
+};
+
+std::unique_ptr<QTemporaryDir> tempDir;
+QString path;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    // Kept to the end of the process: Qt's own globals are gone when ours are destroyed.
+    static int appArgc = 1;
+    static char *appArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    new QCoreApplication(appArgc, appArgv);
+    tempDir = std::make_unique<QTemporaryDir>();
+    if (!tempDir->isValid())
+        std::abort();
+    path = tempDir->filePath(configFileName());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char *>(data), qint64(size));
+    file.close();
+
+    QuietDialogs dialogs;
+    readConfigurationFrom(path, nullptr, ConfigurationPorts{nullptr, &dialogs});
+    if (transponderList.isEmpty())
+        std::abort(); // the blank item is always there
+
+    CompetitorRecord &record = groups[1][1];
+    for (std::int32_t index = -1; index <= 120; ++index) {
+        record.transponder.fill(index);
+        for (int entry = -1; entry <= heatEntries; ++entry)
+            transponderText(1, 1, entry);
+        formatRadioColumns(1, 1);
+    }
+    record.transponder.fill(0);
+    return 0;
+}

@@ -1,0 +1,175 @@
+// libFuzzer target: the bytes of a results file, taken through everything the windows,
+// the print window and the command line can reach after a load.
+//
+// Input: byte 0 chooses the work mode (mod 3 + 1), the rest is the file. The file is
+// decoded from a buffer of exactly one table, padded with zeros or cut, as the loader
+// does; now and then the same bytes also go through the loader on a real file.
+
+#include "bestlap.h"
+#include "detailview.h"
+#include "formatting.h"
+#include "heatstates.h"
+#include "jezPol.h"
+#include "listboard.h"
+#include "offered.h"
+#include "ranking.h"
+#include "record.h"
+#include "recordingcanvas.h"
+#include "recordlayout.h"
+#include "reports.h"
+#include "resultboard.h"
+#include "resultsfile.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace qbx;
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> tempDir;
+QByteArray table(layout::fileSize, '\0');
+unsigned long runs = 0;
+
+// The loader on a real file of the raw bytes: a file shorter than a table must be refused
+// and leave the table as it was.
+void loadFromFile(const std::uint8_t *bytes, std::size_t size) {
+    const QString path = tempDir->filePath(QStringLiteral("input.daV"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    file.write(reinterpret_cast<const char *>(bytes), qint64(size));
+    file.close();
+    const bool loaded = readResultsFile(path);
+    if (loaded != (size >= std::size_t(layout::fileSize)))
+        std::abort();
+}
+
+void decodeTable(const std::uint8_t *bytes, std::size_t size) {
+    const std::size_t used = std::min(size, std::size_t(layout::fileSize));
+    std::memcpy(table.data(), bytes, used);
+    std::memset(table.data() + used, 0, std::size_t(layout::fileSize) - used);
+    for (int g = 0; g < loadedGroups; ++g)
+        for (int s = 0; s < slotCount; ++s) {
+            const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
+            groups[g][s] = decodeRecord(QByteArrayView(table).sliced(at, layout::recordSize));
+        }
+}
+
+PrintSettings nextSettings(const QString &classCaption) {
+    PrintSettings settings;
+    settings.size = (runs++ & 1) ? PrintSize::Small : PrintSize::Normal;
+    settings.comments[0] = classCaption;
+    return settings;
+}
+
+// Every report of every group and heat; the summaries and the list before the final are
+// drawn from the ranking just built for them, as the print window does.
+void printReports(const QString &classCaption, unsigned pick) {
+    const bool modeH = workMode == ModeH;
+    RecordingCanvas canvas;
+    for (int g = 0; g < loadedGroups; ++g) {
+        canvas.clear();
+        DrukujRaport0(canvas, g, nextSettings(classCaption));
+        for (int heat = 0; heat <= 4; ++heat) {
+            canvas.clear();
+            if (modeH)
+                DrukujRaport1H(canvas, g, heat, nextSettings(classCaption));
+            else
+                DrukujRaport1(canvas, g, heat, nextSettings(classCaption));
+        }
+        // One slot per heat, chosen by the input, keeps a run short.
+        for (int heat = 0; heat <= 5; ++heat) {
+            canvas.clear();
+            const int slot = 1 + int((pick + unsigned(g * 7 + heat * 3)) % (slotCount - 1));
+            DrukujRaport5(canvas, g, slot, heat, nextSettings(classCaption));
+        }
+    }
+    for (int selector : {rankAllQualifying, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
+        computeRanking(selector);
+        for (int k = 1; k <= rankCount && k < rankBufferSize; ++k) {
+            bestLapRanked(k);
+            for (int h = 0; h < 4; ++h)
+                bestLapInHeatRanked(k, h);
+        }
+        canvas.clear();
+        if (selector == rankAllQualifying) {
+            DrukujRaport6(canvas, nextSettings(classCaption));
+            if (!modeH) {
+                canvas.clear();
+                DrukujRaport4(canvas, 0, nextSettings(classCaption));
+            }
+        } else if (selector == rankFinalGroup) {
+            if (modeH)
+                DrukujRaport4(canvas, 0, nextSettings(classCaption));
+        } else {
+            DrukujRaport4(canvas, selector, nextSettings(classCaption));
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    // Kept to the end of the process: Qt's own globals are gone when ours are destroyed.
+    static int appArgc = 1;
+    static char *appArgv[] = {(*argv)[0], nullptr};
+    (void)argc;
+    new QCoreApplication(appArgc, appArgv);
+    tempDir = std::make_unique<QTemporaryDir>();
+    if (!tempDir->isValid())
+        std::abort();
+    polishLanguageDown = true;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    workMode = data[0] % 3 + 1;
+    const std::uint8_t *file = data + 1;
+    const std::size_t fileSize = size - 1;
+    const unsigned pick = fileSize > 0 ? file[fileSize / 2] : 0;
+
+    resetGroups();
+    currentGroup = 1;
+    selectedCompetitor = noCompetitor;
+    if (runs % 512 == 0)
+        loadFromFile(file, fileSize);
+    decodeTable(file, fileSize);
+    normaliseLoadedGroups();
+    const QString classCaption = QStringLiteral("QBX-") + takeClassName();
+
+    for (int g : offeredGroups()) {
+        const int rows = listRowCount(g);
+        for (int row = 0; row < rows; ++row)
+            listRowCells(g, row);
+        offeredReports(g);
+    }
+    for (int g = 0; g < loadedGroups; ++g) {
+        heatPanelsFor(g);
+        for (int heat = 0; heat <= 4; ++heat) {
+            buildResultBoard(g, heat, true, classCaption);
+            buildResultBoard(g, heat, false, classCaption);
+        }
+        for (int s = 0; s < slotCount; ++s) {
+            buildDetailView(g * 100 + s, g);
+            formatRadioColumns(g, s);
+            bestLap(g, s);
+            for (int k = 0; k < 4; ++k) {
+                lapListLines(g, s, k);
+                bestLapInHeat(g, s, k);
+            }
+        }
+    }
+    buildResultBoard(8, 0, false, classCaption);
+    printReports(classCaption, pick);
+    return 0;
+}
