@@ -206,6 +206,11 @@ void sortRanked() {
     std::iota(order.begin(), order.end(), 1);
     std::stable_sort(order.begin(), order.end(),
                      [](int a, int b) { return rankedBefore(rankBuffer[a], rankBuffer[b]); });
+    if (std::is_sorted(order.begin(), order.end())) {
+        for (int k = 1; k <= rankCount; ++k)
+            rankBuffer[k].place[0] = k;
+        return;
+    }
     std::vector<CompetitorRecord> sorted;
     sorted.reserve(order.size());
     for (int k : order)
@@ -294,8 +299,9 @@ void appendWithoutResult(int group) {
 }
 
 void computeRanking(int groupSelector) {
-    for (int k = 0; k < rankBufferSize; ++k)
-        resetRankEntry(k);
+    // Every entry ends cleared or overwritten whole by an appended competitor, so only the
+    // scratch entry needs clearing now and the unused tail once the appending is done.
+    resetRankEntry(0);
     rankCount = 1;
     if (groupSelector == rankAllQualifying) {
         for (int g = 1; g <= 6; ++g)
@@ -305,6 +311,8 @@ void computeRanking(int groupSelector) {
     } else if (groupSelector == rankFinalGroup) {
         scoreGroup(0);
     }
+    for (int k = rankCount; k < rankBufferSize; ++k)
+        resetRankEntry(k);
     rankCount = std::max(rankCount - 1, 1);
     sortRanked();
     if (workMode == ModeH)

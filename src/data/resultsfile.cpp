@@ -63,8 +63,13 @@ std::optional<WorkMode> workModeForExtension(const QString &fileName) {
 
 CompetitorRecord decodeRecord(QByteArrayView b) {
     CompetitorRecord r;
+    decodeRecordInto(b, r);
+    return r;
+}
+
+void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
     if (b.size() < layout::recordSize)
-        return r;
+        return;
     readString(b, layout::firstName, r.firstName);
     readString(b, layout::surname, r.surname);
     readString(b, layout::licenceNo, r.licenceNo);
@@ -83,7 +88,6 @@ CompetitorRecord decodeRecord(QByteArrayView b) {
     readDoubles(b, layout::lapTime, r.lapTime);
     r.heatProgress = readInt32(b, layout::heatProgress);
     std::memcpy(r.reserved3604.data(), b.data() + layout::reserved3604, 4);
-    return r;
 }
 
 bool readResultsFile(const QString &fileName) {
@@ -101,7 +105,7 @@ bool readResultsFile(const QString &fileName) {
     for (int g = 0; g < loadedGroups; ++g)
         for (int s = 0; s < slotCount; ++s) {
             const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
-            groups[g][s] = decodeRecord(QByteArrayView(data).sliced(at, layout::recordSize));
+            decodeRecordInto(QByteArrayView(data).sliced(at, layout::recordSize), groups[g][s]);
         }
     return true;
 }

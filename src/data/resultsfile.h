@@ -14,6 +14,8 @@ std::optional<WorkMode> workModeForExtension(const QString &fileName);
 
 // Decodes one record field by field from exactly layout::recordSize bytes.
 CompetitorRecord decodeRecord(QByteArrayView bytes);
+// The same into an existing record, so that a load fills the table without copies.
+void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 
 // Reads the first 112 records into groups 0..6. A file that cannot be opened or is
 // shorter than 112 records leaves the table untouched and gives false. Read-only.
