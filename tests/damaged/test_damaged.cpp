@@ -425,7 +425,21 @@ void addCases() {
                     f.heats(groupOneHeader + s, atPenalties, p);
                 }
             },
-            [](const View &v, const FileBytes &, WorkMode) { QVERIFY(v.rankCounts.at(1) > 0); });
+            [l, p](const View &v, const FileBytes &f, WorkMode mode) {
+                QVERIFY(v.rankCounts.at(1) > 0);
+                // Net laps are counted wide; a negative lap count is shown as 0.
+                const std::int32_t status = qFromLittleEndian<std::int32_t>(
+                    f.b.constData() + groupOneFirst * recordBytes + atStatus);
+                if (status > -500 && !(mode == ModeV && l == 0 && p == 0))
+                    QCOMPARE(*v.details.at(101).cells[15][1],
+                             QString::number(qint64(std::max(l, 0)) - p));
+                // A lap list never goes past its heat's block.
+                const QStringList &laps = v.lapLists.at({1, 1, 0});
+                if (l < 0)
+                    QVERIFY(laps.isEmpty());
+                else if (l == i32max)
+                    QCOMPARE(laps.size(), mode == ModeV ? 199 : mode == ModeO ? 100 : 98);
+            });
     }
 
     // Result codes and their neighbours, in every heat of the first competitor of group 1.
