@@ -59,7 +59,7 @@ void decodeTable(const std::uint8_t *bytes, std::size_t size) {
     for (int g = 0; g < loadedGroups; ++g)
         for (int s = 0; s < slotCount; ++s) {
             const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
-            groups[g][s] = decodeRecord(QByteArrayView(table).sliced(at, layout::recordSize));
+            decodeRecordInto(QByteArrayView(table).sliced(at, layout::recordSize), groups[g][s]);
         }
 }
 
