@@ -12,8 +12,13 @@ namespace qbx {
 
 namespace {
 
+// The entry in which one competitor is scored: entry 0, except while a group is scored,
+// when the competitor is scored in the free entry it is appended to, which saves copying
+// whole records (entry 0 is cleared at the end either way).
+CompetitorRecord *scored = &rankBuffer[0];
+
 CompetitorRecord &scratch() {
-    return rankBuffer[0];
+    return *scored;
 }
 
 // Sums and differences of values from a file are taken wide and kept in range.
@@ -67,10 +72,11 @@ bool heatEntryBetter(const CompetitorRecord &r, int a, int b) {
 }
 
 void append() {
-    if (rankCount >= 1 && rankCount < rankBufferSize) {
+    if (rankCount < 1 || rankCount >= rankBufferSize)
+        return;
+    if (scored != &rankBuffer[rankCount])
         rankBuffer[rankCount] = scratch();
-        ++rankCount;
-    }
+    ++rankCount;
 }
 
 void clearLapBlock(CompetitorRecord &r, int heat) {
@@ -171,7 +177,8 @@ void finishModeH(int group) {
 void scoreGroup(int group) {
     if (!validGroup(group))
         return;
-    for (int s = 1; s <= competitorSlotsOfMode(); ++s) {
+    for (int s = 1; s <= competitorSlotsOfMode() && rankCount < rankBufferSize; ++s) {
+        scored = &rankBuffer[rankCount];
         scratch() = groups[group][s];
         if (!scoreHeats()) {
             if (hasStartedHeat())
@@ -191,6 +198,7 @@ void scoreGroup(int group) {
         }
         append();
     }
+    scored = &rankBuffer[0];
 }
 
 bool rankedBefore(const CompetitorRecord &a, const CompetitorRecord &b) {
@@ -211,14 +219,27 @@ void sortRanked() {
             rankBuffer[k].place[0] = k;
         return;
     }
-    std::vector<CompetitorRecord> sorted;
-    sorted.reserve(order.size());
-    for (int k : order)
-        sorted.push_back(rankBuffer[k]);
-    for (int k = 1; k <= rankCount; ++k) {
-        rankBuffer[k] = sorted[static_cast<size_t>(k - 1)];
-        rankBuffer[k].place[0] = k;
+    // Move the records into their order cycle by cycle, one copy each.
+    static CompetitorRecord held;
+    std::vector<bool> placed(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (placed[i] || order[i] == int(i) + 1)
+            continue;
+        held = rankBuffer[i + 1];
+        size_t j = i;
+        for (;;) {
+            placed[j] = true;
+            const size_t from = size_t(order[j] - 1);
+            if (from == i) {
+                rankBuffer[j + 1] = held;
+                break;
+            }
+            rankBuffer[j + 1] = rankBuffer[from + 1];
+            j = from;
+        }
     }
+    for (int k = 1; k <= rankCount; ++k)
+        rankBuffer[k].place[0] = k;
 }
 
 void sharePlaces() {
