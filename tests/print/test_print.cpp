@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "printfixtures.h"
 #include "jezPol.h"
 #include "pageframe.h"
 #include "qtcanvas.h"
@@ -15,6 +16,7 @@
 #include <map>
 
 using namespace qbx;
+using qbxtest::freshTables;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
 using qbxtest::seconds;
@@ -57,13 +59,6 @@ int verticalLinesAt(const RecordingCanvas &canvas, int x) {
         if (op.x1 == x && op.x2 == x)
             ++n;
     return n;
-}
-
-void freshTables(WorkMode mode) {
-    groups = emptyTable();
-    workMode = mode;
-    polishLanguageDown = true;
-    groups[0][0].firstName.assign(" QBX-T ");
 }
 
 PrintSettings settingsOf(PrintSize size) {

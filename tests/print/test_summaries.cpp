@@ -1,5 +1,6 @@
 #include "bestlap.h"
 #include "fixtures.h"
+#include "printfixtures.h"
 #include "formatting.h"
 #include "jezPol.h"
 #include "offered.h"
@@ -15,6 +16,7 @@
 #include <set>
 
 using namespace qbx;
+using qbxtest::freshTables;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
 using qbxtest::seconds;
@@ -44,13 +46,6 @@ QString rowDump(const Row &row) {
 }
 
 #define ROW_HAS(row, text, column) QVERIFY2(has(row, text, column), qPrintable(rowDump(row)))
-
-void freshTables(WorkMode mode) {
-    groups = emptyTable();
-    workMode = mode;
-    polishLanguageDown = true;
-    groups[0][0].firstName.assign(" QBX-T ");
-}
 
 // Mode H points and tie values are kept as times of milliseconds.
 double millis(int value) {
