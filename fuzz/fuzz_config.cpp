@@ -6,13 +6,14 @@
 #include "formatting.h"
 #include "record.h"
 
+#include "fuzzprocess.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 using namespace qbx;
 
@@ -23,20 +24,14 @@ public:
     DialogAnswer show(const MessageRequest &) override { return DialogAnswer::Ok; }
 };
 
-std::unique_ptr<QTemporaryDir> tempDir;
+QTemporaryDir *tempDir = nullptr;
 QString path;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    // Kept to the end of the process: Qt's own globals are gone when ours are destroyed.
-    static int appArgc = 1;
-    static char *appArgv[] = {(*argv)[0], nullptr};
     (void)argc;
-    new QCoreApplication(appArgc, appArgv);
-    tempDir = std::make_unique<QTemporaryDir>();
-    if (!tempDir->isValid())
-        std::abort();
+    tempDir = &qbxfuzz::startProcess(*argv);
     path = tempDir->filePath(configFileName());
     return 0;
 }

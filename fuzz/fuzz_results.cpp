@@ -20,7 +20,9 @@
 #include "resultboard.h"
 #include "resultsfile.h"
 
+#include "fuzzprocess.h"
 #include <QByteArray>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,13 +30,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 using namespace qbx;
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> tempDir;
+QTemporaryDir *tempDir = nullptr;
 QByteArray table(layout::fileSize, '\0');
 unsigned long runs = 0;
 
@@ -118,14 +119,8 @@ void printReports(const QString &classCaption, unsigned pick) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    // Kept to the end of the process: Qt's own globals are gone when ours are destroyed.
-    static int appArgc = 1;
-    static char *appArgv[] = {(*argv)[0], nullptr};
     (void)argc;
-    new QCoreApplication(appArgc, appArgv);
-    tempDir = std::make_unique<QTemporaryDir>();
-    if (!tempDir->isValid())
-        std::abort();
+    tempDir = &qbxfuzz::startProcess(*argv);
     polishLanguageDown = true;
     return 0;
 }
