@@ -24,12 +24,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,29 @@ void ranking(benchmark::State &state, int mode, int selector) {
     for (auto _ : state) {
         computeRanking(selector);
         benchmark::DoNotOptimize(rankCount);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The least a ranking that keeps whole records must do: copy every competitor's record into
+// a buffer of the rank buffer's size, in the order the ranking reads them.
+void recordCopy(benchmark::State &state, int mode, int selector) {
+    if (!loadClass(mode)) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    std::vector<const CompetitorRecord *> sources;
+    const int first = selector == rankAllQualifying ? 1 : selector == rankFinalGroup ? 0 : selector;
+    const int last = selector == rankAllQualifying ? 6 : first;
+    for (int g = first; g <= last; ++g)
+        for (int s = 1; s < slotCount; ++s)
+            if (groups[std::size_t(g)][std::size_t(s)].isPresent())
+                sources.push_back(&groups[std::size_t(g)][std::size_t(s)]);
+    static std::array<CompetitorRecord, rankBufferSize> copies;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < sources.size(); ++k)
+            std::memcpy(&copies[k + 1], sources[k], sizeof(CompetitorRecord));
+        benchmark::DoNotOptimize(copies.data());
         benchmark::ClobberMemory();
     }
 }
@@ -332,20 +358,30 @@ void qbxreportProcess(benchmark::State &state, const QStringList &arguments) {
 
 // ---- Results ----
 
-// The console output as usual, and the real time per iteration of every benchmark kept.
+// The console output as usual, and the median time per iteration of every benchmark kept:
+// CPU time of the benchmark's thread, or real time where it was asked for (a child
+// process's work is not on the thread's clock).
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     explicit CollectingReporter(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+            if (run.error_occurred || run.iterations <= 0)
                 continue;
+            // A single run stands for itself when repetitions are turned off.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && !(run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+                continue;
+            const double perIteration = realTime_.count(run.run_name.function_name)
+                                            ? run.GetAdjustedRealTime()
+                                            : run.GetAdjustedCPUTime();
             // Keyed by the registered name, without "/real_time" and the like.
             seconds_[run.run_name.function_name] =
-                run.real_accumulated_time / double(run.iterations);
+                perIteration / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
+    void useRealTime(const std::string &name) { realTime_.insert(name); }
     std::optional<double> seconds(const std::string &name) const {
         const auto found = seconds_.find(name);
         if (found == seconds_.end())
@@ -355,6 +391,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::set<std::string> realTime_;
 };
 
 std::string formatTime(std::optional<double> seconds) {
@@ -423,10 +460,16 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     std::vector<Row> rows;
     rows.push_back(ratioRow(r, "load + normalise (404,096 B)", "load/readResultsFile",
                             "QFile readAll", "load/plainRead", 3.0));
-    rows.push_back(limitRow(r, "computeRanking(0), mode V", "ranking/V/0", 20e-6));
-    rows.push_back(limitRow(r, "computeRanking(0), mode O", "ranking/O/0", 20e-6));
-    rows.push_back(limitRow(r, "computeRanking(1), mode H", "ranking/H/1", 20e-6));
-    rows.push_back(limitRow(r, "computeRanking(10), mode H", "ranking/H/10", 20e-6));
+    const std::vector<std::pair<std::string, std::string>> rankings{
+        {"computeRanking(0), mode V", "V/0"},
+        {"computeRanking(0), mode O", "O/0"},
+        {"computeRanking(1), mode H", "H/1"},
+        {"computeRanking(10), mode H", "H/10"}};
+    for (const auto &[figure, name] : rankings)
+        rows.push_back(limitRow(r, figure, "ranking/" + name, 20e-6));
+    for (const auto &[figure, name] : rankings)
+        rows.push_back(ratioRow(r, figure, "ranking/" + name, "copying its records",
+                                "ranking/copy/" + name, 0));
     for (const Report &report : printed) {
         const std::string name = report.name;
         rows.push_back(ratioRow(r, "report " + name + ", PDF", "report/pdf/" + name,
@@ -465,7 +508,8 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     std::printf("%s\n", rule.c_str());
     for (const Row &row : rows)
         print(row);
-    std::printf("\nRatios are of real time per iteration, all taken in this run.\n");
+    std::printf("\nFigures are medians of interleaved repeated runs: CPU time per iteration, real "
+                "time for the qbxreport processes; all taken in this run.\n");
     std::fflush(stdout);
 }
 
@@ -475,8 +519,21 @@ int main(int argc, char **argv) {
     // The PDF pages need fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Medians of interleaved runs unless the command line says otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    for (char *option : {interleave, repetitions, aggregates}) {
+        const std::size_t nameLength = std::strchr(option, '=') - option;
+        if (std::none_of(args.begin(), args.end(),
+                         [&](const char *a) { return std::strncmp(a, option, nameLength) == 0; }))
+            args.insert(args.begin() + 1, option);
+    }
+    int benchArgc = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&benchArgc, args.data());
+    if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
         return 2;
     QGuiApplication app(argc, argv);
     installPrintFontSubstitutes();
@@ -491,47 +548,49 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    benchmark::RegisterBenchmark("load/readResultsFile", loadAndNormalise)->UseRealTime();
-    benchmark::RegisterBenchmark("load/plainRead", plainRead)->UseRealTime();
+    // Colours only on a terminal; the table is often kept in a file.
+    CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
+    // Every figure is the median of several runs, and the runs of all benchmarks are
+    // interleaved, so that a figure and its floor meet the same disturbances of a busy
+    // machine.
+    const auto inProcess = [&](const std::string &name, auto &&...arguments) {
+        return benchmark::RegisterBenchmark(name.c_str(), arguments...);
+    };
+    const auto asProcess = [&](const std::string &name, const QStringList &arguments) {
+        reporter.useRealTime(name);
+        return benchmark::RegisterBenchmark(name.c_str(), qbxreportProcess, arguments)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    };
+
+    inProcess("load/readResultsFile", loadAndNormalise);
+    inProcess("load/plainRead", plainRead);
     // Mode H has only the final group and one qualifying group, so it is ranked by
     // group 1 and by the final group instead of all qualifying groups.
-    benchmark::RegisterBenchmark("ranking/V/0", ranking, int(ModeV), rankAllQualifying)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ranking/O/0", ranking, int(ModeO), rankAllQualifying)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ranking/H/1", ranking, int(ModeH), 1)->UseRealTime();
-    benchmark::RegisterBenchmark("ranking/H/10", ranking, int(ModeH), rankFinalGroup)
-        ->UseRealTime();
+    const std::vector<std::tuple<std::string, int, int>> rankings{{"V/0", ModeV, rankAllQualifying},
+                                                                  {"O/0", ModeO, rankAllQualifying},
+                                                                  {"H/1", ModeH, 1},
+                                                                  {"H/10", ModeH, rankFinalGroup}};
+    for (const auto &[name, mode, selector] : rankings) {
+        inProcess("ranking/" + name, ranking, mode, selector);
+        inProcess("ranking/copy/" + name, recordCopy, mode, selector);
+    }
     const std::vector<Report> printed = reports();
     for (const Report &report : printed) {
         const std::string name = report.name;
-        benchmark::RegisterBenchmark(("report/pdf/" + name).c_str(), reportPdf, report)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("report/floor/" + name).c_str(), reportFloor, report)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("report/recording/" + name).c_str(), reportRecording, report)
-            ->UseRealTime();
+        inProcess("report/pdf/" + name, reportPdf, report)->Unit(benchmark::kMillisecond);
+        inProcess("report/floor/" + name, reportFloor, report)->Unit(benchmark::kMillisecond);
+        inProcess("report/recording/" + name, reportRecording, report);
     }
     const QString sample = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
                            gen::sampleDataDirName() + QStringLiteral("/") +
                            gen::sampleFileName(ModeV);
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
-    benchmark::RegisterBenchmark("process/qbxreport-all", qbxreportProcess,
-                                 QStringList{sample, QStringLiteral("--all"), allDir})
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
-    benchmark::RegisterBenchmark("process/qbxreport-help", qbxreportProcess,
-                                 QStringList{QStringLiteral("--help")})
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+    asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
+    asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
 
-    // Colours only on a terminal; the table is often kept in a file.
-    CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                      : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(reporter, printed);

@@ -2,24 +2,57 @@
 
 #include "timevalue.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <numeric>
-#include <vector>
+#include <type_traits>
 
 namespace qbx {
 
 namespace {
 
-// The entry in which one competitor is scored: entry 0, except while a group is scored,
-// when the competitor is scored in the free entry it is appended to, which saves copying
-// whole records (entry 0 is cleared at the end either way).
-CompetitorRecord *scored = &rankBuffer[0];
+// The scratch entry: what scoring changes in a competitor's copy, laid over the group
+// record. Only these figures are scored and sorted; each record is then copied once,
+// straight into its ranked position, instead of once to be scored and again by the sort.
+struct ScratchEntry {
+    const CompetitorRecord *record = nullptr;
+    HeatInts status{};
+    HeatInts laps{};
+    HeatInts penalties{};
+    HeatInts place{};
+    HeatInts heatNo{};
+    HeatTimes rideTime{};
+    HeatTimes extraTime{};
+    HeatTimes runInTime{};
+    unsigned clearedBlocks = 0; // bit h: lap block h cleared
+    bool lapsCleared = false;   // every lap time cleared
+    bool tieSumSet = false;     // mode H: lapTime[97] replaced by tieSumTime
+    double tieSumTime = 0.0;
 
-CompetitorRecord &scratch() {
-    return *scored;
-}
+    void take(const CompetitorRecord &r) {
+        record = &r;
+        status = r.status;
+        laps = r.laps;
+        penalties = r.penalties;
+        place = r.place;
+        heatNo = r.heatNo;
+        rideTime = r.rideTime;
+        extraTime = r.extraTime;
+        runInTime = r.runInTime;
+        clearedBlocks = 0;
+        lapsCleared = false;
+        tieSumSet = false;
+        tieSumTime = 0.0;
+    }
+};
+
+// One past the last rank buffer entry the latest ranking filled; at the start nothing is
+// known of the buffer.
+int filledEnd = rankBufferSize;
 
 // Sums and differences of values from a file are taken wide and kept in range.
 std::int32_t clampInt32(long long v) {
@@ -43,6 +76,23 @@ int competitorSlotsOfMode() {
     return workMode == ModeH ? 8 : 15;
 }
 
+int lapBlockSize() {
+    return workMode == ModeV ? 200 : 100;
+}
+
+// Lap time i of the scratch entry as the ranked copy will hold it.
+double scratchLapTime(const ScratchEntry &e, int i) {
+    if (i == 97 && e.tieSumSet)
+        return e.tieSumTime;
+    if (e.lapsCleared || (e.clearedBlocks >> (i / lapBlockSize()) & 1u))
+        return 0.0;
+    return e.record->lapTime[static_cast<size_t>(i)];
+}
+
+template <class Entry> double heatTimeOf(const Entry &r, int i) {
+    return finiteOrZero(r.rideTime[i]) + finiteOrZero(r.extraTime[i]);
+}
+
 // Appends a heat number to the decimal list of counted heats (2, 3, 1 -> 231); numbers
 // from a damaged file saturate instead of overflowing.
 long long appendDigits(long long number, std::int32_t d) {
@@ -64,40 +114,66 @@ long long saturatingAdd(long long a, long long b) {
     return sum;
 }
 
+std::int32_t groupBase(int group) {
+    return group * 10000;
+}
+
+// The steps of scoring, on the scratch entry.
+
+void copyHeatEntry(ScratchEntry &r, int d, int s) {
+    if (d < 0 || d >= heatEntries || s < 0 || s >= heatEntries)
+        return;
+    r.status[d] = r.status[s];
+    r.laps[d] = r.laps[s];
+    r.penalties[d] = r.penalties[s];
+    r.rideTime[d] = r.rideTime[s];
+    r.runInTime[d] = r.runInTime[s];
+    r.extraTime[d] = r.extraTime[s];
+    r.heatNo[d] = r.heatNo[s];
+}
+
+// Heat entry 4 serves as the temporary.
+void swapHeatEntries(ScratchEntry &r, int i) {
+    copyHeatEntry(r, 4, i + 1);
+    copyHeatEntry(r, i + 1, i);
+    copyHeatEntry(r, i, 4);
+}
+
 // Entry a is better than entry b: larger result, or equal with the shorter heat time.
-bool heatEntryBetter(const CompetitorRecord &r, int a, int b) {
+bool heatEntryBetter(const ScratchEntry &r, int a, int b) {
     if (r.status[a] != r.status[b])
         return r.status[a] > r.status[b];
-    return heatTime(r, a) < heatTime(r, b);
+    return heatTimeOf(r, a) < heatTimeOf(r, b);
 }
 
-void append() {
-    if (rankCount < 1 || rankCount >= rankBufferSize)
-        return;
-    if (scored != &rankBuffer[rankCount])
-        rankBuffer[rankCount] = scratch();
-    ++rankCount;
+void sortHeatEntries(ScratchEntry &r) {
+    for (int i = 2; i >= 0; --i)
+        if (heatEntryBetter(r, i + 1, i))
+            swapHeatEntries(r, i);
 }
 
-void clearLapBlock(CompetitorRecord &r, int heat) {
-    const int size = workMode == ModeV ? 200 : 100;
-    std::fill_n(r.lapTime.begin() + heat * size, size, 0.0);
+void appendWithoutResult(ScratchEntry &r, int group) {
+    for (int i = 0; i < heatEntries; ++i)
+        clearHeatFigures(r, i);
+    r.lapsCleared = true;
+    r.heatNo[0] = groupBase(group);
 }
 
 // Scores every heat of the scratch entry; true when one of them is valid.
-bool scoreHeats() {
-    CompetitorRecord &r = scratch();
-    const bool blank = r.surname.isBlank();
+bool scoreHeats(ScratchEntry &r) {
+    const bool blank = r.record->surname.isBlank();
     for (int i = 0; i < heatsOfMode(); ++i) {
         if (blank)
             r.status[i] = statusEmpty;
         if (r.status[i] >= 0) {
+            // The blocks cleared so far are those of earlier heats, so the points are the
+            // group record's.
             const long long result = workMode == ModeH
-                                         ? heatPoints(r, i)
+                                         ? heatPoints(*r.record, i)
                                          : static_cast<long long>(r.laps[i]) - r.penalties[i];
             if (result <= 0) {
                 r.status[i] = statusComputedZero;
-                clearLapBlock(r, i);
+                r.clearedBlocks |= 1u << i;
             } else {
                 r.status[i] = clampInt32(result);
             }
@@ -110,34 +186,27 @@ bool scoreHeats() {
     return false;
 }
 
-bool hasStartedHeat() {
-    const CompetitorRecord &r = scratch();
+bool hasStartedHeat(const ScratchEntry &r) {
     for (int i = 0; i < heatsOfMode(); ++i)
         if (r.status[i] > statusEmpty)
             return true;
     return false;
 }
 
-std::int32_t groupBase(int group) {
-    return group * 10000;
-}
-
-void finishModeV(int group) {
-    CompetitorRecord &r = scratch();
+void finishModeV(ScratchEntry &r, int group) {
     if (r.status[1] > r.status[0] ||
-        (r.status[1] == r.status[0] && heatTime(r, 1) < heatTime(r, 0)))
-        copyHeatEntry(0, 1);
+        (r.status[1] == r.status[0] && heatTimeOf(r, 1) < heatTimeOf(r, 0)))
+        copyHeatEntry(r, 0, 1);
     r.heatNo[0] = clampInt32(static_cast<long long>(r.heatNo[0]) + groupBase(group));
 }
 
-void sortAllHeatEntries() {
+void sortAllHeatEntries(ScratchEntry &r) {
     for (int pass = 0; pass < 4; ++pass)
-        sortHeatEntries();
+        sortHeatEntries(r);
 }
 
-void finishModeO(int group) {
-    CompetitorRecord &r = scratch();
-    sortAllHeatEntries();
+void finishModeO(ScratchEntry &r, int group) {
+    sortAllHeatEntries(r);
     for (int j = 0; j < 3; ++j)
         r.laps[j] = std::max(r.laps[j], 0);
     // The first three sorted entries are summed whatever their status.
@@ -155,9 +224,8 @@ void finishModeO(int group) {
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
 }
 
-void finishModeH(int group) {
-    CompetitorRecord &r = scratch();
-    sortAllHeatEntries();
+void finishModeH(ScratchEntry &r, int group) {
+    sortAllHeatEntries(r);
     long long total = 0;
     long long digits = 0;
     std::int32_t ties = 0;
@@ -167,79 +235,94 @@ void finishModeH(int group) {
         total += r.status[i];
         digits = appendDigits(digits, r.heatNo[i]);
         // The lap blocks are not sorted: the tie value comes from the block at position i.
-        ties += tieValue(r, i);
+        ties += decodeTime(scratchLapTime(r, 100 * i + 97)).milliseconds;
     }
     r.status[0] = clampInt32(total);
-    r.lapTime[97] = *encodeTime(0, 0, ties / 1000, ties % 1000);
+    r.tieSumSet = true;
+    r.tieSumTime = *encodeTime(0, 0, ties / 1000, ties % 1000);
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
 }
 
-void scoreGroup(int group) {
+// The scored competitors in the order they are appended: group by group, slot by slot.
+using ScratchList = std::array<ScratchEntry, rankBufferSize - 1>;
+
+void scoreGroup(int group, ScratchList &appended, int &count) {
     if (!validGroup(group))
         return;
-    for (int s = 1; s <= competitorSlotsOfMode() && rankCount < rankBufferSize; ++s) {
-        scored = &rankBuffer[rankCount];
-        scratch() = groups[group][s];
-        if (!scoreHeats()) {
-            if (hasStartedHeat())
-                appendWithoutResult(group);
+    for (int s = 1; s <= competitorSlotsOfMode() && count < int(appended.size()); ++s) {
+        ScratchEntry &r = appended[size_t(count)];
+        r.take(groups[group][s]);
+        if (!scoreHeats(r)) {
+            if (hasStartedHeat(r)) {
+                appendWithoutResult(r, group);
+                ++count;
+            }
             continue;
         }
         switch (workMode) {
         case ModeO:
-            finishModeO(group);
+            finishModeO(r, group);
             break;
         case ModeH:
-            finishModeH(group);
+            finishModeH(r, group);
             break;
         default:
-            finishModeV(group);
+            finishModeV(r, group);
             break;
         }
-        append();
+        ++count;
     }
-    scored = &rankBuffer[0];
 }
 
-bool rankedBefore(const CompetitorRecord &a, const CompetitorRecord &b) {
-    if (a.status[0] != b.status[0])
-        return a.status[0] > b.status[0];
+// What the final order compares of an appended competitor.
+struct SortKey {
+    std::int32_t result;
+    double heatTime;
+    std::int32_t tieSum;
+    int appended;
+};
+
+SortKey sortKey(const ScratchEntry &e, int appended) {
+    SortKey key{e.status[0], heatTimeOf(e, 0), 0, appended};
+    if (workMode == ModeH) {
+        const TimeParts tie = decodeTime(scratchLapTime(e, 97));
+        key.tieSum = tie.seconds * 1000 + tie.milliseconds;
+    }
+    return key;
+}
+
+bool rankedBefore(const SortKey &a, const SortKey &b) {
+    if (a.result != b.result)
+        return a.result > b.result;
     if (workMode == ModeH)
-        return tieSum(a) > tieSum(b);
-    return heatTime(a, 0) < heatTime(b, 0);
+        return a.tieSum > b.tieSum;
+    return a.heatTime < b.heatTime;
 }
 
-void sortRanked() {
-    std::vector<int> order(static_cast<size_t>(rankCount));
-    std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(),
-                     [](int a, int b) { return rankedBefore(rankBuffer[a], rankBuffer[b]); });
-    if (std::is_sorted(order.begin(), order.end())) {
-        for (int k = 1; k <= rankCount; ++k)
-            rankBuffer[k].place[0] = k;
-        return;
+// The ranked copy: the group record with the scored figures laid over it.
+void placeEntry(int k, const ScratchEntry &e) {
+    CompetitorRecord &r = rankBuffer[size_t(k)];
+    static_assert(std::is_trivially_copyable_v<CompetitorRecord>);
+    std::memcpy(&r, e.record, sizeof r); // faster than the member-wise copy of 3,608 bytes
+    r.status = e.status;
+    r.laps = e.laps;
+    r.penalties = e.penalties;
+    r.place = e.place;
+    r.heatNo = e.heatNo;
+    r.rideTime = e.rideTime;
+    r.extraTime = e.extraTime;
+    r.runInTime = e.runInTime;
+    if (e.lapsCleared) {
+        r.lapTime.fill(0.0);
+    } else {
+        const int size = lapBlockSize();
+        for (int h = 0; h < heatsOfMode(); ++h)
+            if (e.clearedBlocks >> h & 1u)
+                std::fill_n(r.lapTime.begin() + h * size, size, 0.0);
     }
-    // Move the records into their order cycle by cycle, one copy each.
-    static CompetitorRecord held;
-    std::vector<bool> placed(order.size(), false);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (placed[i] || order[i] == int(i) + 1)
-            continue;
-        held = rankBuffer[i + 1];
-        size_t j = i;
-        for (;;) {
-            placed[j] = true;
-            const size_t from = size_t(order[j] - 1);
-            if (from == i) {
-                rankBuffer[j + 1] = held;
-                break;
-            }
-            rankBuffer[j + 1] = rankBuffer[from + 1];
-            j = from;
-        }
-    }
-    for (int k = 1; k <= rankCount; ++k)
-        rankBuffer[k].place[0] = k;
+    if (e.tieSumSet)
+        r.lapTime[97] = e.tieSumTime;
+    r.place[0] = k;
 }
 
 void sharePlaces() {
@@ -264,7 +347,7 @@ void sharePlaces() {
 } // namespace
 
 double heatTime(const CompetitorRecord &r, int i) {
-    return finiteOrZero(r.rideTime[i]) + finiteOrZero(r.extraTime[i]);
+    return heatTimeOf(r, i);
 }
 
 std::int32_t heatPoints(const CompetitorRecord &r, int i) {
@@ -285,60 +368,52 @@ double pointsAsTime(std::int32_t points) {
     return points <= 0 ? 0.0 : points / msPerDay;
 }
 
-void copyHeatEntry(int d, int s) {
-    if (d < 0 || d >= heatEntries || s < 0 || s >= heatEntries)
-        return;
-    CompetitorRecord &r = scratch();
-    r.status[d] = r.status[s];
-    r.laps[d] = r.laps[s];
-    r.penalties[d] = r.penalties[s];
-    r.rideTime[d] = r.rideTime[s];
-    r.runInTime[d] = r.runInTime[s];
-    r.extraTime[d] = r.extraTime[s];
-    r.heatNo[d] = r.heatNo[s];
-}
-
-void swapHeatEntries(int i) {
-    copyHeatEntry(4, i + 1);
-    copyHeatEntry(i + 1, i);
-    copyHeatEntry(i, 4);
-}
-
-void sortHeatEntries() {
-    for (int i = 2; i >= 0; --i)
-        if (heatEntryBetter(scratch(), i + 1, i))
-            swapHeatEntries(i);
-}
-
-void appendWithoutResult(int group) {
-    CompetitorRecord &r = scratch();
-    for (int i = 0; i < heatEntries; ++i)
-        clearHeatFigures(r, i);
-    r.lapTime.fill(0.0);
-    r.heatNo[0] = groupBase(group);
-    append();
-}
-
 void computeRanking(int groupSelector) {
-    // Every entry ends cleared or overwritten whole by an appended competitor, so only the
-    // scratch entry needs clearing now and the unused tail once the appending is done.
-    resetRankEntry(0);
-    rankCount = 1;
+    static ScratchList appended;
+    int count = 0;
     if (groupSelector == rankAllQualifying) {
         for (int g = 1; g <= 6; ++g)
-            scoreGroup(g);
+            scoreGroup(g, appended, count);
     } else if (groupSelector >= 1 && groupSelector <= 6) {
-        scoreGroup(groupSelector);
+        scoreGroup(groupSelector, appended, count);
     } else if (groupSelector == rankFinalGroup) {
-        scoreGroup(0);
+        scoreGroup(0, appended, count);
     }
-    for (int k = rankCount; k < rankBufferSize; ++k)
+
+    // Equal competitors keep the order in which they were appended: the appended position
+    // breaks every tie, which makes the sort stable without a merge buffer.
+    std::array<SortKey, rankBufferSize - 1> keys;
+    for (int i = 0; i < count; ++i)
+        keys[size_t(i)] = sortKey(appended[size_t(i)], i);
+    std::sort(keys.begin(), keys.begin() + count, [](const SortKey &a, const SortKey &b) {
+        if (rankedBefore(a, b) || rankedBefore(b, a))
+            return rankedBefore(a, b);
+        return a.appended < b.appended;
+    });
+
+    resetRankEntry(0);
+    // Copied in the order of the group records, which reads the groups front to back.
+    std::array<int, rankBufferSize - 1> position;
+    for (int k = 1; k <= count; ++k)
+        position[size_t(keys[size_t(k - 1)].appended)] = k;
+    for (int i = 0; i < count; ++i)
+        placeEntry(position[size_t(i)], appended[size_t(i)]);
+    // Only the ranking writes its buffer, so behind the entries it filled last time every
+    // entry is still cleared; clearing them all again would cost more than ranking a small
+    // class.
+    for (int k = count + 1; k < filledEnd; ++k)
         resetRankEntry(k);
-    rankCount = std::max(rankCount - 1, 1);
-    sortRanked();
+#ifndef QT_NO_DEBUG
+    for (int k = std::max(count + 1, filledEnd); k < rankBufferSize; ++k)
+        Q_ASSERT_X(isClearedRecord(rankBuffer[size_t(k)]), "computeRanking",
+                   "a rank buffer entry was written outside the ranking");
+#endif
+    rankCount = std::max(count, 1);
+    if (count == 0)
+        rankBuffer[1].place[0] = 1; // the cleared entry 1 still takes position 1
+    filledEnd = rankCount + 1;
     if (workMode == ModeH)
         sharePlaces();
-    resetRankEntry(0);
 }
 
 std::int32_t countStarters(int group) {

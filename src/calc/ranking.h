@@ -10,7 +10,9 @@ namespace qbx {
 constexpr int rankAllQualifying = 0; // groups 1..6 together
 constexpr int rankFinalGroup = 10;   // group 0 alone (mode H)
 
-// Rebuilds rankBuffer (entries 1..rankCount, best first) by the rule of workMode.
+// Rebuilds rankBuffer (entries 1..rankCount, best first) by the rule of workMode. The buffer
+// belongs to the ranking: the entries behind rankCount are known to be cleared and are not
+// cleared again, so nothing else may write them (debug builds check it).
 void computeRanking(int groupSelector);
 
 std::int32_t countStarters(int group);
@@ -26,11 +28,5 @@ std::int32_t tieSum(const CompetitorRecord &r);
 // A points total as the time the reports read back: seconds * 1000 + milliseconds,
 // with minutes and hours used for totals of 60,000 and more.
 double pointsAsTime(std::int32_t points);
-
-// The steps of the ranking, on the scratch entry rankBuffer[0].
-void copyHeatEntry(int destination, int source);
-void swapHeatEntries(int i);
-void sortHeatEntries();
-void appendWithoutResult(int group);
 
 } // namespace qbx

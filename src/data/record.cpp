@@ -1,5 +1,8 @@
 #include "record.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qbx {
 
 std::array<Group, groupCount> groups{};
@@ -24,16 +27,6 @@ QString workModeLetter(int mode) {
     }
 }
 
-void clearHeatFigures(CompetitorRecord &r, int h) {
-    r.laps[h] = 0;
-    r.penalties[h] = 0;
-    r.place[h] = 0;
-    r.heatNo[h] = 0;
-    r.rideTime[h] = 0.0;
-    r.extraTime[h] = 0.0;
-    r.runInTime[h] = 0.0;
-}
-
 void clearRecord(CompetitorRecord &r) {
     r.firstName.clear();
     r.surname.clear();
@@ -48,6 +41,24 @@ void clearRecord(CompetitorRecord &r) {
     }
     r.lapTime.fill(0.0);
     // The reserved bytes are deliberately left as they are.
+}
+
+bool isClearedRecord(const CompetitorRecord &r) {
+    // Compared as bytes: a cleared time is +0.0, all bits zero.
+    static const std::array<double, lapTimeCount> zeroTimes{};
+    const auto zeroBits = [](const auto &times) {
+        return std::memcmp(times.data(), zeroTimes.data(), sizeof times) == 0;
+    };
+    const auto zero = [](const HeatInts &v) {
+        return std::all_of(v.begin(), v.end(), [](std::int32_t x) { return x == 0; });
+    };
+    return r.firstName.length == 0 && r.surname.length == 0 && r.licenceNo.length == 0 &&
+           r.startNo == 0 && r.heatProgress == 0 && zero(r.frequency) && zero(r.transponder) &&
+           std::all_of(r.status.begin(), r.status.end(),
+                       [](std::int32_t x) { return x == statusEmpty; }) &&
+           zero(r.laps) && zero(r.penalties) && zero(r.place) && zero(r.heatNo) &&
+           zeroBits(r.rideTime) && zeroBits(r.extraTime) && zeroBits(r.runInTime) &&
+           zeroBits(r.lapTime);
 }
 
 void resetRecord(int group, int slot) {

@@ -71,8 +71,19 @@ extern const QString versionText;
 constexpr std::int32_t noCompetitor = 9000;
 
 void clearRecord(CompetitorRecord &record);
-// Laps, penalties, place, heat number and the three times of heat entry h.
-void clearHeatFigures(CompetitorRecord &record, int h);
+// Holds exactly what clearRecord leaves (times compared bit by bit, so -0.0 is not cleared).
+bool isClearedRecord(const CompetitorRecord &record);
+// Laps, penalties, place, heat number and the three times of heat entry h; of a record or of
+// anything else that carries the heat figures.
+template <class Figures> void clearHeatFigures(Figures &r, int h) {
+    r.laps[h] = 0;
+    r.penalties[h] = 0;
+    r.place[h] = 0;
+    r.heatNo[h] = 0;
+    r.rideTime[h] = 0.0;
+    r.extraTime[h] = 0.0;
+    r.runInTime[h] = 0.0;
+}
 void resetRecord(int group, int slot);
 void resetGroups();
 void resetRankEntry(int k);

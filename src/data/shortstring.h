@@ -22,7 +22,13 @@ template <int Capacity> struct ShortString {
 
     QByteArray bytes() const { return QByteArray(chars.data(), std::min<int>(length, Capacity)); }
     QString text() const;
-    bool isBlank() const { return trimmedBytes(bytes()).isEmpty(); }
+    // Nothing but characters at or below the blank; asked for every competitor of a ranking,
+    // so it looks at the bytes in place.
+    bool isBlank() const {
+        const int n = std::min<int>(length, Capacity);
+        return std::all_of(chars.begin(), chars.begin() + n,
+                           [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    }
 
     // Stores at most Capacity bytes; the bytes behind the new length are left as they are.
     void assign(QByteArrayView value) {

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <cstring>
 #include <limits>
 
 using namespace qbx;
@@ -178,6 +179,38 @@ private slots:
         computeRanking(5);
         QCOMPARE(rankCount, 1);
         QCOMPARE(rankBuffer[1].status[0], statusEmpty);
+    }
+
+    // A ranking after a larger one clears what the larger one left behind its own entries,
+    // and a ranking after it gives the same entries again.
+    void successiveRankingsLeaveOnlyTheirOwnEntries() {
+        for (int g = 1; g <= 6; ++g)
+            for (int s = 1; s <= 15; ++s) {
+                CompetitorRecord &r = competitor(g, s, "Racer", {laps(s + g), laps(30 - s)});
+                r.lapTime[5] = secs(20 + s); // lap times travel with the ranked copy
+            }
+        computeRanking(rankAllQualifying);
+        QCOMPARE(rankCount, 90);
+        const auto full = rankBuffer;
+
+        computeRanking(3);
+        QCOMPARE(rankCount, 15);
+        QCOMPARE(rankBuffer[1].heatNo[0], 30002); // group 3, heat 2 of 29 laps
+        for (int k = 16; k < rankBufferSize; ++k)
+            QVERIFY2(isClearedRecord(rankBuffer[k]), qPrintable(QString::number(k)));
+
+        computeRanking(rankFinalGroup); // nobody in the final group
+        QCOMPARE(rankCount, 1);
+        CompetitorRecord entry1 = rankBuffer[1];
+        QCOMPARE(entry1.place[0], 1);
+        entry1.place[0] = 0;
+        QVERIFY(isClearedRecord(entry1));
+        for (int k = 2; k < rankBufferSize; ++k)
+            QVERIFY2(isClearedRecord(rankBuffer[k]), qPrintable(QString::number(k)));
+        QVERIFY(isClearedRecord(rankBuffer[0]));
+
+        computeRanking(rankAllQualifying);
+        QVERIFY(std::memcmp(&rankBuffer, &full, sizeof full) == 0);
     }
 
     void countsOfStarters() {

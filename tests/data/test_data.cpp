@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 using namespace qbx;
 
@@ -286,6 +288,46 @@ private slots:
         resetRankEntry(95);
         QCOMPARE(rankBuffer[95].laps[4], 0);
         QCOMPARE(rankBuffer[95].status[4], -2000);
+    }
+
+    // The test of a cleared record sees every field clearRecord sets, and nothing else.
+    void clearedRecord() {
+        CompetitorRecord r;
+        r.surname.assign("Kowalski");
+        r.lapTime.fill(1.0);
+        clearRecord(r);
+        r.reserved228 = {1, 2, 3, 4}; // not cleared, and no part of a cleared record
+        QVERIFY(isClearedRecord(r));
+        QVERIFY(!isClearedRecord(CompetitorRecord{})); // status 0 is not the empty code
+
+        const std::vector<std::pair<const char *, std::function<void(CompetitorRecord &)>>> changes{
+            {"first name", [](CompetitorRecord &c) { c.firstName.length = 1; }},
+            {"surname", [](CompetitorRecord &c) { c.surname.length = 32; }},
+            {"licence", [](CompetitorRecord &c) { c.licenceNo.length = 255; }},
+            {"start number", [](CompetitorRecord &c) { c.startNo = -1; }},
+            {"frequency", [](CompetitorRecord &c) { c.frequency[4] = 1; }},
+            {"transponder", [](CompetitorRecord &c) { c.transponder[0] = 100; }},
+            {"laps", [](CompetitorRecord &c) { c.laps[2] = 1; }},
+            {"penalties", [](CompetitorRecord &c) { c.penalties[3] = -1; }},
+            {"place", [](CompetitorRecord &c) { c.place[0] = 256; }},
+            {"status", [](CompetitorRecord &c) { c.status[4] = -1999; }},
+            {"heat number", [](CompetitorRecord &c) { c.heatNo[1] = 10000; }},
+            {"ride time", [](CompetitorRecord &c) { c.rideTime[0] = 1e-300; }},
+            {"extra time", [](CompetitorRecord &c) { c.extraTime[4] = -0.0; }},
+            {"run-in time", [](CompetitorRecord &c) { c.runInTime[2] = 0.5; }},
+            {"first lap time", [](CompetitorRecord &c) { c.lapTime[0] = 0.1; }},
+            {"last lap time as -0", [](CompetitorRecord &c) { c.lapTime[405] = -0.0; }},
+            {"NaN lap time",
+             [](CompetitorRecord &c) {
+                 c.lapTime[200] = std::numeric_limits<double>::quiet_NaN();
+             }},
+            {"heat progress", [](CompetitorRecord &c) { c.heatProgress = 8; }},
+        };
+        for (const auto &[name, change] : changes) {
+            CompetitorRecord changed = r;
+            change(changed);
+            QVERIFY2(!isClearedRecord(changed), name);
+        }
     }
 
     void className_data() {
