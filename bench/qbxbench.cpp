@@ -358,7 +358,7 @@ void qbxreportProcess(benchmark::State &state, const QStringList &arguments) {
 
 // ---- Results ----
 
-// The console output as usual, and the median time per iteration of every benchmark kept:
+// The console output as usual, and the fastest time per iteration of every benchmark kept:
 // CPU time of the benchmark's thread, or real time where it was asked for (a child
 // process's work is not on the thread's clock).
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -370,8 +370,8 @@ public:
             if (run.error_occurred || run.iterations <= 0)
                 continue;
             // A single run stands for itself when repetitions are turned off.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && !(run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (!fastest && !(run.run_type == Run::RT_Iteration && run.repetitions <= 1))
                 continue;
             const double perIteration = realTime_.count(run.run_name.function_name)
                                             ? run.GetAdjustedRealTime()
@@ -508,8 +508,8 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     std::printf("%s\n", rule.c_str());
     for (const Row &row : rows)
         print(row);
-    std::printf("\nFigures are medians of interleaved repeated runs: CPU time per iteration, real "
-                "time for the qbxreport processes; all taken in this run.\n");
+    std::printf("\nFigures are the fastest of interleaved repeated runs (medians above): CPU time "
+                "per iteration, real time for the qbxreport processes; all taken in this run.\n");
     std::fflush(stdout);
 }
 
@@ -551,15 +551,20 @@ int main(int argc, char **argv) {
     // Colours only on a terminal; the table is often kept in a file.
     CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
                                                       : benchmark::ConsoleReporter::OO_Tabular);
-    // Every figure is the median of several runs, and the runs of all benchmarks are
-    // interleaved, so that a figure and its floor meet the same disturbances of a busy
-    // machine.
+    // Every figure is the fastest of several runs, and the runs of all benchmarks are
+    // interleaved: on a shared machine the disturbances only ever add time, so the fastest
+    // run is the steadiest measure, and a figure and its floor meet the same disturbances.
+    const auto fastest = [](benchmark::internal::Benchmark *b) {
+        return b->ComputeStatistics("min", [](const std::vector<double> &v) {
+            return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+        });
+    };
     const auto inProcess = [&](const std::string &name, auto &&...arguments) {
-        return benchmark::RegisterBenchmark(name.c_str(), arguments...);
+        return fastest(benchmark::RegisterBenchmark(name.c_str(), arguments...));
     };
     const auto asProcess = [&](const std::string &name, const QStringList &arguments) {
         reporter.useRealTime(name);
-        return benchmark::RegisterBenchmark(name.c_str(), qbxreportProcess, arguments)
+        return fastest(benchmark::RegisterBenchmark(name.c_str(), qbxreportProcess, arguments))
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);

@@ -291,12 +291,23 @@ SortKey sortKey(const ScratchEntry &e, int appended) {
     return key;
 }
 
-bool rankedBefore(const SortKey &a, const SortKey &b) {
+// Entry a ranks before entry b: the larger result, then in mode H the larger tie sum and
+// otherwise the shorter heat time; equal entries keep the order in which they were appended,
+// which makes the sort stable without a merge buffer.
+bool rankedBeforeH(const SortKey &a, const SortKey &b) {
     if (a.result != b.result)
         return a.result > b.result;
-    if (workMode == ModeH)
+    if (a.tieSum != b.tieSum)
         return a.tieSum > b.tieSum;
-    return a.heatTime < b.heatTime;
+    return a.appended < b.appended;
+}
+
+bool rankedBeforeVO(const SortKey &a, const SortKey &b) {
+    if (a.result != b.result)
+        return a.result > b.result;
+    if (a.heatTime != b.heatTime) // finite: times that are no numbers count as 0
+        return a.heatTime < b.heatTime;
+    return a.appended < b.appended;
 }
 
 // The ranked copy: the group record with the scored figures laid over it.
@@ -380,16 +391,11 @@ void computeRanking(int groupSelector) {
         scoreGroup(0, appended, count);
     }
 
-    // Equal competitors keep the order in which they were appended: the appended position
-    // breaks every tie, which makes the sort stable without a merge buffer.
     std::array<SortKey, rankBufferSize - 1> keys;
     for (int i = 0; i < count; ++i)
         keys[size_t(i)] = sortKey(appended[size_t(i)], i);
-    std::sort(keys.begin(), keys.begin() + count, [](const SortKey &a, const SortKey &b) {
-        if (rankedBefore(a, b) || rankedBefore(b, a))
-            return rankedBefore(a, b);
-        return a.appended < b.appended;
-    });
+    std::sort(keys.begin(), keys.begin() + count,
+              workMode == ModeH ? rankedBeforeH : rankedBeforeVO);
 
     resetRankEntry(0);
     // Copied in the order of the group records, which reads the groups front to back.
