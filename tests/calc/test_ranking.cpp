@@ -147,6 +147,25 @@ private slots:
         QCOMPARE(rankBuffer[6].lapTime[98], 0.0);
     }
 
+    // A zero heat's block is cleared before the ties are summed, and the tie sum and the
+    // total are written over the cleared block.
+    void modeHTieOfAClearedBlock() {
+        workMode = ModeH;
+        CompetitorRecord &r = competitor(1, 1, "A", {points(0, 7), points(40, 3), points(30, 4)});
+        r.lapTime[5] = secs(25);
+        r.lapTime[105] = secs(26);
+        computeRanking(1);
+        const CompetitorRecord &e = rankBuffer[1];
+        QCOMPARE(e.status[0], 70);
+        QCOMPARE(e.status[2], statusComputedZero);
+        QCOMPARE(e.heatNo[0], 10023);
+        QCOMPARE(tieSum(e), 3); // block 0 (cleared) and block 1 (heat 2's tie of 3)
+        QCOMPARE(e.lapTime[5], 0.0);
+        QCOMPARE(e.lapTime[105], secs(26));
+        QCOMPARE(heatPoints(e, 0), 70);
+        QCOMPARE(e.place[0], 256 + 1);
+    }
+
     void modeHTotalsOfSixtyThousandAndMore() {
         workMode = ModeH;
         competitor(1, 1, "A", {points(59999), points(59999), points(1)});
