@@ -314,7 +314,7 @@ bool rankedBeforeVO(const SortKey &a, const SortKey &b) {
 void placeEntry(int k, const ScratchEntry &e) {
     CompetitorRecord &r = rankBuffer[size_t(k)];
     static_assert(std::is_trivially_copyable_v<CompetitorRecord>);
-    std::memcpy(&r, e.record, sizeof r); // faster than the member-wise copy of 3,608 bytes
+    std::memcpy(&r, e.record, sizeof r); // the whole record, reserved bytes included
     r.status = e.status;
     r.laps = e.laps;
     r.penalties = e.penalties;
