@@ -89,6 +89,12 @@ double scratchLapTime(const ScratchEntry &e, int i) {
     return e.record->lapTime[static_cast<size_t>(i)];
 }
 
+// Points coded in a time, as mode H stores them: seconds * 1000 + milliseconds.
+std::int32_t pointsOfTime(double t) {
+    const TimeParts p = decodeTime(t);
+    return p.seconds * 1000 + p.milliseconds;
+}
+
 template <class Entry> double heatTimeOf(const Entry &r, int i) {
     return finiteOrZero(r.rideTime[i]) + finiteOrZero(r.extraTime[i]);
 }
@@ -284,10 +290,8 @@ struct SortKey {
 
 SortKey sortKey(const ScratchEntry &e, int appended) {
     SortKey key{e.status[0], heatTimeOf(e, 0), 0, appended};
-    if (workMode == ModeH) {
-        const TimeParts tie = decodeTime(scratchLapTime(e, 97));
-        key.tieSum = tie.seconds * 1000 + tie.milliseconds;
-    }
+    if (workMode == ModeH)
+        key.tieSum = pointsOfTime(scratchLapTime(e, 97));
     return key;
 }
 
@@ -362,8 +366,7 @@ double heatTime(const CompetitorRecord &r, int i) {
 }
 
 std::int32_t heatPoints(const CompetitorRecord &r, int i) {
-    const TimeParts p = decodeTime(r.lapTime[100 * i + 98]);
-    return p.seconds * 1000 + p.milliseconds;
+    return pointsOfTime(r.lapTime[100 * i + 98]);
 }
 
 std::int32_t tieValue(const CompetitorRecord &r, int i) {
@@ -371,8 +374,7 @@ std::int32_t tieValue(const CompetitorRecord &r, int i) {
 }
 
 std::int32_t tieSum(const CompetitorRecord &r) {
-    const TimeParts p = decodeTime(r.lapTime[97]);
-    return p.seconds * 1000 + p.milliseconds;
+    return pointsOfTime(r.lapTime[97]);
 }
 
 double pointsAsTime(std::int32_t points) {
