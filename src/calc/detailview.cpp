@@ -84,10 +84,6 @@ void layOut(DetailView &v, int group) {
 
 } // namespace
 
-bool singleGroupFinal(int group) {
-    return group == 0 && singleGroup();
-}
-
 DetailView buildDetailView(int code, int layoutGroup) {
     DetailView v;
     layOut(v, layoutGroup);

@@ -27,7 +27,4 @@ DetailView buildDetailView(int code, int layoutGroup);
 // reads outside the heat's own block of lap times.
 QStringList lapListLines(int group, int slot, int k);
 
-// Whether the whole detail table counts as the final of a class with a single group.
-bool singleGroupFinal(int group);
-
 } // namespace qbx

@@ -369,10 +369,6 @@ std::int32_t heatPoints(const CompetitorRecord &r, int i) {
     return pointsOfTime(r.lapTime[100 * i + 98]);
 }
 
-std::int32_t tieValue(const CompetitorRecord &r, int i) {
-    return decodeTime(r.lapTime[100 * i + 97]).milliseconds;
-}
-
 std::int32_t tieSum(const CompetitorRecord &r) {
     return pointsOfTime(r.lapTime[97]);
 }

@@ -22,8 +22,7 @@ std::int32_t countGroupsWithStarters();
 double heatTime(const CompetitorRecord &r, int i);
 // Mode H: points of heat i (seconds * 1000 + milliseconds of lapTime[100i + 98]).
 std::int32_t heatPoints(const CompetitorRecord &r, int i);
-// Mode H: tie value coded in a time's milliseconds, and a ranked entry's tie sum.
-std::int32_t tieValue(const CompetitorRecord &r, int i);
+// Mode H: a ranked entry's tie sum.
 std::int32_t tieSum(const CompetitorRecord &r);
 // A points total as the time the reports read back: seconds * 1000 + milliseconds,
 // with minutes and hours used for totals of 60,000 and more.
