@@ -14,10 +14,6 @@ namespace {
 
 const QString twoBlanks = QStringLiteral("  ");
 
-bool singleGroup() {
-    return (countGroupsWithStarters() & 0xFF) == 1;
-}
-
 QString number(long long n) {
     return QString::number(n);
 }
@@ -50,7 +46,7 @@ void fillHeat(DetailView &v, int group, int slot, int k) {
     c[17][col] = formatTime(r.runInTime[k] + r.extraTime[k]) + u' ';
     c[18][col] = formatTime(r.rideTime[k] + r.extraTime[k]) + u' ';
     const double best =
-        group == 0 && singleGroup() ? bestLap(group, slot) : bestLapInHeat(group, slot, k);
+        group == 0 && singleGroupClass() ? bestLap(group, slot) : bestLapInHeat(group, slot, k);
     c[19][col] = formatTime(best) + u' ';
     if (workMode == ModeH) {
         c[20][col] = number(heatPoints(r, k));
@@ -78,7 +74,7 @@ void layOut(DetailView &v, int group) {
         for (int row = 13; row <= 19; ++row)
             v.visible[row][3] = v.visible[row][4] = false;
     }
-    v.toggleVisible = !(group == 0 && singleGroup());
+    v.toggleVisible = !(group == 0 && singleGroupClass());
     v.cells[20][0] = QStringLiteral(" Punkty");
 }
 
@@ -104,7 +100,7 @@ DetailView buildDetailView(int code, int layoutGroup) {
         v.cells[9 + k][1] = QStringLiteral("   ") + transponderText(group, slot, k);
     for (int k = 0; k < 4; ++k)
         fillHeat(v, group, slot, k);
-    if (group == 0 && workMode == ModeH && singleGroup())
+    if (group == 0 && workMode == ModeH && singleGroupClass())
         for (int row = 15; row <= 19; ++row)
             v.cells[row][1] = QStringLiteral(" ");
     return v;

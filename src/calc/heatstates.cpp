@@ -49,7 +49,7 @@ HeatPanels heatPanelsFor(int group) {
     if (!validGroup(group) || countStarters(group) == 0)
         return panels;
     const int p = groups[group][0].heatProgress;
-    if (group == 0 && countGroupsWithStarters() == 1 && p > 0) {
+    if (group == 0 && singleGroupClass() && p > 0) {
         panels.finalPanel.visible = true;
         panels.finalPanel.caption = QStringLiteral("Bieg FINAŁ WYNIKI ");
         return panels;

@@ -438,4 +438,8 @@ std::int32_t countGroupsWithStarters() {
     return n;
 }
 
+bool singleGroupClass() {
+    return (countGroupsWithStarters() & 0xFF) == 1;
+}
+
 } // namespace qbx

@@ -17,6 +17,8 @@ void computeRanking(int groupSelector);
 
 std::int32_t countStarters(int group);
 std::int32_t countGroupsWithStarters();
+// Only one qualifying group has starters: its final is the whole class.
+bool singleGroupClass();
 
 // Heat time of heat entry i: ride time plus extra time; times that are no numbers count as 0.
 double heatTime(const CompetitorRecord &r, int i);

@@ -47,7 +47,7 @@ void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
         if (g == 0 && r.lapTime[97] > 0)
             row[4] += QStringLiteral(" d");
         row[5] = lapsSlashPenalties(laps, r.penalties[h]);
-        const bool singleFinal = g == 0 && countGroupsWithStarters() == 1;
+        const bool singleFinal = g == 0 && singleGroupClass();
         row[7] = formatTime(singleFinal ? bestLap(g, s) : bestLapInHeat(g, s, h)) + u' ';
     } else {
         row[0] = QString::number(r.place[h]);
@@ -68,7 +68,7 @@ QString boardTitle(int g, int h, const QString &classCaption) {
                 QString::number(h + 1);
     if (g == 0 && workMode == ModeH)
         title = t + QStringLiteral(" grupa finałowa  bieg ") + QString::number(h + 1);
-    if (g == 0 && workMode == ModeH && countGroupsWithStarters() == 1)
+    if (g == 0 && workMode == ModeH && singleGroupClass())
         title = t + QStringLiteral(" grupa finałowa  FINAŁ ");
     return title;
 }
@@ -78,8 +78,7 @@ QString boardTitle(int g, int h, const QString &classCaption) {
 ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption) {
     ResultBoard board;
     const int h = heat == 4 ? 0 : heat;
-    board.resultColumnsHidden =
-        workMode == ModeH && (heat == 4 || (g == 0 && countGroupsWithStarters() == 1));
+    board.resultColumnsHidden = workMode == ModeH && (heat == 4 || (g == 0 && singleGroupClass()));
     for (int r = 1; r < resultRows; ++r)
         board.cells[r].fill(QStringLiteral(" "));
     board.title = QStringLiteral(" ");

@@ -142,7 +142,7 @@ QString classNameOf(int group) {
 }
 
 bool isSingleGroupClass() {
-    return (countGroupsWithStarters() & 0xFF) == 1;
+    return singleGroupClass();
 }
 
 QString titleText(int group, int heat, int number, TitleKind kind) {
