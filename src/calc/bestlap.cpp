@@ -82,6 +82,10 @@ double bestLap(int group, int slot) {
     return bestLapOf(groups[group][slot], false);
 }
 
+double bestLapShown(int group, int slot, int h) {
+    return group == 0 && singleGroupClass() ? bestLap(group, slot) : bestLapInHeat(group, slot, h);
+}
+
 double bestLapInHeatRanked(int k, int h) {
     if (k < 0 || k >= rankBufferSize)
         return 0.0;

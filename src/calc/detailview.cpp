@@ -45,9 +45,7 @@ void fillHeat(DetailView &v, int group, int slot, int k) {
     c[16][col] = number(pen);
     c[17][col] = formatTime(r.runInTime[k] + r.extraTime[k]) + u' ';
     c[18][col] = formatTime(r.rideTime[k] + r.extraTime[k]) + u' ';
-    const double best =
-        group == 0 && singleGroupClass() ? bestLap(group, slot) : bestLapInHeat(group, slot, k);
-    c[19][col] = formatTime(best) + u' ';
+    c[19][col] = formatTime(bestLapShown(group, slot, k)) + u' ';
     if (workMode == ModeH) {
         c[20][col] = number(heatPoints(r, k));
         c[14][col] = number((r.place[k] >> 8) & 0xFF);

@@ -47,8 +47,7 @@ void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
         if (g == 0 && r.lapTime[97] > 0)
             row[4] += QStringLiteral(" d");
         row[5] = lapsSlashPenalties(laps, r.penalties[h]);
-        const bool singleFinal = g == 0 && singleGroupClass();
-        row[7] = formatTime(singleFinal ? bestLap(g, s) : bestLapInHeat(g, s, h)) + u' ';
+        row[7] = formatTime(bestLapShown(g, s, h)) + u' ';
     } else {
         row[0] = QString::number(r.place[h]);
         row[4] = QString::number(static_cast<long long>(laps) - r.penalties[h]);
