@@ -17,32 +17,26 @@ double crossing(const CompetitorRecord &r, int n) {
     return std::isfinite(t) ? stripFlag(t) : 0.0;
 }
 
-int heatsOfMode() {
-    return workMode == ModeV ? 2 : 4;
-}
-
-const double tenHours = *encodeTime(10, 0, 0, 0);
-
 } // namespace
 
 double bestLapInHeatOf(const CompetitorRecord &r, int h, bool ranked) {
     if (h < 0 || h >= heatsOfMode())
         return 0.0;
-    int first = 0;
+    const int size = lapBlockSize();
+    const int base = size * h;
+    const int first = base + 1;
     int last = 0;
     double best = 0.0;
     if (workMode == ModeV) {
-        first = 200 * h + 1;
-        last = 200 * h + 200;
+        last = base + size;
         best = crossing(r, first); // the first lap counts from time 0
     } else {
-        first = 100 * h + 1;
         // Ranked entries stay inside the heat's block; in mode H entries 97 and 98
         // hold the tie value and the points, no crossing times.
-        last = workMode == ModeH ? 100 * h + 95 : (ranked ? 100 * h + 98 : 100 * h + 100);
+        last = workMode == ModeH ? base + 95 : (ranked ? base + 98 : base + size);
         if (crossing(r, first) == 0.0)
             return 0.0;
-        best = crossing(r, first) - crossing(r, 100 * h);
+        best = crossing(r, first) - crossing(r, base);
     }
     for (int n = first; n <= last; ++n) {
         const double next = crossing(r, n + 1);
@@ -56,7 +50,7 @@ double bestLapInHeatOf(const CompetitorRecord &r, int h, bool ranked) {
 }
 
 double bestLapOf(const CompetitorRecord &r, bool ranked) {
-    double best = tenHours;
+    double best = flagOffset;
     for (int h = 0; h < heatsOfMode(); ++h) {
         const double t = bestLapInHeatOf(r, h, ranked);
         if (!(t > 0.0 && t < best))
@@ -67,7 +61,7 @@ double bestLapOf(const CompetitorRecord &r, bool ranked) {
             continue;
         best = t;
     }
-    return best < tenHours ? best : 0.0;
+    return best < flagOffset ? best : 0.0;
 }
 
 double bestLapInHeat(int group, int slot, int h) {

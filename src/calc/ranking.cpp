@@ -68,16 +68,8 @@ bool validResult(std::int32_t status) {
     return status > statusValidAbove;
 }
 
-int heatsOfMode() {
-    return workMode == ModeV ? 2 : 4;
-}
-
 int competitorSlotsOfMode() {
     return workMode == ModeH ? 8 : 15;
-}
-
-int lapBlockSize() {
-    return workMode == ModeV ? 200 : 100;
 }
 
 // Lap time i of the scratch entry as the ranked copy will hold it.

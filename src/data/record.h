@@ -68,6 +68,14 @@ extern QString programDir;
 extern QString dataDir;
 extern const QString versionText;
 
+// Heats a competitor rides in the work mode, and the lap times each heat's block holds.
+inline int heatsOfMode() {
+    return workMode == ModeV ? 2 : 4;
+}
+inline int lapBlockSize() {
+    return workMode == ModeV ? 200 : 100;
+}
+
 constexpr std::int32_t noCompetitor = 9000;
 
 void clearRecord(CompetitorRecord &record);
