@@ -53,15 +53,11 @@ void loadFromFile(const std::uint8_t *bytes, std::size_t size) {
         std::abort();
 }
 
-void decodeTable(const std::uint8_t *bytes, std::size_t size) {
+void decodeInput(const std::uint8_t *bytes, std::size_t size) {
     const std::size_t used = std::min(size, std::size_t(layout::fileSize));
     std::memcpy(table.data(), bytes, used);
     std::memset(table.data() + used, 0, std::size_t(layout::fileSize) - used);
-    for (int g = 0; g < loadedGroups; ++g)
-        for (int s = 0; s < slotCount; ++s) {
-            const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
-            decodeRecordInto(QByteArrayView(table).sliced(at, layout::recordSize), groups[g][s]);
-        }
+    decodeTable(table);
 }
 
 PrintSettings nextSettings(const QString &classCaption) {
@@ -138,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     selectedCompetitor = noCompetitor;
     if (runs % 512 == 0)
         loadFromFile(file, fileSize);
-    decodeTable(file, fileSize);
+    decodeInput(file, fileSize);
     normaliseLoadedGroups();
     const QString classCaption = QStringLiteral("QBX-") + takeClassName();
 

@@ -90,6 +90,17 @@ void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
     std::memcpy(r.reserved3604.data(), b.data() + layout::reserved3604, 4);
 }
 
+bool decodeTable(QByteArrayView data) {
+    if (data.size() < layout::fileSize)
+        return false;
+    for (int g = 0; g < loadedGroups; ++g)
+        for (int s = 0; s < slotCount; ++s) {
+            const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
+            decodeRecordInto(data.sliced(at, layout::recordSize), groups[g][s]);
+        }
+    return true;
+}
+
 bool readResultsFile(const QString &fileName) {
     // Devices, pipes and directories are no results files; opening a pipe would block.
     if (!QFileInfo(fileName).isFile())
@@ -100,14 +111,7 @@ bool readResultsFile(const QString &fileName) {
     // The whole table is read before anything is replaced, so a short file changes nothing.
     const QByteArray data = file.read(layout::fileSize);
     file.close();
-    if (data.size() < layout::fileSize)
-        return false;
-    for (int g = 0; g < loadedGroups; ++g)
-        for (int s = 0; s < slotCount; ++s) {
-            const qsizetype at = qsizetype(g * slotCount + s) * layout::recordSize;
-            decodeRecordInto(QByteArrayView(data).sliced(at, layout::recordSize), groups[g][s]);
-        }
-    return true;
+    return decodeTable(data);
 }
 
 void normaliseLoadedGroups() {

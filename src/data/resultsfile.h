@@ -17,6 +17,10 @@ CompetitorRecord decodeRecord(QByteArrayView bytes);
 // The same into an existing record, so that a load fills the table without copies.
 void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 
+// Decodes the first 112 records of a table into groups 0..6; a table shorter than that
+// leaves them untouched and gives false.
+bool decodeTable(QByteArrayView data);
+
 // Reads the first 112 records into groups 0..6. A file that cannot be opened or is
 // shorter than 112 records leaves the table untouched and gives false. Read-only.
 bool readResultsFile(const QString &fileName);
