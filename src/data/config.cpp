@@ -1,11 +1,11 @@
 #include "config.h"
 
+#include "fieldread.h"
 #include "record.h"
 #include "recordlayout.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <cstring>
 
@@ -30,12 +30,11 @@ void rebuildTransponderList() {
         }
 }
 
-ConfigRecord decodeConfigRecord(const char *p) {
+ConfigRecord decodeConfigRecord(QByteArrayView b) {
     ConfigRecord r;
-    std::memcpy(r.text.chars.data(), p + layout::configText + 1, 32);
-    r.text.length = std::min<std::uint8_t>(static_cast<std::uint8_t>(p[layout::configText]), 32);
-    std::memcpy(r.reserved.data(), p + 33, 3);
-    r.value = qFromLittleEndian<std::int32_t>(p + layout::configValue);
+    readString(b, layout::configText, r.text);
+    std::memcpy(r.reserved.data(), b.data() + 33, 3);
+    r.value = readInt32(b, layout::configValue);
     return r;
 }
 
@@ -73,8 +72,8 @@ bool readConfigurationFrom(const QString &path, QObject *sender, const Configura
             const QByteArray data = file.read(needed);
             if (data.size() == needed) {
                 for (int i = 0; i < configRecordCount; ++i)
-                    configRecords[i] =
-                        decodeConfigRecord(data.constData() + i * layout::configRecordSize);
+                    configRecords[i] = decodeConfigRecord(QByteArrayView(data).sliced(
+                        qsizetype(i) * layout::configRecordSize, layout::configRecordSize));
                 loaded = true;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "recordlayout.h"
 #include "shortstring.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ struct ConfigRecord {
     std::int32_t value = 0;
 };
 
-constexpr int configRecordCount = 201;
+constexpr int configRecordCount = layout::configRecordCount;
 constexpr int configPrintSizeEntry = 50;
 constexpr std::int32_t printSizeSmall = 0;
 constexpr std::int32_t printSizeNormal = 255;

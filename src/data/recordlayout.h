@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record.h"
+
 #include <cstdint>
 
 // Byte offsets of a competitor record in the results file (little-endian integers,
@@ -7,7 +9,7 @@
 namespace qbx::layout {
 
 constexpr int recordSize = 3608;
-constexpr int recordsRead = 112; // groups 0..6, 16 slots each
+constexpr int recordsRead = loadedGroups * slotCount; // groups 0..6, 16 slots each
 constexpr std::int64_t fileSize = std::int64_t(recordSize) * recordsRead; // 404,096
 
 constexpr int firstName = 0;  // length byte + 32
