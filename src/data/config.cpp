@@ -18,9 +18,14 @@ namespace {
 
 const QString blankItem = QString(12, u' ');
 
-void rebuildTransponderList() {
+// The list with only its blank item 0.
+void clearTransponderList() {
     transponderList.clear();
     transponderList.append(blankItem);
+}
+
+void rebuildTransponderList() {
+    clearTransponderList();
     for (const auto &[list, base] : {std::pair{u'A', 100}, std::pair{u'B', 130}})
         for (int i = 1; i <= 20; ++i) {
             const std::int32_t v = configRecords[base + i].value;
@@ -95,8 +100,7 @@ bool readConfigurationFrom(const QString &path, QObject *sender, const Configura
                                  DialogButtons::Ok,
                                  QPoint(480, 200),
                                  {}});
-        transponderList.clear();
-        transponderList.append(blankItem);
+        clearTransponderList();
     }
     return loaded;
 }
