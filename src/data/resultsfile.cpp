@@ -92,9 +92,8 @@ void normaliseLoadedGroups() {
         std::int32_t &p = groups[g][0].heatProgress;
         if (p & 4)
             p = (p & 0xF8) + 8; // a finished heat is closed
+        p &= 0xFFFC;            // no heat waits for its start after a load
     }
-    for (int g = 0; g < loadedGroups; ++g)
-        groups[g][0].heatProgress &= 0xFFFC; // no heat waits for its start after a load
 }
 
 QString takeClassName() {
