@@ -417,7 +417,7 @@ std::int32_t countStarters(int group) {
         return 0;
     std::int32_t n = 0;
     for (int s = 1; s < slotCount; ++s)
-        if (groups[group][s].status[0] > statusEmpty)
+        if (groups[group][s].isPresent())
             ++n;
     return n;
 }
