@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "pdftext.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 using namespace qbx;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
+using qbxtest::pdfText;
 
 namespace {
 
@@ -28,13 +30,6 @@ Run qbxreport(const QStringList &arguments) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString pdfText(const QString &pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "config.h"
 #include "drukowanie.h"
 #include "jezPol.h"
+#include "pdftext.h"
 #include "record.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace qbx;
+using qbxtest::pdfText;
 
 namespace {
 
@@ -57,13 +58,6 @@ void entrant(int g, int s, const char *surname) {
     groups[g][s].firstName.assign("Jan");
     groups[g][s].startNo = s;
     groups[g][s].status[0] = 0;
-}
-
-QString pdfText(const QString &path) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
