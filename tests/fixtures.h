@@ -4,6 +4,7 @@
 
 #include "codepage.h"
 #include "generator.h"
+#include "timefixtures.h"
 
 namespace qbxtest {
 
@@ -24,10 +25,6 @@ inline qbx::CompetitorRecord &entrant(qbx::gen::GroupTable &t, int g, int s, con
     r.startNo = s;
     r.status = {0, -2000, -2000, -2000, -2000};
     return r;
-}
-
-inline double seconds(double s) {
-    return s / 86400.0;
 }
 
 } // namespace qbxtest

@@ -5,6 +5,7 @@
 #include "timevalue.h"
 
 #include "testmain.h"
+#include "timefixtures.h"
 
 #include <QTest>
 
@@ -12,12 +13,9 @@
 #include <limits>
 
 using namespace qbx;
+using qbxtest::seconds;
 
 namespace {
-
-double secs(double s) {
-    return s / 86400.0;
-}
 
 struct Heat {
     int status = -2000;
@@ -38,7 +36,7 @@ CompetitorRecord &competitor(int g, int s, const char *surname, std::initializer
         r.status[i] = h.status;
         r.laps[i] = h.laps;
         r.penalties[i] = h.penalties;
-        r.rideTime[i] = secs(h.ride);
+        r.rideTime[i] = seconds(h.ride);
         r.lapTime[100 * i + 98] = *encodeTime(0, 0, h.points / 1000, h.points % 1000);
         r.lapTime[100 * i + 97] = *encodeTime(0, 0, 0, h.tie);
         ++i;
@@ -77,7 +75,7 @@ private slots:
         competitor(3, 3, "C", {laps(12, 320), laps(12, 320)});
         competitor(3, 4, "D",
                    {laps(0, 300, 3), laps(11)}); // 3 laps less 3 penalties: heat 1 is zero
-        groups[3][4].lapTime[5] = secs(30);
+        groups[3][4].lapTime[5] = seconds(30);
         computeRanking(3);
         QCOMPARE(rankCount, 4);
         QCOMPARE(surnameAt(1), QString("B"));
@@ -108,12 +106,12 @@ private slots:
         QCOMPARE(a.status[0], 67);
         QCOMPARE(a.heatNo[0], 20231);
         QCOMPARE(a.laps[0], 67);
-        QVERIFY(qAbs(a.rideTime[0] - secs(903)) < 1e-9);
+        QVERIFY(qAbs(a.rideTime[0] - seconds(903)) < 1e-9);
         // Two valid heats still rank; the third sorted entry adds its laps and times.
         const CompetitorRecord &b = rankBuffer[2];
         QCOMPARE(b.status[0], 30 + 10 + 7 - 1);
         QCOMPARE(b.heatNo[0], 20013);
-        QVERIFY(qAbs(b.rideTime[0] - secs(600)) < 1e-9);
+        QVERIFY(qAbs(b.rideTime[0] - seconds(600)) < 1e-9);
     }
 
     void modeHPointsAndSharedPlaces() {
@@ -152,8 +150,8 @@ private slots:
     void modeHTieOfAClearedBlock() {
         workMode = ModeH;
         CompetitorRecord &r = competitor(1, 1, "A", {points(0, 7), points(40, 3), points(30, 4)});
-        r.lapTime[5] = secs(25);
-        r.lapTime[105] = secs(26);
+        r.lapTime[5] = seconds(25);
+        r.lapTime[105] = seconds(26);
         computeRanking(1);
         const CompetitorRecord &e = rankBuffer[1];
         QCOMPARE(e.status[0], 70);
@@ -161,7 +159,7 @@ private slots:
         QCOMPARE(e.heatNo[0], 10023);
         QCOMPARE(tieSum(e), 3); // block 0 (cleared) and block 1 (heat 2's tie of 3)
         QCOMPARE(e.lapTime[5], 0.0);
-        QCOMPARE(e.lapTime[105], secs(26));
+        QCOMPARE(e.lapTime[105], seconds(26));
         QCOMPARE(heatPoints(e, 0), 70);
         QCOMPARE(e.place[0], 256 + 1);
     }
@@ -206,7 +204,7 @@ private slots:
         for (int g = 1; g <= 6; ++g)
             for (int s = 1; s <= 15; ++s) {
                 CompetitorRecord &r = competitor(g, s, "Racer", {laps(s + g), laps(30 - s)});
-                r.lapTime[5] = secs(20 + s); // lap times travel with the ranked copy
+                r.lapTime[5] = seconds(20 + s); // lap times travel with the ranked copy
             }
         computeRanking(rankAllQualifying);
         QCOMPARE(rankCount, 90);
@@ -361,14 +359,14 @@ private slots:
     void bestLapModeV() {
         workMode = ModeV;
         CompetitorRecord &r = competitor(1, 1, "A", {laps(3), laps(3)});
-        r.lapTime[1] = secs(50);
-        r.lapTime[2] = secs(105);
-        r.lapTime[3] = secs(158);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - secs(50)) < 1e-9);
-        r.lapTime[201] = secs(60) + flagOffset; // marked, same lap
-        r.lapTime[202] = secs(100);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - secs(40)) < 1e-9);
-        QVERIFY(qAbs(bestLap(1, 1) - secs(40)) < 1e-9);
+        r.lapTime[1] = seconds(50);
+        r.lapTime[2] = seconds(105);
+        r.lapTime[3] = seconds(158);
+        QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - seconds(50)) < 1e-9);
+        r.lapTime[201] = seconds(60) + flagOffset; // marked, same lap
+        r.lapTime[202] = seconds(100);
+        QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - seconds(40)) < 1e-9);
+        QVERIFY(qAbs(bestLap(1, 1) - seconds(40)) < 1e-9);
         QCOMPARE(bestLapInHeat(1, 2, 0), 0.0);
         QCOMPARE(bestLap(1, 2), 0.0);
         QCOMPARE(bestLapInHeat(1, 1, 2), 0.0); // mode V has two heats
@@ -379,20 +377,20 @@ private slots:
             workMode = mode;
             resetGroups();
             CompetitorRecord &r = competitor(1, 1, "A", {points(10), points(0), points(5)});
-            r.lapTime[0] = secs(5);
-            r.lapTime[1] = secs(65);
-            r.lapTime[2] = secs(123);
-            r.lapTime[3] = secs(184) + flagOffset;
-            QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - secs(58)) < 1e-9);
+            r.lapTime[0] = seconds(5);
+            r.lapTime[1] = seconds(65);
+            r.lapTime[2] = seconds(123);
+            r.lapTime[3] = seconds(184) + flagOffset;
+            QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - seconds(58)) < 1e-9);
             // Heat 2 has laps but, in mode H, no points.
-            r.lapTime[100] = secs(1);
-            r.lapTime[101] = secs(31);
-            QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - secs(30)) < 1e-9);
-            QVERIFY(qAbs(bestLap(1, 1) - secs(mode == 3 ? 58 : 30)) < 1e-9);
+            r.lapTime[100] = seconds(1);
+            r.lapTime[101] = seconds(31);
+            QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - seconds(30)) < 1e-9);
+            QVERIFY(qAbs(bestLap(1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
             // A lap of ten hours or more never counts.
             r.lapTime[200] = 0.0;
-            r.lapTime[201] = secs(11 * 3600.0);
-            QVERIFY(qAbs(bestLap(1, 1) - secs(mode == 3 ? 58 : 30)) < 1e-9);
+            r.lapTime[201] = seconds(11 * 3600.0);
+            QVERIFY(qAbs(bestLap(1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
         }
     }
 
@@ -401,16 +399,16 @@ private slots:
         CompetitorRecord &r =
             competitor(1, 1, "A", {points(10), points(10), points(10), points(900, 3)});
         for (int n = 300; n <= 405; ++n)
-            r.lapTime[n] = secs(100.0 + 30.0 * (n - 300));
-        r.lapTime[397] = secs(10000); // tie and points must not look like laps
-        r.lapTime[398] = secs(10000.001);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - secs(30)) < 1e-9);
+            r.lapTime[n] = seconds(100.0 + 30.0 * (n - 300));
+        r.lapTime[397] = seconds(10000); // tie and points must not look like laps
+        r.lapTime[398] = seconds(10000.001);
+        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - seconds(30)) < 1e-9);
         workMode = ModeO;
         for (int n = 0; n < 406; ++n)
-            r.lapTime[n] = secs(1.0 + n);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - secs(1)) < 1e-9);
+            r.lapTime[n] = seconds(1.0 + n);
+        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - seconds(1)) < 1e-9);
         computeRanking(1);
-        QVERIFY(qAbs(bestLapInHeatRanked(1, 3) - secs(1)) < 1e-9);
+        QVERIFY(qAbs(bestLapInHeatRanked(1, 3) - seconds(1)) < 1e-9);
         QCOMPARE(bestLapInHeatRanked(96, 0), 0.0);
         QCOMPARE(bestLapInHeat(0, 16, 0), 0.0);
     }
@@ -418,10 +416,10 @@ private slots:
     void bestLapRankedNeedsAResult() {
         workMode = ModeO;
         CompetitorRecord &r = competitor(1, 1, "A", {laps(10), {-1000, 5}});
-        r.lapTime[1] = secs(40);
-        r.lapTime[101] = secs(30);
+        r.lapTime[1] = seconds(40);
+        r.lapTime[101] = seconds(30);
         computeRanking(1);
-        QVERIFY(qAbs(bestLapRanked(1) - secs(40)) < 1e-9);
+        QVERIFY(qAbs(bestLapRanked(1) - seconds(40)) < 1e-9);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "record.h"
 #include "systemplatform.h"
 #include "testmain.h"
+#include "timefixtures.h"
 #include "timevalue.h"
 #include "zawodnikEDIT.h"
 
@@ -13,12 +14,9 @@
 #include <memory>
 
 using namespace qbx;
+using qbxtest::seconds;
 
 namespace {
-
-double secs(double s) {
-    return s / 86400.0;
-}
 
 CompetitorRecord &competitor(int g, int s, const QByteArray &surname = "Nowak") {
     CompetitorRecord &r = groups[g][s];
@@ -125,13 +123,13 @@ private slots:
         r.laps = {9, 12, -3, 20, 0};
         r.penalties = {1, 2, 1, 0, 0};
         r.place = {4, 0x0302, 0x0501, 0x0203, 0};
-        r.rideTime[3] = secs(301.5);
-        r.runInTime[3] = secs(4.25);
-        r.extraTime[3] = secs(1);
-        r.lapTime[300] = secs(2);
-        r.lapTime[301] = secs(32);
-        r.lapTime[302] = secs(61);
-        r.lapTime[398] = secs(1.25);
+        r.rideTime[3] = seconds(301.5);
+        r.runInTime[3] = seconds(4.25);
+        r.extraTime[3] = seconds(1);
+        r.lapTime[300] = seconds(2);
+        r.lapTime[301] = seconds(32);
+        r.lapTime[302] = seconds(61);
+        r.lapTime[398] = seconds(1.25);
         open(1, 2, ModeH);
         QCOMPARE(column(*w, 1), (QStringList{"dyskw", "  ", "  ", "  ", "  ", "  ", "  "}));
         QCOMPARE(column(*w, 2), (QStringList{"  ", "10", "2", "  ", "  ", "  ", "0"}));
@@ -151,7 +149,7 @@ private slots:
     void emptyColumnInModeV() {
         CompetitorRecord &r = competitor(3, 1);
         r.laps = {0, 11, 0, 0, 0};
-        r.lapTime[5] = secs(10); // not listed: the heat has no laps
+        r.lapTime[5] = seconds(10); // not listed: the heat has no laps
         open(3, 1, ModeV);
         QCOMPARE(column(*w, 1),
                  (QStringList{"  ", "  ", "  ", "  ", "  ", "  ", column(*w, 1)[6]}));
@@ -186,7 +184,7 @@ private slots:
             competitor(g, 9);
         CompetitorRecord &r = competitor(group, 4);
         r.laps = {10, 10, 10, 10, 0};
-        r.lapTime[98] = secs(0.5);
+        r.lapTime[98] = seconds(0.5);
         open(group, 4, mode);
         int shown = 0;
         for (int k = 1; k <= 4; ++k)
@@ -221,7 +219,7 @@ private slots:
         CompetitorRecord &r = competitor(1, 1);
         r.laps[heat - 1] = laps;
         for (int i = 0; i < 406; ++i)
-            r.lapTime[i] = secs(1 + i);
+            r.lapTime[i] = seconds(1 + i);
         open(1, 1, mode);
         showLaps(heat);
         QCOMPARE(w->ListBox1->count(), lines);
@@ -233,9 +231,9 @@ private slots:
     void lapListLines() {
         CompetitorRecord &r = competitor(2, 7);
         r.laps = {0, 3, 0, 0, 0};
-        r.lapTime[201] = secs(30.5);
-        r.lapTime[202] = flagOffset + secs(61.25);
-        r.lapTime[203] = secs(90);
+        r.lapTime[201] = seconds(30.5);
+        r.lapTime[202] = flagOffset + seconds(61.25);
+        r.lapTime[203] = seconds(90);
         open(2, 7, ModeV);
         showLaps(2);
         QCOMPARE(listLines(*w),

@@ -1,9 +1,9 @@
 #include "bestlap.h"
 #include "fixtures.h"
-#include "printfixtures.h"
 #include "formatting.h"
 #include "jezPol.h"
 #include "offered.h"
+#include "printfixtures.h"
 #include "ranking.h"
 #include "recordingcanvas.h"
 #include "reports.h"
@@ -16,9 +16,9 @@
 #include <set>
 
 using namespace qbx;
-using qbxtest::freshTables;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
+using qbxtest::freshTables;
 using qbxtest::seconds;
 
 namespace {
@@ -46,11 +46,6 @@ QString rowDump(const Row &row) {
 }
 
 #define ROW_HAS(row, text, column) QVERIFY2(has(row, text, column), qPrintable(rowDump(row)))
-
-// Mode H points and tie values are kept as times of milliseconds.
-double millis(int value) {
-    return value / 86400000.0;
-}
 
 CompetitorRecord &heat(CompetitorRecord &r, int h, int laps, int penalties, double ride) {
     r.status[h] = 0;
@@ -193,12 +188,12 @@ private slots:
         entrant(groups, 1, 1, "Other"); // two groups: the final group runs heats
         entrant(groups, 2, 1, "Third");
         CompetitorRecord &a = entrant(groups, 0, 1, "Adam", "A");
-        a.lapTime[98] = millis(30);
-        a.lapTime[97] = millis(1);
+        a.lapTime[98] = gen::timeFromMs(30);
+        a.lapTime[97] = gen::timeFromMs(1);
         a.place[0] = 1;
         a.rideTime[0] = seconds(200);
         a.status[1] = 0;
-        a.lapTime[198] = millis(45);
+        a.lapTime[198] = gen::timeFromMs(45);
         a.place[1] = 0; // valid but unplaced: nothing in its column
         CompetitorRecord &b = entrant(groups, 0, 2, "Bak", "B");
         b.status[0] = statusNoResult;
@@ -358,14 +353,14 @@ private slots:
     void modeHPointsAndMarks() {
         freshTables(ModeH);
         CompetitorRecord &a = entrant(groups, 1, 1, "Adam");
-        a.lapTime[98] = millis(30);
-        a.lapTime[97] = millis(2);
+        a.lapTime[98] = gen::timeFromMs(30);
+        a.lapTime[97] = gen::timeFromMs(2);
         a.status[1] = 0;
-        a.lapTime[198] = millis(45);
+        a.lapTime[198] = gen::timeFromMs(45);
         a.laps[0] = 2;
         a.lapTime[1] = seconds(20);
         a.lapTime[2] = seconds(38);
-        entrant(groups, 1, 2, "Bak").lapTime[98] = millis(10);
+        entrant(groups, 1, 2, "Bak").lapTime[98] = gen::timeFromMs(10);
         entrant(groups, 1, 3, "Cis").status[0] = statusNoResult;
         computeRanking(rankAllQualifying);
         rankBuffer[2].place[0] = 0; // valid but without a place
