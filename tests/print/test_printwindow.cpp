@@ -1,5 +1,6 @@
 #include "config.h"
 #include "drukowanie.h"
+#include "fixtures.h"
 #include "jezPol.h"
 #include "pdftext.h"
 #include "record.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace qbx;
+using qbxtest::entrant;
 using qbxtest::pdfText;
 
 namespace {
@@ -52,13 +54,6 @@ struct FakePrinters : PrinterPlatform {
         return pdfChoice;
     }
 };
-
-void entrant(int g, int s, const char *surname) {
-    groups[g][s].surname.assign(surname);
-    groups[g][s].firstName.assign("Jan");
-    groups[g][s].startNo = s;
-    groups[g][s].status[0] = 0;
-}
 
 } // namespace
 
@@ -162,9 +157,9 @@ private slots:
         workMode = mode;
         for (int g = 1; g <= qualifyingGroups; ++g)
             if (g != group)
-                entrant(g, 1, "Inny");
+                entrant(groups, g, 1, "Inny");
         if (starters)
-            entrant(group, 3, "Nowak");
+            entrant(groups, group, 3, "Nowak");
         groups[0][0].heatProgress = finalProgress;
         groups[group][0].heatProgress = group == 0 ? finalProgress : groupProgress;
         w->CoWyswietlacDruk(group);
@@ -222,8 +217,8 @@ private slots:
     }
 
     void printsToTheChosenPdf() {
-        entrant(2, 1, "Nowak");
-        entrant(2, 4, "Kowalski");
+        entrant(groups, 2, 1, "Nowak");
+        entrant(groups, 2, 4, "Kowalski");
         printers.setupPdf = dir.filePath("start.pdf");
         w->CoWyswietlacDruk(2);
         w->Button1->click();
@@ -239,9 +234,9 @@ private slots:
     }
 
     void summariesPrintFromTheRanking() {
-        entrant(1, 1, "Nowak");
-        entrant(1, 2, "Kowalski");
-        entrant(2, 1, "Wiśniewski");
+        entrant(groups, 1, 1, "Nowak");
+        entrant(groups, 1, 2, "Kowalski");
+        entrant(groups, 2, 1, "Wiśniewski");
         groups[1][1].status[0] = 12;
         groups[1][1].laps[0] = 12;
         groups[1][2].status[0] = 10;
@@ -271,7 +266,7 @@ private slots:
     }
 
     void lapSheetOnTheChosenPrinter() {
-        entrant(3, 2, "Nowak");
+        entrant(groups, 3, 2, "Nowak");
         groups[3][2].laps[0] = 2;
         groups[3][2].lapTime[1] = 30.0 / 86400;
         groups[3][2].lapTime[2] = 61.0 / 86400;
@@ -285,7 +280,7 @@ private slots:
     }
 
     void noPrinterOffersPdf() {
-        entrant(1, 1, "Nowak");
+        entrant(groups, 1, 1, "Nowak");
         groups[1][0].heatProgress = 8;
         QPrinter &p = w->printer();
         p.setOutputFileName(QString()); // back to the system printer
@@ -313,7 +308,7 @@ private slots:
     }
 
     void failedJobIsReported() {
-        entrant(1, 1, "Nowak");
+        entrant(groups, 1, 1, "Nowak");
         QPrinter &p = w->printer();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName("/nonexistent-folder/x.pdf");
