@@ -8,6 +8,7 @@
 #include "ranking.h"
 #include "record.h"
 #include "recordingcanvas.h"
+#include "recordlayout.h"
 #include "reports.h"
 #include "resultsfile.h"
 
@@ -42,7 +43,7 @@ namespace {
 
 using namespace qbx;
 
-constexpr qint64 resultsFileBytes = 404096;
+constexpr qint64 resultsFileBytes = layout::fileSize;
 constexpr int pdfDpi = 1200; // that of makePdfPrinter
 
 // Files the benchmarks read and write; set up once in main.
