@@ -70,16 +70,9 @@ struct Fixture {
     }
 };
 
-QStringList rowTexts(const std::array<Panel *, 6> &row) {
+template <std::size_t N> QStringList rowTexts(const std::array<Panel *, N> &row) {
     QStringList t;
     for (Panel *p : row)
-        t << p->caption();
-    return t;
-}
-
-QStringList boardRow(TForm1 &f, int r) {
-    QStringList t;
-    for (Panel *p : f.resultGrid[r])
         t << p->caption();
     return t;
 }
@@ -446,15 +439,15 @@ private slots:
         QTest::mouseClick(f.Panel10, Qt::LeftButton);
         QCOMPARE(f.activeMainTabTag(), 2);
         QCOMPARE(f.Panel25->caption(), QString("QBX-V3.5 grupa 1  bieg 2"));
-        QCOMPARE(boardRow(f, 1),
+        QCOMPARE(rowTexts(f.resultGrid[1]),
                  (QStringList{"1", "1", " Nowak", " Jan", "19", "1", "5:01,00 ", "5,00 "}));
-        QCOMPARE(boardRow(f, 3)[2], QString::fromUtf8(" Wiśniewski"));
-        QCOMPARE(boardRow(f, 4), QStringList(8, " "));
+        QCOMPARE(rowTexts(f.resultGrid[3])[2], QString::fromUtf8(" Wiśniewski"));
+        QCOMPARE(rowTexts(f.resultGrid[4]), QStringList(8, " "));
 
         // Selecting the tab by its own button clears the board.
         f.PageControl1->setCurrentIndex(1);
         f.PageControl1->setCurrentIndex(0);
-        QCOMPARE(boardRow(f, 1), QStringList(8, " "));
+        QCOMPARE(rowTexts(f.resultGrid[1]), QStringList(8, " "));
         QCOMPARE(f.Panel25->caption(), QString(" "));
     }
 
@@ -487,11 +480,11 @@ private slots:
         f.setActiveGroupTab(3);
         f.PageControl3Change();
         QTest::mouseClick(f.Panel2, Qt::LeftButton);
-        QCOMPARE(boardRow(f, 1),
+        QCOMPARE(rowTexts(f.resultGrid[1]),
                  (QStringList{" ", "4", " Bezwyniku", " Jan", "0", "0/2", " ", " "}));
-        QCOMPARE(boardRow(f, 2)[2], QString(" Drugi"));
-        QCOMPARE(boardRow(f, 3), QStringList(8, " "));
-        QCOMPARE(boardRow(f, 4),
+        QCOMPARE(rowTexts(f.resultGrid[2])[2], QString(" Drugi"));
+        QCOMPARE(rowTexts(f.resultGrid[3]), QStringList(8, " "));
+        QCOMPARE(rowTexts(f.resultGrid[4]),
                  (QStringList{" ", "3", " Dyskwalifikowany", " Jan", "dyskwal", " ", " ", " "}));
 
         // No competitor placed: the board lists the group by slot.
@@ -499,10 +492,10 @@ private slots:
         f.setActiveGroupTab(4);
         f.PageControl3Change();
         QTest::mouseClick(f.Panel2, Qt::LeftButton);
-        QCOMPARE(boardRow(f, 2),
+        QCOMPARE(rowTexts(f.resultGrid[2]),
                  (QStringList{" ", "2", " Bezmiejsca", " Jan", " ", " ", " ", " "}));
-        QCOMPARE(boardRow(f, 5)[2], QString(" Piaty"));
-        QCOMPARE(boardRow(f, 1), QStringList(8, " "));
+        QCOMPARE(rowTexts(f.resultGrid[5])[2], QString(" Piaty"));
+        QCOMPARE(rowTexts(f.resultGrid[1]), QStringList(8, " "));
     }
 
     void modeHFinalBoard() {
@@ -528,8 +521,9 @@ private slots:
         QTest::mouseClick(f.Panel36, Qt::LeftButton);
         QCOMPARE(f.Panel25->caption(), QString::fromUtf8("QBX-H1 grupa finałowa  FINAŁ "));
         QVERIFY(!f.resultGrid[1][5]->isVisible() && !f.resultGrid[0][7]->isVisible());
-        QCOMPARE(boardRow(f, 1).mid(0, 5), (QStringList{"2", "1", " Punktowy", " Jan", "1234 d"}));
-        QCOMPARE(boardRow(f, 1)[7], QString("    29,00 "));
+        QCOMPARE(rowTexts(f.resultGrid[1]).mid(0, 5),
+                 (QStringList{"2", "1", " Punktowy", " Jan", "1234 d"}));
+        QCOMPARE(rowTexts(f.resultGrid[1])[7], QString("    29,00 "));
     }
 
     void printWindowOpensAndGivesBack() {
