@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -151,12 +150,9 @@ void TForm1::buildWindow() {
     Image5a = new QLabel(Panel4);
     Image5a->setGeometry(8, 8, 744, 353);
     Image5a->setScaledContents(true);
-    QFile splash(QStringLiteral(":/assets/splash.jpg"));
-    if (splash.open(QIODevice::ReadOnly)) {
-        const QImage image = decodeJpeg(splash.readAll());
-        if (!image.isNull())
-            Image5a->setPixmap(QPixmap::fromImage(image));
-    }
+    const QImage splash = loadJpegFile(QStringLiteral(":/assets/splash.jpg"));
+    if (!splash.isNull())
+        Image5a->setPixmap(QPixmap::fromImage(splash));
     Panel4->hide();
 
     ZegarWys = new QTimer(this);
