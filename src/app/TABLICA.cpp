@@ -361,7 +361,6 @@ void TForm1::FormCreate() {
     instanceLocked_ = true;
     // 2.
     platform_.inhibitScreenSaver();
-    screenSaverInhibited_ = true;
     // 3. The screen must hold the main panel with a margin.
     const QSize screen = platform_.screenSize();
     if (screen.height() < Panel6->height() + 50 || screen.width() <= Panel6->width() + 50) {
@@ -458,11 +457,9 @@ void TForm1::shutDown() {
         ZegarWys->stop();
     if (instanceLocked_) {
         platform_.sleepMs(100);
-        if (screenSaverInhibited_)
-            platform_.releaseScreenSaver();
+        platform_.releaseScreenSaver();
         platform_.releaseInstanceLock();
     }
-    screenSaverInhibited_ = false;
     instanceLocked_ = false;
 }
 

@@ -143,7 +143,6 @@ private:
     int startupStep_ = 0;
     bool terminateRequested_ = false;
     bool instanceLocked_ = false;
-    bool screenSaverInhibited_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;
 };
