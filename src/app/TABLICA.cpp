@@ -415,7 +415,7 @@ void TForm1::ZegarWysTimer() {
         Panel4->raise();
         break;
     case 3:
-        readConfiguration(ZegarWys, ConfigurationPorts{printSizeTarget, &platform_});
+        readConfiguration(ZegarWys, ConfigurationPorts{printWindow, &platform_});
         break;
     case 4:
         SpeedButton27Click();
@@ -684,7 +684,6 @@ void TForm1::detailWindowClosed() {
 
 void TForm1::attachPrintWindow(Tdruk *window) {
     printWindow = window;
-    printSizeTarget = window;
     connect(window, &Tdruk::closed, this, &TForm1::printWindowClosed);
     connectLapSheet();
 }

@@ -26,7 +26,6 @@ public:
     ~TForm1() override;
 
     // Set by the program entry once the windows exist.
-    PrintSizeTarget *printSizeTarget = nullptr;
     Tdruk *printWindow = nullptr;
     TZawodnikEdycja *detailWindow = nullptr;
 
