@@ -650,10 +650,7 @@ void TForm1::openResultsFile() {
         updateButtons(0);
         return;
     }
-    currentGroup = 1;
-    setActiveGroupTab(1);
-    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
-    selectedCompetitor = noCompetitor;
+    // The mode switch above already cleared the selection and chose group 1.
     normaliseLoadedGroups();
     setActiveGroupTab(1);
     PageControl3Change();
