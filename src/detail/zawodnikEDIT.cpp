@@ -143,9 +143,8 @@ void TZawodnikEdycja::UstalPozycje(int code, int &group, int &slot) {
     slot = code % 100;
 }
 
-void TZawodnikEdycja::prepareViewLayout() {
+void TZawodnikEdycja::prepareViewLayout(const DetailView &layout) {
     move(x(), 0);
-    const DetailView layout = buildDetailView(-1, currentGroup);
     for (int r = 13; r <= 20; ++r)
         for (int k = 0; k < 5; ++k)
             detailCells[r][k]->setVisible(layout.visible[r][k]);
@@ -156,24 +155,25 @@ void TZawodnikEdycja::prepareViewLayout() {
     detailCells[20][0]->setCaption(*layout.cells[20][0]);
 }
 
-void TZawodnikEdycja::showNumberAndGroup(int group, int slot) {
+void TZawodnikEdycja::showNumberAndGroup(const DetailView &view, int group, int slot) {
     if (!validGroup(group) || !validSlot(slot))
         return;
-    detailCells[0][1]->setCaption(*buildDetailView(group * 100 + slot, currentGroup).cells[0][1]);
+    detailCells[0][1]->setCaption(*view.cells[0][1]);
 }
 
 void TZawodnikEdycja::OtworzDoObejrzenia() {
-    prepareViewLayout();
+    // The layout part of a view depends on the group shown only, so one view serves both.
+    const DetailView view = buildDetailView(selectedCompetitor, currentGroup);
+    prepareViewLayout(view);
     int group = 0;
     int slot = 0;
     UstalPozycje(selectedCompetitor, group, slot);
-    const DetailView view = buildDetailView(selectedCompetitor, currentGroup);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
             if (r != 13 && view.cells[r][k])
                 detailCells[r][k]->setCaption(*view.cells[r][k]);
     collapseDetailWindow();
-    showNumberAndGroup(group, slot);
+    showNumberAndGroup(view, group, slot);
     show();
     raise();
 }

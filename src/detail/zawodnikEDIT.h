@@ -10,6 +10,8 @@
 
 namespace qbx {
 
+struct DetailView;
+
 // The competitor detail window: everything the results hold for one competitor.
 class TZawodnikEdycja : public QWidget, public CaptionHolder {
     Q_OBJECT
@@ -20,8 +22,8 @@ public:
     void FormCreate();
     void OtworzDoObejrzenia();
     void PrzygotujTabeleWyswZawEdi();
-    void prepareViewLayout();
-    void showNumberAndGroup(int group, int slot);
+    void prepareViewLayout(const DetailView &layout);
+    void showNumberAndGroup(const DetailView &view, int group, int slot);
     void collapseDetailWindow();
     void expandDetailWindow();
     void SpeedButton9Click();
