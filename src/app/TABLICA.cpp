@@ -3,6 +3,7 @@
 #include "heatstates.h"
 #include "jpegimage.h"
 #include "listboard.h"
+#include "look.h"
 #include "ranking.h"
 #include "record.h"
 #include "resultboard.h"
@@ -39,19 +40,6 @@ Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
     p->setGeometry(geometry);
     p->setCaption(caption);
     return p;
-}
-
-QIcon glyph(const char *name) {
-    return QIcon(QStringLiteral(":/assets/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-SpeedButton *makeButton(QWidget *parent, const QRect &geometry, const char *glyphName,
-                        const QString &hint) {
-    auto *b = new SpeedButton(parent);
-    b->setGeometry(geometry);
-    b->setIcon(glyph(glyphName));
-    b->setToolTip(hint);
-    return b;
 }
 
 QString modeCaption(int mode) {
@@ -106,10 +94,7 @@ TForm1::~TForm1() {
 
 void TForm1::buildWindow() {
     setFixedSize(943, 735);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colourFromBgr(formColour));
-    setPalette(pal);
+    fillBackground(this, formColour);
 
     Panel6 = makePanel(this, {8, 8, 929, 718}, mainPanelColour);
     Panel6->hide();
@@ -200,11 +185,11 @@ void TForm1::buildListTab() {
     Panel14 = makePanel(TabSheet4, {4, 2, 902, 656}, 15651466);
     Panel9 = makePanel(Panel14, {10, 10, 882, 53}, 14329903);
     Panel9->setBevels(true);
-    SpeedButton51 = makeButton(Panel9, {4, 4, 45, 45}, "open",
-                               QStringLiteral("Otwórz liste zawodników danej klasy"));
-    SpeedButton60 = makeButton(Panel9, {139, 4, 45, 45}, "print", QStringLiteral("wydruki"));
-    SpeedButton59 = makeButton(Panel9, {367, 4, 45, 45}, "details",
-                               QStringLiteral("Pokaż wszystkie dane wskazanego zawodnika"));
+    SpeedButton51 = glyphButton(Panel9, {4, 4, 45, 45}, "open",
+                                QStringLiteral("Otwórz liste zawodników danej klasy"));
+    SpeedButton60 = glyphButton(Panel9, {139, 4, 45, 45}, "print", QStringLiteral("wydruki"));
+    SpeedButton59 = glyphButton(Panel9, {367, 4, 45, 45}, "details",
+                                QStringLiteral("Pokaż wszystkie dane wskazanego zawodnika"));
     connect(SpeedButton51, &QToolButton::clicked, this, &TForm1::SpeedButton51Click);
     connect(SpeedButton60, &QToolButton::clicked, this, &TForm1::SpeedButton60Click);
     connect(SpeedButton59, &QToolButton::clicked, this, &TForm1::SpeedButton59Click);
@@ -320,7 +305,7 @@ void TForm1::buildSettingsTab() {
         {&SpeedButton26, "flag_en", "Opis w języku angielskim", "English"}};
     left = 30;
     for (const auto &[button, flag, hint, label] : languages) {
-        *button = makeButton(GroupBox2, {left, 35, 130, 70}, flag, QString::fromUtf8(hint));
+        *button = glyphButton(GroupBox2, {left, 35, 130, 70}, flag, QString::fromUtf8(hint));
         (*button)->setText(QString::fromUtf8(label));
         (*button)->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         left += 145;

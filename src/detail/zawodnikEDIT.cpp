@@ -1,6 +1,7 @@
 #include "zawodnikEDIT.h"
 
 #include "detailview.h"
+#include "look.h"
 #include "record.h"
 
 #include <QCloseEvent>
@@ -27,10 +28,7 @@ TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Dane zawodnika"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colourFromBgr(windowColour));
-    setPalette(pal);
+    fillBackground(this, windowColour);
 
     Panel1 = new Panel(this, tableColour);
     Panel1->setGeometry(8, 7, 387, 722);
@@ -55,13 +53,7 @@ TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
     Panel4->setGeometry(16, 15, 371, 55);
     Panel4->setBevels(true);
     auto button = [this](int left, const char *glyph, const QString &hint) {
-        auto *b = new SpeedButton(Panel4);
-        b->setGeometry(left, 5, 45, 45);
-        if (glyph)
-            b->setIcon(
-                QIcon(QStringLiteral(":/assets/") + QLatin1String(glyph) + QStringLiteral(".png")));
-        b->setToolTip(hint);
-        return b;
+        return glyphButton(Panel4, {left, 5, 45, 45}, glyph, hint);
     };
     SpeedButton9 = button(276, "expand", QStringLiteral("Rozwinięcie okna"));
     SpeedButton9->setCheckable(false);
