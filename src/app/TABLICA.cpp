@@ -42,6 +42,19 @@ Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
     return p;
 }
 
+// Both grids: a bevelled cell, the header row small and centred, the others in bold
+// Courier New aligned as their column.
+void styleGridCell(Panel *cell, int row, Qt::Alignment bodyAlignment) {
+    cell->setBevels(true);
+    if (row == 0) {
+        cell->setFont(pointFont(QStringLiteral("arial"), 10));
+        cell->setAlignment(Qt::AlignCenter);
+    } else {
+        cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
+        cell->setAlignment(bodyAlignment | Qt::AlignVCenter);
+    }
+}
+
 QString modeCaption(int mode) {
     return QStringLiteral("Tryb pracy ") + workModeLetter(mode);
 }
@@ -167,14 +180,7 @@ void TForm1::buildResultGrid() {
                 left += resultColumnWidths[k - 1] - 2; // neighbours overlap by 2 pixels
             Panel *cell = makePanel(Panel18, {left, 150 + 30 * r, resultColumnWidths[k], 30},
                                     resultCellColour);
-            cell->setBevels(true);
-            if (r == 0) {
-                cell->setFont(pointFont(QStringLiteral("arial"), 10));
-                cell->setAlignment(Qt::AlignCenter);
-            } else {
-                cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
-                cell->setAlignment(resultAlignments[k] | Qt::AlignVCenter);
-            }
+            styleGridCell(cell, r, resultAlignments[k]);
             cell->tag = r;
             resultGrid[r][k] = cell;
         }
@@ -251,14 +257,9 @@ void TForm1::buildListGrid() {
                 left += listColumnWidths[k - 1] - 2;
             Panel *cell =
                 makePanel(Panel14, {left, 168 + 26 * r, listColumnWidths[k], 26}, listRowColour);
-            cell->setBevels(true);
+            styleGridCell(cell, r, listAlignments[k]);
             cell->tag = r;
-            if (r == 0) {
-                cell->setFont(pointFont(QStringLiteral("arial"), 10));
-                cell->setAlignment(Qt::AlignCenter);
-            } else {
-                cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
-                cell->setAlignment(listAlignments[k] | Qt::AlignVCenter);
+            if (r > 0) {
                 connect(cell, &Panel::clicked, this, &TForm1::Panel40Click);
                 cell->hide();
             }
