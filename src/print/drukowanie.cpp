@@ -125,7 +125,7 @@ void Tdruk::FormCreate() {
 }
 
 void Tdruk::CoWyswietlacDruk(int group) {
-    if (!validGroup(group) || group == 7)
+    if (!printableGroup(group))
         return;
     const OfferedReports offered = offeredReports(group);
     Panel1->setCaption(group == 0 ? classNameOf(0) + printText(1062)

@@ -14,7 +14,7 @@ int printableHeats(int progress) {
 
 OfferedReports offeredReports(int group) {
     OfferedReports o;
-    if (group < 0 || group >= loadedGroups)
+    if (!printableGroup(group))
         return o;
     const int progress = groups[group][0].heatProgress;
     o.startList = countStarters(group) > 0;

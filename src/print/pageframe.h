@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pagecanvas.h"
+#include "record.h"
 
 #include <QString>
 
@@ -20,6 +21,11 @@ enum class TitleKind { HeatResults = 0, StartList = 1, HeatSummary = 3, BeforeFi
 // may report any resolution; NaN gives 0).
 std::int32_t roundHalfEven(double v);
 std::int32_t truncToward0(double v);
+
+// The groups a results file supplies, 0 (final) .. 6; the reports print no other.
+inline bool printableGroup(int group) {
+    return group >= 0 && group < loadedGroups;
+}
 
 // What a report fixes before its page begins.
 struct JobParameters {

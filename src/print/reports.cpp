@@ -21,10 +21,6 @@ constexpr int rowHeight = 9;
 constexpr int rulesBottom = 53; // column rules run from each row's bottom up to here
 constexpr int frameBottom = 55;
 
-bool printableGroup(int group) {
-    return group >= 0 && group < loadedGroups;
-}
-
 bool printableHeat(int heat) {
     return heat >= 0 && heat <= 3;
 }

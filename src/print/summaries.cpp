@@ -18,10 +18,6 @@ constexpr int rulesBottom = 53;
 constexpr int frameBottom = 55;
 constexpr int summaryRows = 15;
 
-bool printableGroup(int group) {
-    return group >= 0 && group < loadedGroups;
-}
-
 // Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
 QString joined(const QString &a, const QString &b, int cap) {
     return (a + b).left(cap);
