@@ -248,26 +248,22 @@ PrintSettings settingsFor(const ReportRequest &request, bool configurationRead) 
 bool printOne(const ReportRequest &request, const PrintSettings &settings, QString &error) {
     const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
     QtPrinterCanvas canvas(*printer);
-    const bool modeH = workMode == ModeH;
     bool ok = false;
     switch (request.kind) {
     case ReportKind::StartList:
         ok = DrukujRaport0(canvas, request.group, settings);
         break;
     case ReportKind::Heat:
-        ok = modeH ? DrukujRaport1H(canvas, request.group, request.heat, settings)
-                   : DrukujRaport1(canvas, request.group, request.heat, settings);
+        ok = printHeatResults(canvas, request.group, request.heat, settings);
         break;
     case ReportKind::Final:
-        ok = modeH ? DrukujRaport1H(canvas, 0, 0, settings) : DrukujRaport1(canvas, 0, 0, settings);
+        ok = printHeatResults(canvas, 0, 0, settings);
         break;
     case ReportKind::Summary:
-        computeRanking(request.group == 0 && modeH ? rankFinalGroup : request.group);
-        ok = DrukujRaport4(canvas, request.group, settings);
+        ok = printHeatSummary(canvas, request.group, settings);
         break;
     case ReportKind::BeforeFinal:
-        computeRanking(rankAllQualifying);
-        ok = DrukujRaport6(canvas, settings);
+        ok = printBeforeFinal(canvas, settings);
         break;
     case ReportKind::Laps:
         ok = DrukujRaport5(canvas, request.group, request.slot, request.heat + 1, settings);

@@ -3,7 +3,6 @@
 #include "offered.h"
 #include "pageframe.h"
 #include "qtcanvas.h"
-#include "ranking.h"
 #include "record.h"
 #include "shortstring.h"
 
@@ -271,29 +270,21 @@ void Tdruk::SpeedButton0Click() {
 
 void Tdruk::SpeedButton1Click(int heat) {
     dispatch([heat](PageCanvas &c, const PrintSettings &s) {
-        return workMode == ModeH ? DrukujRaport1H(c, currentGroup, heat, s)
-                                 : DrukujRaport1(c, currentGroup, heat, s);
+        return printHeatResults(c, currentGroup, heat, s);
     });
 }
 
 void Tdruk::SpeedButton10Click() {
-    dispatch([](PageCanvas &c, const PrintSettings &s) {
-        return workMode == ModeH ? DrukujRaport1H(c, 0, 0, s) : DrukujRaport1(c, 0, 0, s);
-    });
+    dispatch([](PageCanvas &c, const PrintSettings &s) { return printHeatResults(c, 0, 0, s); });
 }
 
 void Tdruk::SpeedButton5Click() {
-    dispatch([](PageCanvas &c, const PrintSettings &s) {
-        computeRanking(currentGroup == 0 && workMode == ModeH ? rankFinalGroup : currentGroup);
-        return DrukujRaport4(c, currentGroup, s);
-    });
+    dispatch(
+        [](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, currentGroup, s); });
 }
 
 void Tdruk::SpeedButton6Click() {
-    dispatch([](PageCanvas &c, const PrintSettings &s) {
-        computeRanking(rankAllQualifying);
-        return DrukujRaport6(c, s);
-    });
+    dispatch([](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, s); });
 }
 
 void Tdruk::printLapSheet(int group, int slot, int heat) {

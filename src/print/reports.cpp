@@ -206,4 +206,9 @@ bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings
     });
 }
 
+bool printHeatResults(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
+    return workMode == ModeH ? DrukujRaport1H(canvas, group, heat, settings)
+                             : DrukujRaport1(canvas, group, heat, settings);
+}
+
 } // namespace qbx

@@ -33,4 +33,10 @@ bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &settings);
 bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat,
                    const PrintSettings &settings);
 
+// The reports as the print window and the command line print them: the heat results in the
+// layout of the work mode, and the summaries after the ranking they are printed from.
+bool printHeatResults(PageCanvas &canvas, int group, int heat, const PrintSettings &settings);
+bool printHeatSummary(PageCanvas &canvas, int group, const PrintSettings &settings);
+bool printBeforeFinal(PageCanvas &canvas, const PrintSettings &settings);
+
 } // namespace qbx

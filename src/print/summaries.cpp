@@ -262,6 +262,17 @@ bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &) {
     });
 }
 
+bool printHeatSummary(PageCanvas &canvas, int group, const PrintSettings &settings) {
+    // The final group of mode H is ranked on its own points, not as a qualifying group.
+    computeRanking(group == 0 && workMode == ModeH ? rankFinalGroup : group);
+    return DrukujRaport4(canvas, group, settings);
+}
+
+bool printBeforeFinal(PageCanvas &canvas, const PrintSettings &settings) {
+    computeRanking(rankAllQualifying);
+    return DrukujRaport6(canvas, settings);
+}
+
 bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const PrintSettings &) {
     if (!printableGroup(group) || slot < 1 || slot >= slotCount || heat < 1 || heat > 4)
         return false;

@@ -192,13 +192,11 @@ View userPath() {
         record(v, QStringLiteral("0/%1").arg(g), DrukujRaport0(canvas, g, settings), canvas);
         for (int heat = 0; heat < 4; ++heat) {
             canvas.clear();
-            const bool ok = workMode == ModeH ? DrukujRaport1H(canvas, g, heat, settings)
-                                              : DrukujRaport1(canvas, g, heat, settings);
-            record(v, QStringLiteral("1/%1/%2").arg(g).arg(heat), ok, canvas);
+            record(v, QStringLiteral("1/%1/%2").arg(g).arg(heat),
+                   printHeatResults(canvas, g, heat, settings), canvas);
         }
         canvas.clear();
-        computeRanking(g == 0 && workMode == ModeH ? rankFinalGroup : g);
-        record(v, QStringLiteral("4/%1").arg(g), DrukujRaport4(canvas, g, settings), canvas);
+        record(v, QStringLiteral("4/%1").arg(g), printHeatSummary(canvas, g, settings), canvas);
         for (int s = 1; s < slotCount; ++s) {
             if (!groups[g][s].isPresent())
                 continue;
@@ -210,8 +208,7 @@ View userPath() {
         }
     }
     RecordingCanvas canvas;
-    computeRanking(rankAllQualifying);
-    record(v, QStringLiteral("6"), DrukujRaport6(canvas, settings), canvas);
+    record(v, QStringLiteral("6"), printBeforeFinal(canvas, settings), canvas);
     return v;
 }
 
