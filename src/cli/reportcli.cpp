@@ -299,8 +299,7 @@ int printAll(const QString &directory, bool configurationRead, QTextStream &out,
         r.output = dir.filePath(name + QStringLiteral(".pdf"));
         requests.push_back(r);
     };
-    const int lastGroup = workMode == ModeH ? 1 : 6;
-    for (int g = 0; g <= lastGroup; ++g) {
+    for (int g : offeredGroups()) {
         const OfferedReports o = offeredReports(g);
         const QString suffix = QStringLiteral("-g%1").arg(g);
         if (o.startList)
