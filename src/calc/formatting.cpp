@@ -5,6 +5,7 @@
 #include "record.h"
 #include "shortstring.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qbx {
@@ -83,6 +84,10 @@ QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties) {
     place(line, 2, net <= 0 ? QStringLiteral("  0") : rightAligned(net, 3));
     place(line, 8, rightAligned(penalties, 3));
     return line;
+}
+
+QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
+    return QString::number(std::max<std::int32_t>(laps, 0)) + u'/' + QString::number(penalties);
 }
 
 QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,

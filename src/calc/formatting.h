@@ -18,6 +18,9 @@ QString formatTime(double t);                                               // 9
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
 QString formatNetLaps(std::int32_t laps, std::int32_t penalties);           // 3, reads workMode
 QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties);     // 15 characters
+// "laps/penalties" as the results board and the heat results of mode H show it, a negative
+// lap count as 0.
+QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties);
 QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
                          const QString &textC);  // 50 characters
 QString formatRadioColumns(int group, int slot); // 40 characters

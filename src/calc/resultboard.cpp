@@ -9,23 +9,10 @@ namespace qbx {
 
 namespace {
 
-// The slot whose place has position r in its low byte; the highest slot wins.
-int slotAtPosition(int g, int h, int r) {
-    int found = 0;
-    for (int s = 1; s < slotCount; ++s)
-        if ((groups[g][s].place[h] & 0xFF) == r)
-            found = s;
-    return found;
-}
-
 void fillNames(std::array<QString, resultColumns> &row, const CompetitorRecord &r) {
     row[1] = QString::number(r.startNo);
     row[2] = (u' ' + r.surname.text()).left(33);
     row[3] = (u' ' + r.firstName.text()).left(33);
-}
-
-QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
-    return QString::number(laps) + u'/' + QString::number(penalties);
 }
 
 void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
@@ -73,6 +60,14 @@ QString boardTitle(int g, int h, const QString &classCaption) {
 }
 
 } // namespace
+
+int slotAtPosition(int g, int h, int r) {
+    int found = 0;
+    for (int s = 1; s < slotCount; ++s)
+        if ((groups[g][s].place[h] & 0xFF) == r)
+            found = s;
+    return found;
+}
 
 ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption) {
     ResultBoard board;

@@ -6,10 +6,10 @@
 #include "pageframe.h"
 #include "ranking.h"
 #include "record.h"
+#include "resultboard.h"
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 
 namespace qbx {
 
@@ -66,20 +66,12 @@ QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
     return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
 }
 
-// The slot printed for place p: the highest one holding p in the low byte of its place.
-std::optional<int> slotForPlace(int group, int heat, int p) {
-    for (int s = lastSlot; s >= firstSlot; --s)
-        if ((groups[group][s].place[heat] & 0xFF) == p)
-            return s;
-    return std::nullopt;
-}
-
 // Rows of a heat in place order, each slot at most once; very poor codes are never listed.
 template <typename Row> void forEachPlacedRow(int group, int heat, Row row) {
     for (int p = firstSlot; p <= lastSlot; ++p) {
-        const std::optional<int> s = slotForPlace(group, heat, p);
-        if (s && groups[group][*s].status[heat] > -1600)
-            row(*s, groups[group][*s]);
+        const int s = slotAtPosition(group, heat, p);
+        if (s != 0 && groups[group][s].status[heat] > -1600)
+            row(s, groups[group][s]);
     }
 }
 
@@ -92,10 +84,6 @@ void heatPageTop(PageFrame &f, int group, int heat) {
     drawFrame(f, 11, 193);
     f.naglowekA(group, heat, group, f.leftMargin, 12, TitleKind::HeatResults);
     f.naglowekC(group, heat, f.leftMargin, 14);
-}
-
-QString lapsSlashPenalties(const CompetitorRecord &r, int heat) {
-    return QString::number(std::max(r.laps[heat], 0)) + u'/' + QString::number(r.penalties[heat]);
 }
 
 } // namespace
@@ -184,13 +172,13 @@ bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings
                     f.printRight(x, y, 72, printText(1070));
                 } else if (r.status[heat] == statusNoResult) {
                     f.printRight(x, y, 59, QStringLiteral("0"));
-                    f.printRight(x, y, 65, lapsSlashPenalties(r, heat));
+                    f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
                 }
             } else {
                 if (!narrow) {
                     f.printRight(x, y, 85, formatTime(bestLapInHeat(group, s, heat)));
                     f.printRight(x, y, 76, formatTime(r.rideTime[heat]));
-                    f.printRight(x, y, 65, lapsSlashPenalties(r, heat));
+                    f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
                 }
                 if (group == 0 && r.lapTime[97] > 0)
                     f.printRight(x, y, 61, QStringLiteral(" d"));
