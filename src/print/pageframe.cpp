@@ -76,9 +76,16 @@ std::int32_t PageFrame::nextLine(std::int32_t dy) {
     return y;
 }
 
-void PageFrame::drawRule(int x1, int x2, int y1, int y2) {
+void PageFrame::drawRule(int x1, int x2, double y1, double y2) {
     canvas.drawLine(roundHalfEven(x1 * printScaleX), roundHalfEven(y1 * printScaleY),
                     roundHalfEven(x2 * printScaleX), roundHalfEven(y2 * printScaleY));
+}
+
+void drawFrame(PageFrame &f, int xL, int xR) {
+    const int top = f.printLineY - 3;
+    f.drawRule(xL, xR, top, top);
+    f.drawRule(xL, xL, top, frameBottom);
+    f.drawRule(xR, xR, top, frameBottom);
 }
 
 void PageFrame::printRight(int x, int y, int width, const QString &text) {

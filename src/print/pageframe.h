@@ -53,8 +53,8 @@ public:
     void setupPrintCanvas();
     // The current line's y in dots; then advances by dy layout millimetres.
     std::int32_t nextLine(std::int32_t dy);
-    // x in millimetres, y in layout millimetres.
-    void drawRule(int x1, int x2, int y1, int y2);
+    // x in millimetres, y in layout millimetres (the lap sheet's rules lie between them).
+    void drawRule(int x1, int x2, double y1, double y2);
     // The trimmed text padded in front so that it ends in character column `width`.
     void printRight(int x, int y, int width, const QString &text);
     // Dots of a horizontal position in millimetres, rounded.
@@ -67,6 +67,14 @@ public:
     // Text 1060 at xMm, six layout millimetres below the current line.
     void printSignature(int xMm);
 };
+
+// The tables' column rules run from each row's bottom up to rulesBottom; the frame's sides
+// end at frameBottom.
+constexpr int rulesBottom = 53;
+constexpr int frameBottom = 55;
+
+// Frame top and sides from three layout millimetres above the start line.
+void drawFrame(PageFrame &f, int xL, int xR);
 
 // The job frame: the report's orientation, the scales from the canvas's resolution, begin,
 // draw, end; the canvas's previous orientation is restored whatever happened. False when

@@ -18,19 +18,9 @@ namespace {
 constexpr int firstSlot = 1;
 constexpr int lastSlot = 15;
 constexpr int rowHeight = 9;
-constexpr int rulesBottom = 53; // column rules run from each row's bottom up to here
-constexpr int frameBottom = 55;
 
 bool printableHeat(int heat) {
     return heat >= 0 && heat <= 3;
-}
-
-// Frame top and sides from three layout millimetres above the start line.
-void drawFrame(PageFrame &f, int xL, int xR) {
-    const int top = f.printLineY - 3;
-    f.drawRule(xL, xR, top, top);
-    f.drawRule(xL, xL, top, frameBottom);
-    f.drawRule(xR, xR, top, frameBottom);
 }
 
 // Column rules from y - 2 up to the table top, and the underline at the current line.

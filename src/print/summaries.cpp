@@ -14,8 +14,6 @@ namespace qbx {
 
 namespace {
 
-constexpr int rulesBottom = 53;
-constexpr int frameBottom = 55;
 constexpr int summaryRows = 15;
 
 // Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
@@ -171,12 +169,6 @@ struct LapColumn {
 };
 constexpr LapColumn lapColumn[lapColumns] = {{16, 11, 71}, {76, 73, 131}, {137, 133, 193}};
 
-// A rule with fractional layout millimetres, rounded as every rule is.
-void fractionalRule(PageFrame &f, int x1, int x2, double y1, double y2) {
-    f.canvas.drawLine(roundHalfEven(x1 * f.printScaleX), roundHalfEven(y1 * f.printScaleY),
-                      roundHalfEven(x2 * f.printScaleX), roundHalfEven(y2 * f.printScaleY));
-}
-
 // The laps the heat's block of lap times can hold: mode V keeps 200 entries per heat for
 // heats 1 and 2 only (no block for heats 3 and 4), modes O and H 100 with the start time
 // first; in mode H entries 97 and 98 carry other values, so the list stops at 97 as on screen.
@@ -199,10 +191,7 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
         return false;
     const JobParameters job{PageOrientation::Landscape, 17, false, true, 25};
     return runPrintJob(canvas, job, [&](PageFrame &f) {
-        const int top = f.printLineY - 3;
-        f.drawRule(12, 281, top, top);
-        f.drawRule(12, 12, top, frameBottom);
-        f.drawRule(281, 281, top, frameBottom);
+        drawFrame(f, 12, 281);
         f.naglowekA(group, 0, group, f.leftMargin, 18, TitleKind::HeatSummary);
         const int yT = f.printLineY;
         f.drawRule(12, 281, yT - 2, yT - 2);
@@ -319,9 +308,9 @@ bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const Prin
             previous = r.lapTime[base];
             canvas.drawText(truncToward0(16 * f.dotsPerMm), f.nextLine(4),
                             formatLapLine(0, previous, previous));
-            fractionalRule(f, 11, 71, lapTableTop, lapTableTop);
-            fractionalRule(f, 11, 11, lapTableTop, lapTableHead);
-            fractionalRule(f, 71, 71, lapTableTop, lapTableHead);
+            f.drawRule(11, 71, lapTableTop, lapTableTop);
+            f.drawRule(11, 11, lapTableTop, lapTableHead);
+            f.drawRule(71, 71, lapTableTop, lapTableHead);
         }
         int lines[lapColumns] = {0, 0, 0};
         for (int c = 0; c < lapColumns; ++c) {
@@ -345,14 +334,14 @@ bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const Prin
             const int b = lapColumn[c].right;
             for (int i = 1; i <= m; ++i) {
                 const double y = lapTableTop + 4 * (modeV ? i - 1 : i);
-                fractionalRule(f, a, b, y, y);
+                f.drawRule(a, b, y, y);
             }
             if (m >= 1) {
                 if (modeV)
                     --m;
-                fractionalRule(f, a, b, lapTableTop, lapTableTop);
-                fractionalRule(f, a, a, lapTableTop + 4 * m, lapTableHead);
-                fractionalRule(f, b, b, lapTableTop + 4 * m, lapTableHead);
+                f.drawRule(a, b, lapTableTop, lapTableTop);
+                f.drawRule(a, a, lapTableTop + 4 * m, lapTableHead);
+                f.drawRule(b, b, lapTableTop + 4 * m, lapTableHead);
             }
         }
     });
