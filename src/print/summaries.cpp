@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include "bestlap.h"
+#include "detailview.h"
 #include "formatting.h"
 #include "jezPol.h"
 #include "pageframe.h"
@@ -169,21 +170,6 @@ struct LapColumn {
 };
 constexpr LapColumn lapColumn[lapColumns] = {{16, 11, 71}, {76, 73, 131}, {137, 133, 193}};
 
-// The laps the heat's block of lap times can hold: mode V keeps 200 entries per heat for
-// heats 1 and 2 only (no block for heats 3 and 4), modes O and H 100 with the start time
-// first; in mode H entries 97 and 98 carry other values, so the list stops at 97 as on screen.
-std::int32_t lapsInBlock(std::int32_t n, int h) {
-    if (workMode == ModeV)
-        return h > 1 ? 0 : std::min(n, 199);
-    if (workMode == ModeH)
-        n = std::min(n, 97);
-    return std::min(n, 99);
-}
-
-int lapBlockBase(int h) {
-    return (workMode == ModeV ? 200 : 100) * h;
-}
-
 } // namespace
 
 bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
@@ -296,18 +282,16 @@ bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const Prin
         f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
 
         canvas.setFontSize(10);
-        const bool modeV = workMode == ModeV;
-        const std::int32_t stored = r.laps[h];
-        if ((modeV && stored <= 0) || (!modeV && stored < 0))
+        // The lines as the detail window lists them; in modes O and H the start time first.
+        const QStringList lapLines = lapListLines(group, slot, h);
+        if (lapLines.isEmpty())
             return;
-        const std::int32_t n = lapsInBlock(stored, h);
-        const int base = lapBlockBase(h);
+        const bool modeV = workMode == ModeV;
+        const int startLines = modeV ? 0 : 1;
+        const int n = int(lapLines.size()) - startLines;
         f.printLineY = lapTableFirstLine;
-        double previous = 0;
         if (!modeV) {
-            previous = r.lapTime[base];
-            canvas.drawText(truncToward0(16 * f.dotsPerMm), f.nextLine(4),
-                            formatLapLine(0, previous, previous));
+            canvas.drawText(truncToward0(16 * f.dotsPerMm), f.nextLine(4), lapLines[0]);
             f.drawRule(11, 71, lapTableTop, lapTableTop);
             f.drawRule(11, 11, lapTableTop, lapTableHead);
             f.drawRule(71, 71, lapTableTop, lapTableHead);
@@ -322,9 +306,7 @@ bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const Prin
             const int lastLap = std::min<int>(n, first + lapsPerColumn - 1);
             const int textX = truncToward0(lapColumn[c].textMm * f.dotsPerMm);
             for (int i = first; i <= lastLap; ++i) {
-                const double current = r.lapTime[base + i];
-                canvas.drawText(textX, f.nextLine(4), formatLapLine(i, current, previous));
-                previous = current;
+                canvas.drawText(textX, f.nextLine(4), lapLines[startLines + i - 1]);
                 ++lines[c];
             }
         }
