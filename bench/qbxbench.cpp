@@ -225,10 +225,6 @@ struct FloorScript {
     std::vector<FloorOp> ops;
 };
 
-QColor colourOf(std::uint32_t bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
 FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
     FloorScript script;
     auto printer = makePdfPrinter(workspace->pdfPath());
@@ -244,7 +240,7 @@ FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
             break;
         case CanvasOp::Line:
             f.line = QLine(op.x1, op.y1, op.x2, op.y2);
-            f.pen = QPen(colourOf(op.penColour), std::max(op.penWidth, 0), Qt::SolidLine,
+            f.pen = QPen(canvasColour(op.penColour), std::max(op.penWidth, 0), Qt::SolidLine,
                          Qt::SquareCap);
             break;
         case CanvasOp::Text: {
@@ -266,7 +262,7 @@ FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
             f.font = found->second;
             f.baseline = QPoint(op.x1, op.y1 + ascents[std::size_t(f.font)]);
             f.text = op.text;
-            f.pen = QPen(colourOf(op.penColour));
+            f.pen = QPen(canvasColour(op.penColour));
             break;
         }
         case CanvasOp::Begin:

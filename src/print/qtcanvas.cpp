@@ -9,14 +9,6 @@
 
 namespace qbx {
 
-namespace {
-
-QColor colourOf(std::uint32_t bgr) {
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-} // namespace
-
 void installPrintFontSubstitutes() {
     for (const char *name : {"Courier New", "Courier new", "courier new"})
         QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Mono"));
@@ -95,11 +87,11 @@ void QtPrinterCanvas::setFontBold(bool bold) {
 }
 
 void QtPrinterCanvas::setPen(std::uint32_t colour, int width) {
-    pen_ = QPen(colourOf(colour), std::max(width, 0), Qt::SolidLine, Qt::SquareCap);
+    pen_ = QPen(canvasColour(colour), std::max(width, 0), Qt::SolidLine, Qt::SquareCap);
 }
 
 void QtPrinterCanvas::setBrush(std::uint32_t colour, bool clear) {
-    brush_ = clear ? QBrush(Qt::NoBrush) : QBrush(colourOf(colour));
+    brush_ = clear ? QBrush(Qt::NoBrush) : QBrush(canvasColour(colour));
 }
 
 void QtPrinterCanvas::drawLine(int x1, int y1, int x2, int y2) {

@@ -2,15 +2,22 @@
 
 #include "pagecanvas.h"
 
+#include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 
+#include <cstdint>
 #include <memory>
 
 class QPrinter;
 
 namespace qbx {
+
+// A canvas colour ($00BBGGRR, blue in the high byte) as Qt paints it.
+inline QColor canvasColour(std::uint32_t bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
 
 // Maps the report fonts ("Courier New", in any case) to a font the system has.
 // Idempotent; the printing code may run without the main window that also does it.
