@@ -32,7 +32,6 @@ public:
     PageOrientation orientation() const override { return orientation_; }
     void setOrientation(PageOrientation orientation) override;
     int horizontalDpi() const override { return dpi_; }
-    void setDpi(int dpi) { dpi_ = dpi; }
 
     bool beginDocument() override;
     bool endDocument() override;
