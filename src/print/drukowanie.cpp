@@ -172,28 +172,29 @@ void Tdruk::setRadioColours() {
     paint(RadioButton2, RadioButton2->isChecked() ? checkedColour : uncheckedColour);
 }
 
-void Tdruk::RadioButton1Click(QObject *) {
-    printSize_ = PrintSize::Normal;
-    RadioButton1->setChecked(true);
+void Tdruk::choosePrintSize(PrintSize size) {
+    const bool normal = size == PrintSize::Normal;
+    printSize_ = size;
+    (normal ? RadioButton1 : RadioButton2)->setChecked(true);
     setRadioColours();
-    GroupBox1->setEnabled(true);
-    paint(GroupBox1, white);
-    for (QLineEdit *e : edits)
-        e->show();
-    Button4->setEnabled(true);
-    configRecords[configPrintSizeEntry].value = printSizeNormal;
+    GroupBox1->setEnabled(normal);
+    paint(GroupBox1, normal ? white : silver);
+    for (QLineEdit *e : edits) {
+        if (normal)
+            e->show();
+        else
+            e->hide(); // the texts stay for the next normal print
+    }
+    Button4->setEnabled(normal);
+    configRecords[configPrintSizeEntry].value = normal ? printSizeNormal : printSizeSmall;
+}
+
+void Tdruk::RadioButton1Click(QObject *) {
+    choosePrintSize(PrintSize::Normal);
 }
 
 void Tdruk::RadioButton2Click(QObject *) {
-    printSize_ = PrintSize::Small;
-    RadioButton2->setChecked(true);
-    setRadioColours();
-    GroupBox1->setEnabled(false);
-    paint(GroupBox1, silver);
-    for (QLineEdit *e : edits)
-        e->hide(); // the texts stay for the next normal print
-    Button4->setEnabled(false);
-    configRecords[configPrintSizeEntry].value = printSizeSmall;
+    choosePrintSize(PrintSize::Small);
 }
 
 bool Tdruk::eventFilter(QObject *watched, QEvent *event) {

@@ -85,6 +85,8 @@ private:
     void dispatch(const Report &report);
     bool readyToPrint();
     void setRadioColours();
+    // The radio buttons' common work: the size, its colours, the comment box and the config.
+    void choosePrintSize(PrintSize size);
 
     MessageDialogs &dialogs_;
     PrinterPlatform &printers_;
