@@ -163,19 +163,11 @@ std::vector<Report> reports() {
     const PrintSettings settings;
     return {
         {"start-list", ModeV, [=](PageCanvas &c) { return DrukujRaport0(c, 1, settings); }},
-        {"heat", ModeV, [=](PageCanvas &c) { return DrukujRaport1(c, 1, 0, settings); }},
-        {"heat-H", ModeH, [=](PageCanvas &c) { return DrukujRaport1H(c, 1, 0, settings); }},
-        {"summary", ModeV,
-         [=](PageCanvas &c) {
-             computeRanking(1);
-             return DrukujRaport4(c, 1, settings);
-         }},
+        {"heat", ModeV, [=](PageCanvas &c) { return printHeatResults(c, 1, 0, settings); }},
+        {"heat-H", ModeH, [=](PageCanvas &c) { return printHeatResults(c, 1, 0, settings); }},
+        {"summary", ModeV, [=](PageCanvas &c) { return printHeatSummary(c, 1, settings); }},
         {"laps", ModeV, [=](PageCanvas &c) { return DrukujRaport5(c, 1, 1, 1, settings); }},
-        {"before-final", ModeV,
-         [=](PageCanvas &c) {
-             computeRanking(rankAllQualifying);
-             return DrukujRaport6(c, settings);
-         }},
+        {"before-final", ModeV, [=](PageCanvas &c) { return printBeforeFinal(c, settings); }},
     };
 }
 

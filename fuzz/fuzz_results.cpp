@@ -77,10 +77,7 @@ void printReports(const QString &classCaption, unsigned pick) {
         DrukujRaport0(canvas, g, nextSettings(classCaption));
         for (int heat = 0; heat <= 4; ++heat) {
             canvas.clear();
-            if (modeH)
-                DrukujRaport1H(canvas, g, heat, nextSettings(classCaption));
-            else
-                DrukujRaport1(canvas, g, heat, nextSettings(classCaption));
+            printHeatResults(canvas, g, heat, nextSettings(classCaption));
         }
         // One slot per heat, chosen by the input, keeps a run short.
         for (int heat = 0; heat <= 5; ++heat) {

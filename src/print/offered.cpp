@@ -20,7 +20,7 @@ OfferedReports offeredReports(int group) {
     o.startList = countStarters(group) > 0;
     // In mode H the final group is a final only for a class that ran in one group, and only
     // once its first heat has finished; otherwise it runs heats like any group.
-    o.finalGroup = group == 0 && (workMode != ModeH || (isSingleGroupClass() && progress > 3));
+    o.finalGroup = group == 0 && (workMode != ModeH || (singleGroupClass() && progress > 3));
     if (o.finalGroup) {
         o.finalResults = progress >= 4 && progress <= 11;
         o.beforeFinal = true;

@@ -148,10 +148,6 @@ QString classNameOf(int group) {
     return trimmedText(groups[group][0].firstName.text());
 }
 
-bool isSingleGroupClass() {
-    return singleGroupClass();
-}
-
 QString titleText(int group, int heat, int number, TitleKind kind) {
     const QString cls = classNameOf(group);
     const QString n = QString::number(number);
@@ -159,7 +155,7 @@ QString titleText(int group, int heat, int number, TitleKind kind) {
     const bool modeH = workMode == ModeH;
     switch (kind) {
     case TitleKind::HeatResults:
-        if (number == 0 && (!modeH || isSingleGroupClass()))
+        if (number == 0 && (!modeH || singleGroupClass()))
             return cls + printText(1065);
         if (number == 0)
             return cls + printText(1062) + printText(1063) + heatNo + printText(1068);

@@ -84,8 +84,6 @@ bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters,
 
 // The class name kept in the group's header record, trimmed.
 QString classNameOf(int group);
-// Only one qualifying group has starters.
-bool isSingleGroupClass();
 
 QString titleText(int group, int heat, int number, TitleKind kind);
 // Text 16, or text 17 and the start date and time of the heat from the group's header.

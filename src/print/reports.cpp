@@ -142,7 +142,7 @@ bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings
     if (!printableGroup(group) || !printableHeat(heat))
         return false;
     // The final of a class that ran in one group is shown in points only.
-    const bool narrow = group == 0 && isSingleGroupClass();
+    const bool narrow = group == 0 && singleGroupClass();
     return runPrintJob(canvas, heatJob(settings), [&](PageFrame &f) {
         heatPageTop(f, group, heat);
         const int yT = f.printLineY;
