@@ -5,14 +5,17 @@
 #include "jezPol.h"
 #include "listboard.h"
 #include "offered.h"
+#include "pdfoutput.h"
 #include "qtcanvas.h"
 #include "ranking.h"
 #include "record.h"
 #include "reports.h"
 #include "resultsfile.h"
+#include "safeoutput.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDevice>
 #include <QPrinter>
 
 #include <algorithm>
@@ -156,8 +159,10 @@ struct ReportOptions {
                             QStringLiteral("Competitor 1..15 of --report laps."),
                             QStringLiteral("S")};
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The PDF file to write."),
-                              QStringLiteral("OUT.pdf")};
+                              QStringLiteral("The file to write: the PDF of --report; the text "
+                                             "of --list or --ranking instead of the standard "
+                                             "output."),
+                              QStringLiteral("OUT")};
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("Print size normal or small (default: the "
                                            "configuration's, else normal)."),
@@ -244,39 +249,35 @@ PrintSettings settingsFor(const ReportRequest &request, bool configurationRead) 
     return settings;
 }
 
-// Prints one report to request.output; the summaries rank first, as the print window does.
-bool printOne(const ReportRequest &request, const PrintSettings &settings, QString &error) {
+// Prints one report to request.output, never over one of `inputs`; the summaries rank
+// first, as the print window does.
+bool printOne(const ReportRequest &request, const PrintSettings &settings,
+              const QStringList &inputs, QString &error) {
     const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
-    QtPrinterCanvas canvas(*printer);
-    bool ok = false;
-    switch (request.kind) {
-    case ReportKind::StartList:
-        ok = DrukujRaport0(canvas, request.group, settings);
-        break;
-    case ReportKind::Heat:
-        ok = printHeatResults(canvas, request.group, request.heat, settings);
-        break;
-    case ReportKind::Final:
-        ok = printHeatResults(canvas, 0, 0, settings);
-        break;
-    case ReportKind::Summary:
-        ok = printHeatSummary(canvas, request.group, settings);
-        break;
-    case ReportKind::BeforeFinal:
-        ok = printBeforeFinal(canvas, settings);
-        break;
-    case ReportKind::Laps:
-        ok = DrukujRaport5(canvas, request.group, request.slot, request.heat + 1, settings);
-        break;
-    }
-    if (!ok)
-        error = canvas.errorText();
-    return ok;
+    const auto draw = [&](PageCanvas &canvas) {
+        switch (request.kind) {
+        case ReportKind::StartList:
+            return DrukujRaport0(canvas, request.group, settings);
+        case ReportKind::Heat:
+            return printHeatResults(canvas, request.group, request.heat, settings);
+        case ReportKind::Final:
+            return printHeatResults(canvas, 0, 0, settings);
+        case ReportKind::Summary:
+            return printHeatSummary(canvas, request.group, settings);
+        case ReportKind::BeforeFinal:
+            return printBeforeFinal(canvas, settings);
+        case ReportKind::Laps:
+            return DrukujRaport5(canvas, request.group, request.slot, request.heat + 1, settings);
+        }
+        return false;
+    };
+    return printToPdfFile(*printer, request.output, inputs, draw, error);
 }
 
-int printReport(const ReportRequest &request, bool configurationRead, QTextStream &err) {
+int printReport(const ReportRequest &request, bool configurationRead, const QStringList &inputs,
+                QTextStream &err) {
     QString error;
-    if (!printOne(request, settingsFor(request, configurationRead), error)) {
+    if (!printOne(request, settingsFor(request, configurationRead), inputs, error)) {
         err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
@@ -284,7 +285,9 @@ int printReport(const ReportRequest &request, bool configurationRead, QTextStrea
 }
 
 // Every report the print window offers for every group of the mode, one PDF each.
-int printAll(const QString &directory, bool configurationRead, QTextStream &out, QTextStream &err) {
+// A file that fails is named on standard error and left out of the list; the others go on.
+int printAll(const QString &directory, bool configurationRead, const QStringList &inputs,
+             QTextStream &out, QTextStream &err) {
     if (!QDir().mkpath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
         return exitFailure;
@@ -316,7 +319,7 @@ int printAll(const QString &directory, bool configurationRead, QTextStream &out,
     int result = exitOk;
     for (const ReportRequest &r : requests) {
         QString error;
-        if (printOne(r, settingsFor(r, configurationRead), error)) {
+        if (printOne(r, settingsFor(r, configurationRead), inputs, error)) {
             out << r.output << '\n';
         } else {
             err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
@@ -327,10 +330,8 @@ int printAll(const QString &directory, bool configurationRead, QTextStream &out,
     return result;
 }
 
-} // namespace
-
-int runReportCommand(const QStringList &arguments, const QString &programDirectory,
-                     QTextStream &out, QTextStream &err) {
+int runCommand(const QStringList &arguments, const QString &programDirectory, QTextStream &out,
+               QTextStream &err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Shows the results of a QBX race file in the terminal."));
@@ -392,11 +393,27 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
             return exitUsage;
         }
     }
+    const bool textToFile = (parser.isSet(listOption) || parser.isSet(rankingOption)) &&
+                            parser.isSet(reportOptions.output);
+    const QString textOutput = textToFile ? parser.value(reportOptions.output) : QString();
+    if (textToFile && textOutput.isEmpty()) {
+        err << "qbxreport: give the file with -o" << Qt::endl;
+        return exitUsage;
+    }
 
     StreamDialogs dialogs(err);
     programDir = programDirectory;
     const QString configPath =
         parser.isSet(configOption) ? parser.value(configOption) : defaultConfigPath();
+    // What this run reads is never written, whatever name, link or hard link leads to it.
+    const QStringList inputs{files.first(), configPath};
+    for (const QString &output : {request.output, textOutput}) {
+        const QString conflict = outputInputConflict(output, inputs);
+        if (!conflict.isEmpty()) {
+            err << "qbxreport: " << conflict << Qt::endl;
+            return exitFailure;
+        }
+    }
     const bool configurationRead =
         readConfigurationFrom(configPath, nullptr, ConfigurationPorts{nullptr, &dialogs});
 
@@ -405,19 +422,52 @@ int runReportCommand(const QStringList &arguments, const QString &programDirecto
         return exitFailure;
     if (parser.isSet(reportOptions.report)) {
         polishLanguageDown = true; // the reports' texts as the viewer prints them
-        return printReport(request, configurationRead, err);
+        return printReport(request, configurationRead, inputs, err);
     }
     if (parser.isSet(allOption)) {
         polishLanguageDown = true;
-        return printAll(parser.value(allOption), configurationRead, out, err);
+        return printAll(parser.value(allOption), configurationRead, inputs, out, err);
     }
-    if (parser.isSet(rankingOption)) {
+    if (parser.isSet(rankingOption))
         computeRanking(selector);
-        printRanking(out);
-    } else {
-        printList(className, out);
+    const auto printText = [&](QTextStream &stream) {
+        if (parser.isSet(rankingOption))
+            printRanking(stream);
+        else
+            printList(className, stream);
+    };
+    if (textOutput.isEmpty()) {
+        printText(out);
+        return exitOk;
+    }
+    QByteArray text; // the same UTF-8 bytes as on the standard output
+    {
+        QTextStream stream(&text);
+        printText(stream);
+    }
+    QString error;
+    if (!writeFileSafely(textOutput, text, inputs, error)) {
+        err << "qbxreport: " << error << Qt::endl;
+        return exitFailure;
     }
     return exitOk;
+}
+
+} // namespace
+
+int runReportCommand(const QStringList &arguments, const QString &programDirectory,
+                     QTextStream &out, QTextStream &err) {
+    const int result = runCommand(arguments, programDirectory, out, err);
+    // A full disk or a closed pipe behind the standard output shows at the flush at the latest.
+    out.flush();
+    if (out.status() == QTextStream::Ok)
+        return result;
+    const auto *file = qobject_cast<const QFileDevice *>(out.device());
+    err << "qbxreport: cannot write the standard output";
+    if (file && file->error() != QFileDevice::NoError)
+        err << ": " << file->errorString();
+    err << Qt::endl;
+    return exitFailure;
 }
 
 } // namespace qbx

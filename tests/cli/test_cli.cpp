@@ -10,6 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 using namespace qbx;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
@@ -21,16 +29,53 @@ struct Run {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;
 };
 
-Run qbxreport(const QStringList &arguments) {
+// How a run is confined: a file size limit makes every write past it fail with EFBIG, as a
+// full disk fails them, and needs no root (SIGXFSZ is ignored so that the write returns);
+// the standard output may go to a file such as /dev/full.
+struct Confinement {
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    QString standardOutput;
+};
+
+Run qbxreport(const QStringList &arguments, const Confinement &confinement = {}) {
     QProcess p;
+    if (!confinement.standardOutput.isEmpty())
+        p.setStandardOutputFile(confinement.standardOutput);
+    if (confinement.fileSizeLimit != RLIM_INFINITY) {
+        const rlim_t size = confinement.fileSizeLimit;
+        p.setChildProcessModifier([size] {
+            const rlimit limit{size, size};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+        });
+    }
     p.start(QStringLiteral(QBXREPORT), arguments);
     p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
 }
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Everything in a folder, hidden temporaries included.
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+const QString sampleV = QStringLiteral(QBX_BIN_DIR "/DANE/") + gen::sampleFileName(ModeV);
+const QStringList heatReport{"--report", "heat", "--group", "1", "--heat", "1"};
 
 } // namespace
 
@@ -303,6 +348,225 @@ private slots:
                 QVERIFY(listed.contains("before-final.pdf"));
             QVERIFY(pdfText(QDir(out).filePath("summary-g1.pdf")).contains("wyniki"));
         }
+    }
+
+    // Whatever leads to the results file or the configuration read, the run stops before it
+    // writes anything: by its name, a symbolic link or a hard link, for a PDF and for text.
+    void outputsThatAreInputsAreRefused_data() {
+        QTest::addColumn<QStringList>("action");
+        QTest::addColumn<QString>("output"); // in the fixture folder, or absolute
+        QTest::addColumn<bool>("withConfig");
+        QTest::newRow("results file") << heatReport << QString("class.daV") << true;
+        QTest::newRow("configuration") << heatReport << QString("konfig.da0") << true;
+        QTest::newRow("link to the results file") << heatReport << QString("results.pdf") << true;
+        QTest::newRow("link to the configuration") << heatReport << QString("config.pdf") << true;
+        QTest::newRow("hard link to the results file")
+            << heatReport << QString("hard-results.pdf") << true;
+        QTest::newRow("hard link to the configuration")
+            << heatReport << QString("hard-config.pdf") << true;
+        QTest::newRow("configuration beside the program")
+            << heatReport << QString(QBX_BIN_DIR "/konfig.da0") << false;
+        QTest::newRow("list onto the results file")
+            << QStringList{"--list"} << QString("results.pdf") << true;
+        QTest::newRow("ranking onto the configuration")
+            << QStringList{"--ranking", "0"} << QString("hard-config.pdf") << true;
+    }
+    void outputsThatAreInputsAreRefused() {
+        QFETCH(QStringList, action);
+        QFETCH(QString, output);
+        QFETCH(bool, withConfig);
+        QTemporaryDir d;
+        const QDir f(d.path());
+        const QString results = f.filePath("class.daV");
+        const QString configuration = f.filePath("konfig.da0");
+        QVERIFY(QFile::copy(sampleV, results));
+        QVERIFY(QFile::copy(config, configuration));
+        QVERIFY(QFile::link("class.daV", f.filePath("results.pdf")));
+        QVERIFY(QFile::link("konfig.da0", f.filePath("config.pdf")));
+        for (const auto &[from, to] : {std::pair{results, f.filePath("hard-results.pdf")},
+                                       std::pair{configuration, f.filePath("hard-config.pdf")}})
+            QVERIFY(::link(QFile::encodeName(from).constData(),
+                           QFile::encodeName(to).constData()) == 0);
+        const QString besideProgram = QBX_BIN_DIR "/konfig.da0";
+        const QByteArray resultsBytes = readAll(results), configBytes = readAll(configuration),
+                         besideBytes = readAll(besideProgram);
+        const QStringList before = entries(d.path());
+
+        QStringList arguments =
+            QStringList{results} + action + QStringList{"-o", f.filePath(output)};
+        if (withConfig)
+            arguments << "--config" << configuration;
+        const Run run = qbxreport(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("and is not written"), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(readAll(results), resultsBytes);
+        QCOMPARE(readAll(configuration), configBytes);
+        QCOMPARE(readAll(besideProgram), besideBytes);
+        QCOMPARE(entries(d.path()), before);
+    }
+
+    // A device that takes no byte: every output fails with the system's reason, also the
+    // standard output of the text commands.
+    void fullDeviceFails_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("standardOutput");
+        QTest::newRow("report -o") << heatReport + QStringList{"-o", "/dev/full"} << QString();
+        QTest::newRow("list -o") << QStringList{"--list", "-o", "/dev/full"} << QString();
+        QTest::newRow("ranking -o")
+            << QStringList{"--ranking", "0", "-o", "/dev/full"} << QString();
+        QTest::newRow("list > /dev/full") << QStringList{"--list"} << QString("/dev/full");
+        QTest::newRow("ranking > /dev/full")
+            << QStringList{"--ranking", "0"} << QString("/dev/full");
+    }
+    void fullDeviceFails() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, standardOutput);
+        Confinement confinement;
+        confinement.standardOutput = standardOutput;
+        const Run run =
+            qbxreport(QStringList{sampleV, "--config", config} + arguments, confinement);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(reason(ENOSPC)), qPrintable(run.err));
+    }
+
+    // Writes fail past a few KiB, as on a full disk: the run fails with the reason, an earlier
+    // PDF of that name stays byte for byte, and no temporary or partial file is left.
+    void fullDiskKeepsTheEarlierFile_data() {
+        QTest::addColumn<bool>("earlierFile");
+        QTest::newRow("earlier PDF") << true;
+        QTest::newRow("new file") << false;
+    }
+    void fullDiskKeepsTheEarlierFile() {
+        QFETCH(bool, earlierFile);
+        QTemporaryDir d;
+        const QString pdf = d.filePath("heat.pdf");
+        const QStringList arguments =
+            QStringList{sampleV, "--config", config, "-o", pdf} + heatReport;
+        QByteArray earlier;
+        if (earlierFile) {
+            QCOMPARE(qbxreport(arguments).exitCode, 0);
+            earlier = readAll(pdf);
+            QVERIFY(pdfText(pdf).contains("wyniki"));
+        }
+        Confinement confinement;
+        confinement.fileSizeLimit = 4096; // below any report
+        const Run run = qbxreport(arguments, confinement);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(pdf) && run.err.contains(reason(EFBIG)), qPrintable(run.err));
+        QCOMPARE(entries(d.path()), earlierFile ? QStringList{"heat.pdf"} : QStringList{});
+        if (earlierFile)
+            QVERIFY(readAll(pdf) == earlier);
+    }
+
+    // --all goes on past the files that fail: with the limit at the median size of the
+    // reports, those above it are named on standard error and absent, those below it are
+    // listed and complete.
+    void allUnderAFullDiskNamesEachFailure() {
+        QTemporaryDir d;
+        const QString unlimited = d.filePath("unlimited"), limited = d.filePath("limited");
+        QCOMPARE(qbxreport({sampleV, "--all", unlimited, "--config", config}).exitCode, 0);
+        std::vector<std::pair<qint64, QString>> sizes;
+        for (const QFileInfo &info : QDir(unlimited).entryInfoList(QDir::Files))
+            sizes.emplace_back(info.size(), info.fileName());
+        std::sort(sizes.begin(), sizes.end());
+        QVERIFY(sizes.size() > 4);
+        const qint64 limit = sizes[sizes.size() / 2].first;
+        QStringList fit, failed;
+        for (const auto &[size, name] : sizes)
+            (size <= limit ? fit : failed) << name;
+        QVERIFY(!fit.isEmpty() && !failed.isEmpty());
+
+        QVERIFY(QDir().mkpath(limited));
+        Confinement confinement;
+        confinement.fileSizeLimit = rlim_t(limit);
+        const Run run = qbxreport({sampleV, "--all", limited, "--config", config}, confinement);
+        QCOMPARE(run.exitCode, 1);
+        QStringList listed = run.out.split('\n', Qt::SkipEmptyParts);
+        for (QString &path : listed)
+            path = QFileInfo(path).fileName();
+        listed.sort();
+        fit.sort();
+        QCOMPARE(listed, fit);
+        QCOMPARE(entries(limited), fit);
+        for (const QString &name : fit) {
+            const QString text = pdfText(QDir(limited).filePath(name));
+            QVERIFY2(text.contains("V3.5"), qPrintable(name));
+            QCOMPARE(text, pdfText(QDir(unlimited).filePath(name)));
+        }
+        for (const QString &name : failed)
+            QVERIFY2(run.err.contains(QDir(limited).filePath(name) + " was not printed"),
+                     qPrintable(name + '\n' + run.err));
+    }
+
+    // The same on a real file system that is full (a 64 KiB tmpfs in a mount namespace of
+    // its own), when this user may make one.
+    void fullFileSystemKeepsTheEarlierFile() {
+        if (::geteuid() != 0)
+            QSKIP("needs root for a private tmpfs");
+        QTemporaryDir d;
+        const QString mountPoint = d.filePath("small");
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QString earlier = d.filePath("earlier.pdf");
+        QCOMPARE(qbxreport(QStringList{sampleV, "--config", config, "-o", earlier} + heatReport)
+                     .exitCode,
+                 0);
+        // In the namespace: mount, put the earlier PDF in, fill the rest, print over it.
+        const QString script =
+            QStringLiteral("m=$1; e=$2; shift 2\n"
+                           "mount -t tmpfs -o size=64k tmpfs \"$m\" 2>/dev/null || exit 77\n"
+                           "cp \"$e\" \"$m/heat.pdf\" || exit 78\n"
+                           "dd if=/dev/zero of=\"$m/fill\" bs=1024 2>/dev/null\n"
+                           "\"$@\"; echo \"exit $?\"\n"
+                           "cmp -s \"$e\" \"$m/heat.pdf\" && echo intact\n"
+                           "ls -A \"$m\"\n");
+        QProcess p;
+        p.start("unshare",
+                QStringList{"-m", "sh", "-c", script, "sh", mountPoint, earlier, QBXREPORT, sampleV,
+                            "--config", config, "-o", mountPoint + "/heat.pdf"} +
+                    heatReport);
+        if (!p.waitForStarted())
+            QSKIP("no unshare");
+        QVERIFY(p.waitForFinished(30000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitCode() == 77 || (p.exitCode() != 0 && err.startsWith("unshare")))
+            QSKIP("cannot mount a private tmpfs here");
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(out, QString("exit 1\nintact\nfill\nheat.pdf\n"));
+        QVERIFY2(err.contains(reason(ENOSPC)), qPrintable(err));
+    }
+
+    // -o writes the very bytes the standard output gets.
+    void textToFileIsTheStandardOutput_data() {
+        QTest::addColumn<QStringList>("action");
+        QTest::newRow("ranking") << QStringList{"--ranking", "0"};
+        QTest::newRow("list") << QStringList{"--list"};
+    }
+    void textToFileIsTheStandardOutput() {
+        QFETCH(QStringList, action);
+        const QString file = dir.filePath("text.out");
+        const QStringList arguments = QStringList{sampleV, "--config", config} + action;
+        const Run toStdout = qbxreport(arguments);
+        QCOMPARE(toStdout.exitCode, 0);
+        const Run toFile = qbxreport(arguments + QStringList{"-o", file});
+        QCOMPARE(toFile.exitCode, 0);
+        QVERIFY(toFile.out.isEmpty() && toFile.err.isEmpty());
+        QVERIFY(toStdout.outBytes.size() > 100);
+        QCOMPARE(readAll(file), toStdout.outBytes);
+    }
+
+    // A pipe cannot be renamed over: the PDF is copied into it whole.
+    void pdfToTheStandardOutput() {
+        const Run run =
+            qbxreport(QStringList{sampleV, "--config", config, "-o", "/dev/stdout"} + heatReport);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const QString pdf = dir.filePath("piped.pdf");
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(run.outBytes) == run.outBytes.size());
+        f.close();
+        QVERIFY(pdfText(pdf).contains("wyniki"));
     }
 
     void missingConfigurationIsReportedAndReadingGoesOn() {
