@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPrinter>
 
@@ -45,6 +46,7 @@ int QtPrinterCanvas::horizontalDpi() const {
 
 bool QtPrinterCanvas::beginDocument() {
     error_.clear();
+    face_ = nullptr; // the printer may have another resolution by now
     if (!painter_.begin(&printer_)) {
         error_ = printer_.outputFileName().isEmpty()
                      ? QCoreApplication::translate("qbx", "The printer cannot start a document.")
@@ -76,14 +78,37 @@ bool QtPrinterCanvas::newPage() {
 
 void QtPrinterCanvas::setFontName(const QString &family) {
     font_.setFamily(family);
+    face_ = nullptr;
 }
 
 void QtPrinterCanvas::setFontSize(int points) {
     font_.setPointSize(std::clamp(points, 1, 500));
+    face_ = nullptr;
 }
 
 void QtPrinterCanvas::setFontBold(bool bold) {
     font_.setBold(bold);
+    face_ = nullptr;
+}
+
+const QtPrinterCanvas::Face &QtPrinterCanvas::face() {
+    if (face_)
+        return *face_;
+    const int dpi = printer_.resolution();
+    const FaceKey key(font_.family(), font_.pointSize(), font_.bold(), dpi);
+    auto found = faces_.find(key);
+    if (found == faces_.end()) {
+        Face f;
+        const qreal pixels = qreal(font_.pointSize()) * dpi / 72;
+        f.raw = QRawFont::fromFont(font_);
+        if (f.raw.isValid())
+            f.raw.setPixelSize(pixels);
+        f.ascent = QFontMetrics(font_, &printer_).ascent();
+        f.cell = 0.6 * pixels;
+        found = faces_.emplace(key, f).first;
+    }
+    face_ = &found->second;
+    return *face_;
 }
 
 void QtPrinterCanvas::setPen(std::uint32_t colour, int width) {
@@ -103,13 +128,48 @@ void QtPrinterCanvas::drawLine(int x1, int y1, int x2, int y2) {
 }
 
 void QtPrinterCanvas::drawText(int x, int y, const QString &text) {
-    if (!painter_.isActive())
+    if (!painter_.isActive() || text.isEmpty())
         return;
-    painter_.setFont(font_);
     painter_.setPen(QPen(pen_.color()));
+    const Face &f = face();
     // The canvas's point is the cell's top-left corner; Qt draws on the baseline.
-    const int ascent = QFontMetrics(font_, &printer_).ascent();
-    painter_.drawText(QPoint(x, y + ascent), text);
+    const QPointF baseline(x, y + f.ascent);
+    const int n = int(text.size());
+    glyphs_.resize(std::size_t(n));
+    int count = n;
+    // A surrogate pair would make one glyph of two cells: such a text is left to Qt whole.
+    if (!f.raw.isValid() ||
+        !f.raw.glyphIndexesForChars(text.constData(), n, glyphs_.data(), &count) || count != n) {
+        painter_.setFont(font_);
+        painter_.drawText(baseline, text);
+        return;
+    }
+    // Glyph 0 is the font's box for a character it lacks: such characters go to Qt's font
+    // fallback, each in its own cell, and the run keeps what the font has.
+    positions_.resize(std::size_t(n));
+    missing_.clear();
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const quint32 glyph = glyphs_[std::size_t(i)];
+        if (glyph == 0) {
+            missing_.push_back(i);
+            continue;
+        }
+        glyphs_[std::size_t(kept)] = glyph;
+        positions_[std::size_t(kept)] = QPointF(i * f.cell, 0);
+        ++kept;
+    }
+    if (kept > 0) {
+        QGlyphRun run;
+        run.setRawFont(f.raw);
+        run.setRawData(glyphs_.data(), positions_.data(), kept);
+        painter_.drawGlyphRun(baseline, run);
+    }
+    if (!missing_.empty()) {
+        painter_.setFont(font_);
+        for (const int i : missing_)
+            painter_.drawText(baseline + QPointF(i * f.cell, 0), QString(text.at(i)));
+    }
 }
 
 std::unique_ptr<QPrinter> makePdfPrinter(const QString &path) {

@@ -6,9 +6,14 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QRawFont>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 class QPrinter;
 
@@ -23,7 +28,9 @@ inline QColor canvasColour(std::uint32_t bgr) {
 // Idempotent; the printing code may run without the main window that also does it.
 void installPrintFontSubstitutes();
 
-// Draws on a QPrinter (a printer or a PDF file) in its device dots.
+// Draws on a QPrinter (a printer or a PDF file) in its device dots. Every character of a text
+// takes a cell of exactly 0.6 x its size in points, as the report layouts count them, whatever
+// the font's own advance and the printer's resolution.
 class QtPrinterCanvas : public PageCanvas {
 public:
     explicit QtPrinterCanvas(QPrinter &printer);
@@ -48,9 +55,23 @@ public:
     void drawText(int x, int y, const QString &text) override;
 
 private:
+    // A font at the printer's resolution, worked out once per family, size, style and resolution.
+    struct Face {
+        QRawFont raw; // at the exact fractional pixel size; invalid when Qt cannot give one
+        int ascent = 0;
+        qreal cell = 0; // dots per character
+    };
+    using FaceKey = std::tuple<QString, int, bool, int>;
+    const Face &face();
+
     QPrinter &printer_;
     QPainter painter_;
     QFont font_;
+    std::map<FaceKey, Face> faces_;
+    const Face *face_ = nullptr; // faces_'s entry for font_, or null after a font change
+    std::vector<quint32> glyphs_;
+    std::vector<QPointF> positions_;
+    std::vector<int> missing_;
     QPen pen_;
     QBrush brush_;
     QString error_;
