@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -201,27 +203,30 @@ void reportRecording(benchmark::State &state, const Report &report) {
     }
 }
 
-// What the report draws, ready for QPainter: fonts and baselines worked out once.
+// What the report draws, ready for QPainter: each text as the glyph run that puts its
+// characters in their cells, with its baseline, worked out once.
 struct FloorOp {
     CanvasOp::Kind kind;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QLine line;
-    QPoint baseline;
-    QString text;
-    int font = -1; // index into FloorScript::fonts
+    QPointF baseline;
+    QGlyphRun run;
     QPen pen;
 };
 
 struct FloorScript {
-    std::vector<QFont> fonts;
     std::vector<FloorOp> ops;
 };
 
 FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
     FloorScript script;
     auto printer = makePdfPrinter(workspace->pdfPath());
-    std::map<std::tuple<QString, int, bool>, int> fontIndex;
-    std::vector<int> ascents;
+    struct Face {
+        QRawFont raw;
+        int ascent = 0;
+        qreal cell = 0;
+    };
+    std::map<std::tuple<QString, int, bool>, Face> faces;
     for (const CanvasOp &op : recorded) {
         FloorOp f;
         f.kind = op.kind;
@@ -240,20 +245,30 @@ FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
                 op.fontName.isEmpty() ? QStringLiteral("Courier New") : op.fontName;
             const int points = std::clamp(op.points == 0 ? 10 : op.points, 1, 500);
             const auto key = std::make_tuple(family, points, op.bold);
-            auto found = fontIndex.find(key);
-            if (found == fontIndex.end()) {
+            auto found = faces.find(key);
+            if (found == faces.end()) {
                 QFont font(family);
                 font.setStyleHint(QFont::TypeWriter);
                 font.setFixedPitch(true);
                 font.setPointSize(points);
                 font.setBold(op.bold);
-                found = fontIndex.emplace(key, int(script.fonts.size())).first;
-                script.fonts.push_back(font);
-                ascents.push_back(QFontMetrics(font, printer.get()).ascent());
+                Face face;
+                const qreal pixels = qreal(points) * pdfDpi / 72;
+                face.raw = QRawFont::fromFont(font);
+                face.raw.setPixelSize(pixels);
+                face.ascent = QFontMetrics(font, printer.get()).ascent();
+                face.cell = 0.6 * pixels;
+                found = faces.emplace(key, face).first;
             }
-            f.font = found->second;
-            f.baseline = QPoint(op.x1, op.y1 + ascents[std::size_t(f.font)]);
-            f.text = op.text;
+            const Face &face = found->second;
+            f.baseline = QPointF(op.x1, op.y1 + face.ascent);
+            const QList<quint32> glyphs = face.raw.glyphIndexesForString(op.text);
+            QList<QPointF> positions;
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                positions.append(QPointF(qreal(i) * face.cell, 0));
+            f.run.setRawFont(face.raw);
+            f.run.setGlyphIndexes(glyphs);
+            f.run.setPositions(positions);
             f.pen = QPen(canvasColour(op.penColour));
             break;
         }
@@ -270,7 +285,6 @@ FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
 // Draws the script on a PDF page: the least any page surface has to do for the report.
 bool drawFloor(const FloorScript &script, QPrinter &printer) {
     QPainter painter;
-    int font = -1;
     for (const FloorOp &op : script.ops) {
         switch (op.kind) {
         case CanvasOp::Orientation:
@@ -279,7 +293,6 @@ bool drawFloor(const FloorScript &script, QPrinter &printer) {
         case CanvasOp::Begin:
             if (!painter.begin(&printer))
                 return false;
-            font = -1;
             break;
         case CanvasOp::End:
             if (!painter.end())
@@ -295,13 +308,9 @@ bool drawFloor(const FloorScript &script, QPrinter &printer) {
             painter.drawLine(op.line);
             break;
         case CanvasOp::Text:
-            if (font != op.font) {
-                font = op.font;
-                painter.setFont(script.fonts[std::size_t(font)]);
-            }
             if (painter.pen() != op.pen)
                 painter.setPen(op.pen);
-            painter.drawText(op.baseline, op.text);
+            painter.drawGlyphRun(op.baseline, op.run);
             break;
         }
     }
