@@ -606,6 +606,8 @@ void TForm1::openResultsFile() {
     }
     const QString fileName = *chosen;
     dataDir = QFileInfo(fileName).absolutePath(); // the next open starts in this folder
+    if (printWindow)
+        printWindow->setResultsFile(fileName);
     const std::optional<WorkMode> mode = workModeForExtension(fileName);
     if (!mode) {
         platform_.show({DialogKind::Error,
@@ -668,16 +670,24 @@ void TForm1::detailWindowClosed() {
 void TForm1::attachPrintWindow(Tdruk *window) {
     printWindow = window;
     connect(window, &Tdruk::closed, this, &TForm1::printWindowClosed);
+    window->setOpener(this);
     connectLapSheet();
 }
 
 void TForm1::connectLapSheet() {
     if (!detailWindow || !printWindow)
         return;
-    // The detail window prints its lap-time sheet on the print window's printer.
+    // The detail window prints and previews its lap-time sheet on the print window's
+    // printer; the dialogs of those jobs open in front of the detail window.
     connect(detailWindow, &TZawodnikEdycja::lapSheetRequested, printWindow, [this](int heat) {
-        printWindow->printLapSheet(selectedCompetitor / 100, selectedCompetitor % 100, heat);
+        printWindow->printLapSheet(selectedCompetitor / 100, selectedCompetitor % 100, heat,
+                                   detailWindow);
     });
+    connect(detailWindow, &TZawodnikEdycja::lapSheetPreviewRequested, printWindow,
+            [this](int heat) {
+                printWindow->previewLapSheet(selectedCompetitor / 100, selectedCompetitor % 100,
+                                             heat, detailWindow);
+            });
 }
 
 void TForm1::SpeedButton60Click() {

@@ -1,6 +1,7 @@
 #include "TABLICA.h"
 #include "codepage.h"
 #include "drukowanie.h"
+#include "front.h"
 #include "printplatform.h"
 #include "systemplatform.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qbxview"));
+    // Qt's own dialogs (files, printer, preview) in the language of the program.
+    qbx::installQtTranslations(app, QStringLiteral("pl"));
     if (!qbx::codePageAvailable()) {
         QMessageBox::critical(nullptr, QStringLiteral("qbxview"), qbx::codePageFailureText());
         return 1;

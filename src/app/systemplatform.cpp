@@ -89,17 +89,21 @@ DialogAnswer SystemPlatform::show(const MessageRequest &request) {
 std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
                                                       const QString &filter,
                                                       const QString &fileName) {
-    // A start path naming a file preselects it in the dialog.
-    const QString start = fileName.isEmpty() ? initialDir : QDir(initialDir).filePath(fileName);
     // Qt's own dialog: the desktop's native one may need services that are not there
     // (a portal, a plain X server) and then fails to open.
-    const QString chosen =
-        QFileDialog::getOpenFileName(dialogParent_, QStringLiteral("Otwórz plik wyników"), start,
-                                     filter, nullptr, QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty()) {
+    QFileDialog dialog(dialogParent_, QStringLiteral("Otwórz plik wyników"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    // Set after construction: built with a folder, the dialog would still start in the one
+    // last browsed.
+    dialog.setDirectory(initialDir);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName); // a name preselects it in the dialog
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return chosen;
+    return dialog.selectedFiles().first();
 }
 
 QSize SystemPlatform::screenSize() {

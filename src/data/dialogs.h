@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+class QObject;
+
 #include <optional>
 
 namespace qbx {
@@ -19,6 +21,8 @@ struct MessageRequest {
     DialogButtons buttons = DialogButtons::Ok;
     std::optional<QPoint> position; // screen position of the dialog, else centred
     QString title;                  // only for the titled message box
+    // The window that asks: the dialog is modal and in front of it; null for the default.
+    QObject *owner = nullptr;
 };
 
 class MessageDialogs {

@@ -1,6 +1,7 @@
 #include "zawodnikEDIT.h"
 
 #include "detailview.h"
+#include "front.h"
 #include "look.h"
 #include "record.h"
 
@@ -44,7 +45,10 @@ TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
     }
     ListBox1 = new QListWidget(Panel2);
     ListBox1->setGeometry(12, 35, 346, 578);
-    ListBox1->setFont(pixelFont(QStringLiteral("Courier New"), 21, true));
+    // The list's font is given by its character cell: whole 30-character lines then fit the
+    // list and sit under the headings.
+    ListBox1->setFont(cellHeightFont(QStringLiteral("Courier New"), 21, true));
+    ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 23px; }"));
@@ -70,6 +74,8 @@ TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
     }
     SpeedButton19 = button(667, "print", QString());
     SpeedButton19->setCheckable(false);
+    previewButton = button(622, "preview", QStringLiteral("Podgląd wydruku"));
+    previewButton->setCheckable(false);
     SpeedButton20 = button(0, "expand", QString());
     SpeedButton21 = button(0, "collapse", QString());
     SpeedButton20->hide(); // they only keep the two glyphs of the toggle
@@ -77,6 +83,7 @@ TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
     connect(SpeedButton9, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton9Click);
     connect(SpeedButton10, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton10Click);
     connect(SpeedButton19, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton19Click);
+    connect(previewButton, &QToolButton::clicked, this, &TZawodnikEdycja::previewButtonClick);
 
     FormCreate();
 }
@@ -202,6 +209,7 @@ void TZawodnikEdycja::SpeedButton9Click() {
     else
         expandDetailWindow();
     SpeedButton19->setEnabled(false);
+    previewButton->setEnabled(false);
 }
 
 void TZawodnikEdycja::SpeedButton10Click() {
@@ -223,6 +231,7 @@ void TZawodnikEdycja::SpeedButton11Click(SpeedButton *sender) {
         ListBox1->repaint(); // a long list grows line by line
     }
     SpeedButton19->setEnabled(true);
+    previewButton->setEnabled(true);
 }
 
 int TZawodnikEdycja::heatShown() const {
@@ -236,6 +245,19 @@ void TZawodnikEdycja::SpeedButton19Click() {
     const int heat = heatShown();
     if (heat > 0)
         emit lapSheetRequested(heat);
+}
+
+void TZawodnikEdycja::previewButtonClick() {
+    const int heat = heatShown();
+    if (heat > 0)
+        emit lapSheetPreviewRequested(heat);
+}
+
+void TZawodnikEdycja::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // Like the print window it has no minimise button; a window manager's own way to
+    // minimise it is undone.
+    keepFromMinimising(this, event);
 }
 
 void TZawodnikEdycja::applyCaption(const CaptionEntry &entry) {

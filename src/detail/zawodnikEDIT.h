@@ -30,6 +30,7 @@ public:
     void SpeedButton10Click();
     void SpeedButton11Click(SpeedButton *sender);
     void SpeedButton19Click();
+    void previewButtonClick();
     void applyCaption(const CaptionEntry &entry) override;
 
     bool isWide() const { return Panel4->width() > 600; }
@@ -46,6 +47,7 @@ public:
     SpeedButton *SpeedButton10 = nullptr;
     std::array<SpeedButton *, 4> heatButtons{}; // SpeedButton11 .. SpeedButton14
     SpeedButton *SpeedButton19 = nullptr;
+    SpeedButton *previewButton = nullptr; // beside the print button: the sheet in a preview
     SpeedButton *SpeedButton20 = nullptr;
     SpeedButton *SpeedButton21 = nullptr;
     std::array<std::array<Panel *, 5>, 21> detailCells{};
@@ -55,9 +57,12 @@ signals:
     void closed();
     // The lap-time sheet of the shown competitor for heat 1..4 is asked for.
     void lapSheetRequested(int heat);
+    // The same sheet in the print preview.
+    void lapSheetPreviewRequested(int heat);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);

@@ -1,12 +1,18 @@
 #include "drukowanie.h"
 
+#include "front.h"
 #include "offered.h"
 #include "pageframe.h"
+#include "pdfoutput.h"
 #include "qtcanvas.h"
 #include "record.h"
+#include "reportnames.h"
+#include "safeoutput.h"
 #include "shortstring.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
 
@@ -37,6 +43,17 @@ QString noPrinterText() {
 
 QString printFailureText(const QString &reason) {
     return QStringLiteral("   Błąd drukowania   \r\n\r\n ") + reason + u' ';
+}
+
+QString overwriteQuestionText(const QString &path) {
+    return QStringLiteral("   Plik już istnieje:   \r\n ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" \r\n\r\n Czy zastąpić go nowym wydrukiem ? ");
+}
+
+QString protectedFileText(const QString &path) {
+    return QStringLiteral("   Tego pliku nie można zastąpić wydrukiem:   \r\n ") +
+           QDir::toNativeSeparators(path) +
+           QStringLiteral(" \r\n\r\n To plik wyników lub konfiguracji. Wybierz inną nazwę. ");
 }
 
 Tdruk::Tdruk(MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
@@ -109,6 +126,9 @@ Tdruk::Tdruk(MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent
     }
     Button4 = button(QStringLiteral("Czyść text"), {500, 494, 160, 32});
     connect(Button4, &QPushButton::clicked, this, &Tdruk::Button4Click);
+    previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
+    previewButton->setCheckable(true);
+    previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
 
     RadioButton1->setChecked(true);
     setRadioColours();
@@ -135,6 +155,9 @@ void Tdruk::CoWyswietlacDruk(int group) {
     SpeedButton5->setVisible(offered.summary);
     SpeedButton6->setVisible(offered.beforeFinal);
     SpeedButton0->setVisible(offered.startList);
+    previewButton->setChecked(false); // every opening starts by printing
+    // Placed while hidden: the window manager then puts the frame there, every time.
+    move(450, 150);
     show();
     raise();
     activateWindow();
@@ -142,7 +165,6 @@ void Tdruk::CoWyswietlacDruk(int group) {
 
 void Tdruk::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    move(450, 150);
     if (edits[0]->isVisible())
         edits[0]->setFocus();
 }
@@ -158,7 +180,15 @@ void Tdruk::SpeedButton15Click() {
 }
 
 void Tdruk::Button1Click() {
-    printers_.runPrinterSetup(*printer_, this);
+    // A PDF file chosen there names the folder the next reports are saved in.
+    if (printers_.runPrinterSetup(*printer_, this) && pdfChosenAsPrinter())
+        lastSaveFolder_ = QFileInfo(printer_->outputFileName()).absolutePath();
+}
+
+void Tdruk::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    // Minimised, the window would leave the disabled main window with no way back.
+    keepFromMinimising(this, event);
 }
 
 void Tdruk::Button4Click() {
@@ -225,75 +255,194 @@ PrintSettings Tdruk::settings() const {
     return s;
 }
 
-bool Tdruk::readyToPrint() {
-    // A PDF file chosen in the printer dialog needs no installed printer.
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        return true;
-    if (printers_.printerInstalled())
-        return true;
-    if (dialogs_.show(
-            {DialogKind::Warning, noPrinterText(), DialogButtons::YesNo, std::nullopt, {}}) !=
-        DialogAnswer::Yes)
-        return false;
-    const std::optional<QString> file = printers_.choosePdfFile(this);
-    if (!file)
-        return false;
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setOutputFileName(*file);
-    return true;
+bool Tdruk::pdfChosenAsPrinter() const {
+    // Without a file name it is only Qt's default when no printer is installed.
+    return printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
 }
 
-void Tdruk::printPage(const Report &report) {
-    if (!readyToPrint())
-        return;
-    QtPrinterCanvas canvas(*printer_);
-    if (!report(canvas, settings()))
-        dialogs_.show({DialogKind::Error,
-                       printFailureText(canvas.errorText()),
-                       DialogButtons::Ok,
-                       std::nullopt,
-                       {}});
+void Tdruk::setResultsFile(const QString &path) {
+    resultsFile_ = path;
 }
 
-void Tdruk::dispatch(const Report &report) {
-    hide();
-    if (parentWidget())
-        parentWidget()->repaint();
-    printPage(report);
-    // Whatever happened, the window closes and gives the main window back.
-    close();
+QStringList Tdruk::inputFiles() const {
+    QStringList inputs{defaultConfigPath()};
+    if (!resultsFile_.isEmpty())
+        inputs << resultsFile_;
+    return inputs;
+}
+
+QString Tdruk::saveFolder() const {
+    if (!lastSaveFolder_.isEmpty())
+        return lastSaveFolder_;
+    if (!resultsFile_.isEmpty())
+        return QFileInfo(resultsFile_).absolutePath();
+    return dataDir.isEmpty() ? QDir::homePath() : dataDir;
+}
+
+DialogAnswer Tdruk::ask(DialogKind kind, const QString &text, DialogButtons buttons,
+                        QWidget *owner) {
+    MessageRequest request{kind, text, buttons, std::nullopt, {}};
+    request.owner = owner;
+    return dialogs_.show(request);
+}
+
+std::optional<QString> Tdruk::choosePdfTarget(const QString &fileName, QWidget *asker) {
+    QString suggested = QDir(saveFolder()).filePath(fileName);
+    for (;;) {
+        const std::optional<QString> chosen = printers_.choosePdfFile(asker, suggested);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        const QString path = QFileInfo(*chosen).absoluteFilePath();
+        suggested = path; // a No goes back to the dialog on the same name
+        if (!outputInputConflict(path, inputFiles()).isEmpty()) {
+            ask(DialogKind::Error, protectedFileText(path), DialogButtons::Ok, asker);
+            continue;
+        }
+        if (QFileInfo::exists(path) && ask(DialogKind::Confirmation, overwriteQuestionText(path),
+                                           DialogButtons::YesNo, asker) != DialogAnswer::Yes)
+            continue;
+        return path;
+    }
+}
+
+void Tdruk::printJob(const Job &job, QWidget *asker, Destination destination) {
+    const bool fromHere = asker == this;
+    // A PDF chosen in the printer dialog stays the printer, but every job gets its own file.
+    const auto giveUp = [this, fromHere] {
+        if (fromHere)
+            close();
+    };
+    bool toPdf = destination == Destination::Pdf || pdfChosenAsPrinter();
+    if (!toPdf && !printers_.printerInstalled()) {
+        if (ask(DialogKind::Warning, noPrinterText(), DialogButtons::YesNo, asker) !=
+            DialogAnswer::Yes)
+            return giveUp();
+        toPdf = true;
+    }
+    std::optional<QString> pdf;
+    if (toPdf && !(pdf = choosePdfTarget(job.fileName, asker)))
+        return giveUp();
+    if (fromHere) {
+        hide();
+        if (opener_)
+            opener_->repaint();
+    }
+    const PrintSettings current = settings();
+    const auto draw = [&](PageCanvas &canvas) { return job.draw(canvas, current); };
+    QString error;
+    bool ok = false;
+    if (pdf) {
+        std::unique_ptr<QPrinter> a4;
+        if (!pdfChosenAsPrinter())
+            a4 = makePdfPrinter(QString());
+        ok = printToPdfFile(a4 ? *a4 : *printer_, *pdf, inputFiles(), draw, error);
+    } else {
+        QtPrinterCanvas canvas(*printer_);
+        ok = draw(canvas);
+        error = canvas.errorText();
+    }
+    // Whatever happened, this window closes and gives its opener back, which then reports.
+    QWidget *reportTo = fromHere ? opener_ : asker;
+    if (fromHere)
+        close();
+    if (!ok) {
+        ask(DialogKind::Error, printFailureText(error), DialogButtons::Ok, reportTo);
+    } else if (pdf) {
+        lastSaveFolder_ = QFileInfo(*pdf).absolutePath();
+        printers_.notifySaved(reportTo, *pdf);
+    }
+}
+
+namespace {
+
+// The preview's page keeps the orientation the report printed in; the job frame restores
+// the printer's own when the report ends.
+class PreviewCanvas : public QtPrinterCanvas {
+public:
+    using QtPrinterCanvas::QtPrinterCanvas;
+    bool beginDocument() override {
+        used_ = orientation();
+        return QtPrinterCanvas::beginDocument();
+    }
+    PageOrientation used() const { return used_; }
+
+private:
+    PageOrientation used_ = PageOrientation::Portrait;
+};
+
+} // namespace
+
+void Tdruk::previewJob(const Job &job, QWidget *asker) {
+    // The page as the chosen printer would print it; A4 as the PDF when there is none.
+    std::unique_ptr<QPrinter> a4;
+    if (printer_->outputFormat() != QPrinter::NativeFormat || !printers_.printerInstalled())
+        a4 = makePdfPrinter(QString());
+    QPrinter &printer = a4 ? *a4 : *printer_;
+    const PrintSettings current = settings();
+    const PreviewChoice choice = printers_.runPreview(printer, asker, [&](QPrinter &p) {
+        PreviewCanvas canvas(p);
+        job.draw(canvas, current);
+        canvas.setOrientation(canvas.used());
+    });
+    if (a4 == nullptr)
+        printer.setPageOrientation(QPageLayout::Portrait);
+    if (choice == PreviewChoice::Print)
+        printJob(job, asker, Destination::Printer);
+    else if (choice == PreviewChoice::SavePdf)
+        printJob(job, asker, Destination::Pdf);
+}
+
+void Tdruk::dispatch(const Job &job) {
+    if (previewButton->isChecked())
+        previewJob(job, this);
+    else
+        printJob(job, this, Destination::Printer);
 }
 
 void Tdruk::SpeedButton0Click() {
     dispatch(
-        [](PageCanvas &c, const PrintSettings &s) { return DrukujRaport0(c, currentGroup, s); });
+        {[](PageCanvas &c, const PrintSettings &s) { return DrukujRaport0(c, currentGroup, s); },
+         startListFileName(currentGroup)});
 }
 
 void Tdruk::SpeedButton1Click(int heat) {
-    dispatch([heat](PageCanvas &c, const PrintSettings &s) {
-        return printHeatResults(c, currentGroup, heat, s);
-    });
+    dispatch({[heat](PageCanvas &c, const PrintSettings &s) {
+                  return printHeatResults(c, currentGroup, heat, s);
+              },
+              heatResultsFileName(currentGroup, heat)});
 }
 
 void Tdruk::SpeedButton10Click() {
-    dispatch([](PageCanvas &c, const PrintSettings &s) { return printHeatResults(c, 0, 0, s); });
+    dispatch({[](PageCanvas &c, const PrintSettings &s) { return printHeatResults(c, 0, 0, s); },
+              finalResultsFileName()});
 }
 
 void Tdruk::SpeedButton5Click() {
     dispatch(
-        [](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, currentGroup, s); });
+        {[](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, currentGroup, s); },
+         summaryFileName(currentGroup)});
 }
 
 void Tdruk::SpeedButton6Click() {
-    dispatch([](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, s); });
+    dispatch({[](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, s); },
+              beforeFinalFileName()});
 }
 
-void Tdruk::printLapSheet(int group, int slot, int heat) {
-    if (heat < 1 || heat > 4)
-        return; // no heat button is down: nothing is printed
-    printPage([group, slot, heat](PageCanvas &c, const PrintSettings &s) {
-        return DrukujRaport5(c, group, slot, heat, s);
-    });
+Tdruk::Job Tdruk::lapSheetJob(int group, int slot, int heat) {
+    return {[group, slot, heat](PageCanvas &c, const PrintSettings &s) {
+                return DrukujRaport5(c, group, slot, heat, s);
+            },
+            lapSheetFileName(group, slot, heat)};
+}
+
+void Tdruk::printLapSheet(int group, int slot, int heat, QWidget *asker) {
+    if (heat >= 1 && heat <= 4) // no heat button down: nothing is printed
+        printJob(lapSheetJob(group, slot, heat), asker, Destination::Printer);
+}
+
+void Tdruk::previewLapSheet(int group, int slot, int heat, QWidget *asker) {
+    if (heat >= 1 && heat <= 4)
+        previewJob(lapSheetJob(group, slot, heat), asker);
 }
 
 void Tdruk::applyCaption(const CaptionEntry &entry) {

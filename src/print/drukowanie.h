@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -38,8 +39,14 @@ public:
     void SpeedButton15Click();
     void SpeedButton5Click();
     void SpeedButton6Click();
-    // The lap-time sheet of the detail window's competitor, heat 1..4.
-    void printLapSheet(int group, int slot, int heat);
+    // The lap-time sheet of the detail window's competitor, heat 1..4, printed or previewed
+    // for `asker`, the window whose button asked (its dialogs open in front of it).
+    void printLapSheet(int group, int slot, int heat, QWidget *asker = nullptr);
+    void previewLapSheet(int group, int slot, int heat, QWidget *asker = nullptr);
+    // The results file that is open: never written, and where reports are first saved.
+    void setResultsFile(const QString &path);
+    // The window that opens this one: it shows what the print jobs report after closing.
+    void setOpener(QWidget *opener) { opener_ = opener; }
     void Button1Click();
     void Button4Click();
     void RadioButton1Click(QObject *sender = nullptr);
@@ -67,6 +74,8 @@ public:
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;
     QPushButton *Button1 = nullptr;
+    // While it is down the report buttons show their page in the preview instead.
+    QPushButton *previewButton = nullptr;
 
 signals:
     // The window was closed: the opener takes input again.
@@ -75,15 +84,34 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Report = std::function<bool(PageCanvas &, const PrintSettings &)>;
-    // Prints on the chosen printer (or a PDF when none is installed); reports a failure.
-    void printPage(const Report &report);
-    // Hides the window, prints one page with `report`, closes.
-    void dispatch(const Report &report);
-    bool readyToPrint();
+    // One report: how it is drawn and the file name it is saved under.
+    struct Job {
+        Report draw;
+        QString fileName;
+    };
+    enum class Destination { Printer, Pdf };
+    // Prints `job` on the chosen printer, or saves it as PDF when the printer dialog chose a
+    // file, when no printer is installed (after asking) or when `destination` says so.
+    // Asked from this window it hides while printing and closes afterwards.
+    void printJob(const Job &job, QWidget *asker, Destination destination);
+    // Shows `job` in the preview; from there it is printed or saved.
+    void previewJob(const Job &job, QWidget *asker);
+    // A report button: the preview while previewButton is down, else printing.
+    void dispatch(const Job &job);
+    // The PDF file for `fileName`, from the save dialog; asks before replacing a file and
+    // refuses the inputs. nullopt when the user gives up.
+    std::optional<QString> choosePdfTarget(const QString &fileName, QWidget *asker);
+    static Job lapSheetJob(int group, int slot, int heat);
+    // The printer dialog chose a PDF file as the printer.
+    bool pdfChosenAsPrinter() const;
+    QString saveFolder() const;
+    QStringList inputFiles() const;
+    DialogAnswer ask(DialogKind kind, const QString &text, DialogButtons buttons, QWidget *owner);
     void setRadioColours();
     // The radio buttons' common work: the size, its colours, the comment box and the config.
     void choosePrintSize(PrintSize size);
@@ -92,9 +120,14 @@ private:
     PrinterPlatform &printers_;
     std::unique_ptr<QPrinter> printer_;
     PrintSize printSize_ = PrintSize::Normal;
+    QWidget *opener_ = nullptr;
+    QString resultsFile_;
+    QString lastSaveFolder_;
 };
 
 QString noPrinterText();
 QString printFailureText(const QString &reason);
+QString overwriteQuestionText(const QString &path);
+QString protectedFileText(const QString &path);
 
 } // namespace qbx

@@ -1,7 +1,10 @@
 #include "panel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace qbx {
 
@@ -26,6 +29,14 @@ QFont pixelFont(const QString &family, int pixels, bool bold) {
     QFont f(family);
     f.setPixelSize(pixels);
     f.setBold(bold);
+    return f;
+}
+
+QFont cellHeightFont(const QString &family, int cellPixels, bool bold) {
+    QFont f = pixelFont(family, std::max(cellPixels, 1), bold);
+    // The largest em size whose character cell (ascent plus descent) fits the height.
+    while (f.pixelSize() > 1 && QFontMetrics(f).height() > cellPixels)
+        f.setPixelSize(f.pixelSize() - 1);
     return f;
 }
 

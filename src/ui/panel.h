@@ -15,6 +15,9 @@ QColor colourFromBgr(std::uint32_t bgr);
 void installFontSubstitutes();
 QFont pointFont(const QString &family, int points, bool bold = false);
 QFont pixelFont(const QString &family, int pixels, bool bold = false);
+// A font given by the height of its character cell (ascent plus descent) in pixels, as the
+// layout's list fonts are, rather than by its em size.
+QFont cellHeightFont(const QString &family, int cellPixels, bool bold = false);
 
 // A panel: a coloured cell with a caption, optional bevels and a click.
 class Panel : public QLabel {

@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "front.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -69,7 +71,9 @@ QMessageBox::StandardButtons buttonsFor(DialogButtons buttons) {
 } // namespace
 
 DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
-    MessageBox box(parent_);
+    MessageBox box(request.owner ? nullptr : parent_);
+    if (request.owner)
+        keepInFront(&box, qobject_cast<QWidget *>(request.owner));
     box.setIcon(iconFor(request.kind));
     box.setWindowTitle(request.title.isEmpty() ? titleFor(request.kind) : request.title);
     // The texts are laid out with blanks; plain text keeps every one of them.
@@ -77,7 +81,7 @@ DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     QString text = request.text;
     box.setText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     box.setStandardButtons(buttonsFor(request.buttons));
-    // Qt has no Polish translation loaded; the buttons speak the language of the texts.
+    // The buttons speak the language of the texts, whichever translation Qt has loaded.
     if (QAbstractButton *yes = box.button(QMessageBox::Yes)) {
         yes->setText(QStringLiteral("Tak"));
     }

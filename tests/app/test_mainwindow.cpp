@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace qbx;
@@ -22,11 +23,24 @@ using qbxtest::seconds;
 
 namespace {
 
-// No printer dialog is ever shown here: the print window is only opened and closed.
+// No printer installed; the save dialog takes the name it suggests, or cancels.
 struct NoPrinters : PrinterPlatform {
+    bool acceptSuggestion = false;
+    QList<QWidget *> parents;
+    QStringList notices;
     bool printerInstalled() override { return false; }
     bool runPrinterSetup(QPrinter &, QWidget *) override { return false; }
-    std::optional<QString> choosePdfFile(QWidget *) override { return std::nullopt; }
+    std::optional<QString> choosePdfFile(QWidget *parent, const QString &suggested) override {
+        parents << parent;
+        if (!acceptSuggestion)
+            return std::nullopt;
+        return suggested;
+    }
+    PreviewChoice runPreview(QPrinter &, QWidget *,
+                             const std::function<void(QPrinter &)> &) override {
+        return PreviewChoice::Close;
+    }
+    void notifySaved(QWidget *, const QString &path) override { notices << path; }
 };
 
 struct Fixture {
@@ -546,10 +560,22 @@ private slots:
         QVERIFY(!f.SpeedButton60->isDown() && f.SpeedButton60->isEnabled());
     }
 
-    void lapSheetGoesToThePrintWindow() {
+    // Start list, heat results and a lap sheet, each into its own PDF beside the results
+    // file; the lap sheet's questions are asked in front of the detail window.
+    void reportsGoToTheirOwnFiles() {
         Fixture fx;
         TForm1 &f = fx.start();
-        fx.open(fx.write("l.daV", smallClassV()));
+        gen::GroupTable t = smallClassV();
+        t[1][0].heatProgress = 8;
+        const QString file = fx.write("l.daV", t);
+        fx.open(file);
+        fx.printers.acceptSuggestion = true;
+        f.SpeedButton60->click();
+        fx.printWindow->SpeedButton0->click();
+        f.SpeedButton60->click();
+        fx.printWindow->heatButtons[0]->click();
+        QVERIFY(f.isEnabled());
+
         QTest::mouseClick(f.listGrid[1][1], Qt::LeftButton);
         f.SpeedButton59->click();
         TZawodnikEdycja &d = *f.detailWindow;
@@ -559,8 +585,21 @@ private slots:
         d.SpeedButton19->click(); // no printer here: the print window offers a PDF
         QCOMPARE(fx.platform.messages.size(), before + 1);
         QCOMPARE(fx.platform.messages.last().text, noPrinterText());
+        QCOMPARE(fx.platform.messages.last().owner, &d);
+        QCOMPARE(fx.printers.parents.last(), &d);
         QVERIFY(d.isVisible());
         d.SpeedButton10->click();
+
+        const int startNo = t[1][1].startNo;
+        const QString folder = QFileInfo(file).absolutePath() + '/';
+        const QStringList expected{
+            folder + "V3.5_lista_startowa_grupa1.pdf", folder + "V3.5_grupa1_bieg1.pdf",
+            folder + QString("V3.5_okrazenia_grupa1_nr%1_bieg1.pdf").arg(startNo)};
+        QCOMPARE(fx.printers.notices, expected);
+        for (const QString &pdf : expected) {
+            QFile saved(pdf);
+            QVERIFY(saved.open(QIODevice::ReadOnly) && saved.read(5) == "%PDF-");
+        }
     }
 
     void waitingHeatPanelDoesNothing() {

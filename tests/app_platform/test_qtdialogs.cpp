@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 #include "systemplatform.h"
 #include "testmain.h"
+#include "whenmodal.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,27 +18,6 @@ Q_DECLARE_METATYPE(qbx::DialogButtons)
 Q_DECLARE_METATYPE(qbx::DialogAnswer)
 
 namespace {
-
-// Runs act on the modal dialog of type W as soon as it shows; rejects it after a while so
-// that a dialog that never appears as expected does not hang the test.
-template <class W> void whenModal(std::function<void(W *)> act) {
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        if (auto *dialog = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            act(dialog);
-        } else if (++*tries > 500) {
-            timer->deleteLater();
-            timer->stop();
-            if (auto *stray = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                stray->reject();
-            }
-        }
-    });
-    timer->start(10);
-}
 
 enum class Action { ClickOk, ClickYes, ClickNo, Escape, Close };
 

@@ -8,7 +8,9 @@
 #include "timevalue.h"
 #include "zawodnikEDIT.h"
 
+#include <QFontMetrics>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -240,10 +242,23 @@ private slots:
                  (QStringList{"  1    0:30,50   0:30,50      ", "  2 k  1:01,25   0:30,75      ",
                               "  3    1:30,00   0:28,75      "}));
         QCOMPARE(w->heatShown(), 2);
+        // Whole lines: the font's character cell is the list's 21 pixels, and a line of 30
+        // characters fits beside the scroll bar.
+        const QFontMetrics metrics(w->ListBox1->font());
+        QVERIFY2(metrics.height() <= 21 && metrics.height() >= 19,
+                 qPrintable(QString::number(metrics.height())));
+        QVERIFY(metrics.horizontalAdvance(QString(30, u'0')) <=
+                346 - 2 * w->ListBox1->frameWidth() -
+                    w->ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QCOMPARE(w->ListBox1->textElideMode(), Qt::ElideNone);
         QSignalSpy sheet(w.get(), &TZawodnikEdycja::lapSheetRequested);
+        QSignalSpy preview(w.get(), &TZawodnikEdycja::lapSheetPreviewRequested);
         w->SpeedButton19->click();
+        w->previewButton->click();
         QCOMPARE(sheet.count(), 1);
         QCOMPARE(sheet.at(0).at(0).toInt(), 2);
+        QCOMPARE(preview.count(), 1);
+        QCOMPARE(preview.at(0).at(0).toInt(), 2);
 
         // The heat buttons: one down at a time, all may be up.
         w->heatButtons[0]->click();
@@ -254,7 +269,7 @@ private slots:
         QCOMPARE(sheet.count(), 1); // nothing printed without a heat
 
         w->SpeedButton9->click(); // narrow again
-        QVERIFY(!w->SpeedButton19->isEnabled());
+        QVERIFY(!w->SpeedButton19->isEnabled() && !w->previewButton->isEnabled());
     }
 
     void wideAndNarrow() {

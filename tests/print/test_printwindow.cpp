@@ -4,21 +4,28 @@
 #include "jezPol.h"
 #include "pdftext.h"
 #include "record.h"
+#include "reportnames.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 using namespace qbx;
 using qbxtest::entrant;
 using qbxtest::pdfText;
+
+Q_DECLARE_METATYPE(qbx::PreviewChoice)
+using NameOf = std::function<QString()>;
+Q_DECLARE_METATYPE(NameOf)
 
 namespace {
 
@@ -35,25 +42,55 @@ struct FakeDialogs : MessageDialogs {
     }
 };
 
-// The printer dialog answered the way a user would choose "print to file".
+// The printer dialog answered the way a user would choose "print to file"; the save dialog
+// and the preview as a test scripts them.
 struct FakePrinters : PrinterPlatform {
     bool installed = true;
-    QString setupPdf;  // what the printer dialog chooses
-    QString pdfChoice; // what the save dialog answers; empty cancels
+    QString setupPdf;               // what the printer dialog chooses
+    std::deque<QString> pdfChoices; // the save dialog's answers; none left cancels
+    QStringList suggested;          // what the save dialog was opened on
+    QList<QWidget *> parents;       // the windows the dialogs were asked for
+    QStringList notices;
+    PreviewChoice previewChoice = PreviewChoice::Close;
+    QString previewPdf; // where the preview's page is drawn, to read it back
+    QPageLayout::Orientation previewOrientation = QPageLayout::Portrait;
     int setups = 0;
+    int previews = 0;
     bool printerInstalled() override { return installed; }
-    bool runPrinterSetup(QPrinter &printer, QWidget *) override {
+    bool runPrinterSetup(QPrinter &printer, QWidget *parent) override {
         ++setups;
+        parents << parent;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(setupPdf);
         return true;
     }
-    std::optional<QString> choosePdfFile(QWidget *) override {
-        if (pdfChoice.isEmpty())
+    std::optional<QString> choosePdfFile(QWidget *parent, const QString &start) override {
+        parents << parent;
+        suggested << start;
+        if (pdfChoices.empty())
             return std::nullopt;
-        return pdfChoice;
+        const QString f = pdfChoices.front();
+        pdfChoices.pop_front();
+        return f;
     }
+    PreviewChoice runPreview(QPrinter &printer, QWidget *parent,
+                             const std::function<void(QPrinter &)> &paint) override {
+        ++previews;
+        parents << parent;
+        const QString before = printer.outputFileName();
+        printer.setOutputFileName(previewPdf);
+        paint(printer);
+        previewOrientation = printer.pageLayout().orientation();
+        printer.setOutputFileName(before);
+        return previewChoice;
+    }
+    void notifySaved(QWidget *, const QString &path) override { notices << path; }
 };
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -82,17 +119,16 @@ class TestPrintWindow : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        polishLanguageDown = true;
-        w = std::make_unique<Tdruk>(dialogs, printers);
-        for (const CaptionEntry &e : polishCaptionSet())
-            w->applyCaption(e);
-    }
+    void initTestCase() { polishLanguageDown = true; }
     void init() {
         resetGroups();
         dialogs.messages.clear();
         dialogs.answers.clear();
         printers = FakePrinters{};
+        // A fresh window: no printer chosen, no folder saved in yet.
+        w = std::make_unique<Tdruk>(dialogs, printers);
+        for (const CaptionEntry &e : polishCaptionSet())
+            w->applyCaption(e);
         workMode = ModeV;
         groups[0][0].firstName.assign("V3.5");
         for (int g = 1; g <= 6; ++g)
@@ -216,21 +252,104 @@ private slots:
         QVERIFY(w->RadioButton1->isChecked());
     }
 
-    void printsToTheChosenPdf() {
+    // A PDF chosen as the printer stays the printer, but every report asks for its own file,
+    // named after the report, in the folder of the last one saved.
+    void everyReportGetsItsOwnFile() {
         entrant(groups, 2, 1, "Nowak");
         entrant(groups, 2, 4, "Kowalski");
-        printers.setupPdf = dir.filePath("start.pdf");
+        groups[2][0].heatProgress = 8;
+        const QString results = dir.filePath("V3.5-2026.daV");
+        QVERIFY(QFile(results).open(QIODevice::WriteOnly));
+        w->setResultsFile(results);
+        printers.setupPdf = dir.filePath("printer.pdf");
         w->CoWyswietlacDruk(2);
         w->Button1->click();
         QCOMPARE(printers.setups, 1);
+        QCOMPARE(printers.parents.value(0), w.get());
         QSignalSpy closed(w.get(), &Tdruk::closed);
         currentGroup = 2;
+        QTemporaryDir elsewhere;
+        const QString start = elsewhere.filePath("start.pdf");
+        printers.pdfChoices = {start};
         w->SpeedButton0->click();
         QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
+        QCOMPARE(printers.suggested.value(0), dir.filePath("V3.5_lista_startowa_grupa2.pdf"));
+        QCOMPARE(printers.parents.value(1), w.get()); // the save dialog in front of this window
         QVERIFY(dialogs.messages.isEmpty());
-        const QString text = pdfText(printers.setupPdf);
+        QCOMPARE(printers.notices, QStringList{start});
+        QVERIFY(!QFile::exists(printers.setupPdf));
+        const QString text = pdfText(start);
         QVERIFY2(text.contains("lista startowa") && text.contains("Kowalski"), qPrintable(text));
+
+        // The next report is saved beside the last one, under its own name.
+        w->CoWyswietlacDruk(2);
+        printers.pdfChoices = {elsewhere.filePath("bieg.pdf")};
+        w->heatButtons[0]->click();
+        QCOMPARE(printers.suggested.value(1), elsewhere.filePath("V3.5_grupa2_bieg1.pdf"));
+        const QString heat = pdfText(elsewhere.filePath("bieg.pdf"));
+        QVERIFY2(heat.contains("bieg 1"), qPrintable(heat));
+        QVERIFY(pdfText(start).contains("lista startowa")); // the first one is still there
+        QCOMPARE(w->printer().outputFileName(), printers.setupPdf);
+    }
+
+    // Replacing a file needs a yes; an input of the program is never replaced.
+    void nothingIsOverwrittenWithoutAYes_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QList<DialogAnswer>>("answers");
+        QTest::addColumn<QStringList>("questions"); // C(onfirm) or E(rror) per message
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes") << "old.pdf" << QList<DialogAnswer>{DialogAnswer::Yes}
+                             << QStringList{"C"} << true;
+        QTest::newRow("no, then cancel")
+            << "old.pdf" << QList<DialogAnswer>{DialogAnswer::No} << QStringList{"C"} << false;
+        QTest::newRow("results file")
+            << "V3.5.daV" << QList<DialogAnswer>{} << QStringList{"E"} << false;
+        QTest::newRow("link to the results file")
+            << "link.pdf" << QList<DialogAnswer>{} << QStringList{"E"} << false;
+        QTest::newRow("configuration")
+            << "konfig.da0" << QList<DialogAnswer>{} << QStringList{"E"} << false;
+    }
+    void nothingIsOverwrittenWithoutAYes() {
+        QFETCH(QString, target);
+        QFETCH(QList<DialogAnswer>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, replaced);
+        QTemporaryDir folder;
+        const QString results = folder.filePath("V3.5.daV");
+        const QByteArray old("old bytes");
+        for (const char *name : {"V3.5.daV", "old.pdf", "konfig.da0"}) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QVERIFY(QFile::link(results, folder.filePath("link.pdf")));
+        const QString savedProgramDir = programDir;
+        programDir = folder.path(); // the configuration beside the program
+        w->setResultsFile(results);
+        entrant(groups, 1, 1, "Nowak");
+        printers.installed = false;
+        currentGroup = 1;
+        for (DialogAnswer a : answers)
+            dialogs.answers.push_back(a);
+        printers.pdfChoices = {folder.filePath(target)}; // a second dialog is cancelled
+        w->CoWyswietlacDruk(1);
+        dialogs.answers.push_front(DialogAnswer::Yes); // save as PDF without a printer
+        w->SpeedButton0->click();
+        programDir = savedProgramDir;
+
+        QStringList kinds;
+        for (const MessageRequest &m : dialogs.messages.mid(1)) {
+            kinds << (m.kind == DialogKind::Confirmation ? "C" : "E");
+            QCOMPARE(m.owner, w.get());
+        }
+        QCOMPARE(kinds, questions);
+        QCOMPARE(printers.suggested.size(), replaced ? 1 : 2); // refused or No: asked again
+        const QByteArray now = contents(folder.filePath(target));
+        QCOMPARE(now.startsWith("%PDF-"), replaced);
+        if (!replaced)
+            QCOMPARE(now, old);
+        QCOMPARE(contents(results), old);
+        QVERIFY(!w->isVisible());
     }
 
     void summariesPrintFromTheRanking() {
@@ -244,48 +363,59 @@ private slots:
         groups[1][0].heatProgress = 8;
         currentGroup = 1;
         printers.setupPdf = dir.filePath("summary.pdf");
+        printers.pdfChoices = {dir.filePath("summary.pdf"), dir.filePath("before-final.pdf")};
         w->Button1->click();
         w->CoWyswietlacDruk(1);
         QVERIFY(w->SpeedButton5->isVisible() && w->SpeedButton5->isEnabled());
         w->SpeedButton5->click();
         QVERIFY(!w->isVisible());
         QVERIFY(rankCount == 2 && rankBuffer[1].surname.text() == "Nowak"); // ranked group 1 first
-        QString text = pdfText(printers.setupPdf);
+        QString text = pdfText(dir.filePath("summary.pdf"));
         QVERIFY2(text.contains("Nowak") && text.contains("wyniki"), qPrintable(text));
 
         currentGroup = 0;
-        printers.setupPdf = dir.filePath("before-final.pdf");
-        w->Button1->click();
         w->CoWyswietlacDruk(0);
         QVERIFY(w->SpeedButton6->isVisible());
         w->SpeedButton6->click();
         QCOMPARE(rankCount, 3); // all qualifying groups
-        text = pdfText(printers.setupPdf);
+        text = pdfText(dir.filePath("before-final.pdf"));
         QVERIFY2(text.contains(QString::fromUtf8("lista przed finałem")), qPrintable(text));
+        QCOMPARE(printers.suggested.value(0).section('/', -1),
+                 QString("V3.5_zestawienie_grupa1.pdf"));
+        QCOMPARE(printers.suggested.value(1).section('/', -1),
+                 QString("V3.5_lista_przed_finalem.pdf"));
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    void lapSheetOnTheChosenPrinter() {
-        entrant(groups, 3, 2, "Nowak");
+    // Asked from the detail window, the dialogs open in front of it and nothing closes.
+    void lapSheetForTheAskingWindow() {
+        entrant(groups, 3, 2, "Nowak").startNo = 7;
         groups[3][2].laps[0] = 2;
         groups[3][2].lapTime[1] = 30.0 / 86400;
         groups[3][2].lapTime[2] = 61.0 / 86400;
-        printers.setupPdf = dir.filePath("laps.pdf");
-        w->Button1->click();
-        w->printLapSheet(3, 2, 1);
-        QVERIFY(pdfText(printers.setupPdf).contains(QString::fromUtf8("czasy okrążeń")));
-        QFile::remove(printers.setupPdf);
-        w->printLapSheet(3, 2, 0); // no heat button down: nothing printed
-        QVERIFY(!QFile::exists(printers.setupPdf));
+        QWidget asker;
+        asker.show();
+        printers.installed = false;
+        printers.pdfChoices = {dir.filePath("laps.pdf")};
+        w->printLapSheet(3, 2, 1, &asker);
+        QCOMPARE(dialogs.messages.value(0).text, noPrinterText());
+        QCOMPARE(dialogs.messages.value(0).owner, &asker);
+        QCOMPARE(printers.parents, QList<QWidget *>{&asker});
+        QCOMPARE(printers.suggested.value(0).section('/', -1),
+                 QString("V3.5_okrazenia_grupa3_nr7_bieg1.pdf"));
+        QVERIFY(pdfText(dir.filePath("laps.pdf")).contains(QString::fromUtf8("czasy okrążeń")));
+        QFile::remove(dir.filePath("laps.pdf"));
+        printers.pdfChoices = {dir.filePath("laps.pdf")};
+        w->printLapSheet(3, 2, 0, &asker); // no heat button down: nothing printed
+        QVERIFY(!QFile::exists(dir.filePath("laps.pdf")));
+        QVERIFY(!w->isVisible());
     }
 
     void noPrinterOffersPdf() {
         entrant(groups, 1, 1, "Nowak");
         groups[1][0].heatProgress = 8;
-        QPrinter &p = w->printer();
-        p.setOutputFileName(QString()); // back to the system printer
         printers.installed = false;
-        printers.pdfChoice = dir.filePath("heat.pdf");
+        printers.pdfChoices = {dir.filePath("heat.pdf")};
         currentGroup = 1;
         w->CoWyswietlacDruk(1);
         QSignalSpy closed(w.get(), &Tdruk::closed);
@@ -293,16 +423,16 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, noPrinterText());
         QCOMPARE(dialogs.messages[0].buttons, DialogButtons::YesNo);
-        QVERIFY(QFile::exists(printers.pdfChoice));
+        QCOMPARE(dialogs.messages[0].owner, w.get());
+        QVERIFY(QFile::exists(dir.filePath("heat.pdf")));
         QCOMPARE(closed.count(), 1);
 
         // No: nothing printed, the window still gives the main window back.
-        p.setOutputFileName(QString()); // back to the system printer
         dialogs.answers = {DialogAnswer::No};
-        printers.pdfChoice = dir.filePath("never.pdf");
+        printers.pdfChoices = {dir.filePath("never.pdf")};
         w->CoWyswietlacDruk(1);
         w->heatButtons[0]->click();
-        QVERIFY(!QFile::exists(printers.pdfChoice));
+        QVERIFY(!QFile::exists(dir.filePath("never.pdf")));
         QCOMPARE(closed.count(), 2);
         QVERIFY(!w->isVisible());
     }
@@ -311,8 +441,9 @@ private slots:
         entrant(groups, 1, 1, "Nowak");
         QPrinter &p = w->printer();
         p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName("/nonexistent-folder/x.pdf");
+        p.setOutputFileName(dir.filePath("printer.pdf"));
         const QPageLayout::Orientation before = p.pageLayout().orientation();
+        printers.pdfChoices = {"/nonexistent-folder/x.pdf"};
         currentGroup = 1;
         w->CoWyswietlacDruk(1);
         QSignalSpy closed(w.get(), &Tdruk::closed);
@@ -320,9 +451,85 @@ private slots:
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].kind, DialogKind::Error);
         QVERIFY(dialogs.messages[0].text.contains(QString::fromUtf8("Błąd drukowania")));
+        QVERIFY2(dialogs.messages[0].text.contains("No such file or directory"),
+                 qPrintable(dialogs.messages[0].text));
+        QVERIFY(printers.notices.isEmpty());
         QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
         QCOMPARE(p.pageLayout().orientation(), before);
+        p.setOutputFormat(QPrinter::NativeFormat);
+    }
+
+    // With "Podgląd" down a report button shows its page; the window stays for the next
+    // report unless the page is printed or saved from the preview.
+    void previewShowsTheReport_data() {
+        QTest::addColumn<PreviewChoice>("choice");
+        QTest::addColumn<bool>("summary");
+        QTest::newRow("closed") << PreviewChoice::Close << false;
+        QTest::newRow("saved") << PreviewChoice::SavePdf << false;
+        QTest::newRow("summary, landscape") << PreviewChoice::Close << true;
+    }
+    void previewShowsTheReport() {
+        QFETCH(PreviewChoice, choice);
+        QFETCH(bool, summary);
+        entrant(groups, 1, 1, "Nowak");
+        groups[1][0].heatProgress = 8;
+        currentGroup = 1;
+        printers.previewPdf = dir.filePath("preview.pdf");
+        printers.previewChoice = choice;
+        printers.pdfChoices = {dir.filePath("from-preview.pdf")};
+        QFile::remove(dir.filePath("from-preview.pdf"));
+        w->CoWyswietlacDruk(1);
+        w->previewButton->setChecked(true);
+        (summary ? w->SpeedButton5 : w->SpeedButton0)->click();
+        w->previewButton->setChecked(false);
+        QCOMPARE(printers.previews, 1);
+        QCOMPARE(printers.parents.value(0), w.get());
+        QCOMPARE(printers.previewOrientation,
+                 summary ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QVERIFY(pdfText(printers.previewPdf).contains("Nowak"));
+        const bool saved = choice == PreviewChoice::SavePdf;
+        QCOMPARE(QFile::exists(dir.filePath("from-preview.pdf")), saved);
+        QCOMPARE(w->isVisible(), !saved);
+    }
+
+    void suggestedNames_data() {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<NameOf>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start list") << "V3.5" << NameOf([] { return startListFileName(2); })
+                                    << "V3.5_lista_startowa_grupa2.pdf";
+        QTest::newRow("final start list") << "V3.5" << NameOf([] { return startListFileName(0); })
+                                          << "V3.5_lista_startowa_final.pdf";
+        QTest::newRow("heat") << "V3.5" << NameOf([] { return heatResultsFileName(1, 0); })
+                              << "V3.5_grupa1_bieg1.pdf";
+        QTest::newRow("final") << "V3.5" << NameOf(finalResultsFileName) << "V3.5_final.pdf";
+        QTest::newRow("summary") << "O 7,5" << NameOf([] { return summaryFileName(3); })
+                                 << "O_7,5_zestawienie_grupa3.pdf";
+        QTest::newRow("folders and dots")
+            << " ../a/b: c " << NameOf(beforeFinalFileName) << "a_b_c_lista_przed_finalem.pdf";
+        QTest::newRow("no class name")
+            << "   " << NameOf([] { return heatResultsFileName(0, 3); }) << "QBX_final_bieg4.pdf";
+        QTest::newRow("lap sheet") << "V3.5" << NameOf([] { return lapSheetFileName(1, 4, 2); })
+                                   << "V3.5_okrazenia_grupa1_nr3_bieg2.pdf";
+    }
+    void suggestedNames() {
+        QFETCH(QString, className);
+        QFETCH(NameOf, name);
+        for (int g = 0; g <= 6; ++g)
+            groups[g][0].firstName.assign(className.toLatin1());
+        entrant(groups, 1, 4, "Nowak").startNo = 3;
+        QTEST(name(), "expected");
+    }
+
+    void cannotBeMinimised() {
+        w->CoWyswietlacDruk(1);
+        w->showMinimized();
+        QTRY_VERIFY(!w->isMinimized());
+        QVERIFY(w->isVisible());
+        w->hide();
+        w->CoWyswietlacDruk(1);
+        QCOMPARE(w->pos(), QPoint(450, 150)); // every time it is shown
     }
 };
 

@@ -267,6 +267,13 @@ glyphs() {
         -stroke '#1d5fa8' -strokewidth 8 -fill 'rgba(190,225,255,0.8)' \
         -draw 'circle 76,76 76,46'
 
+    glyph preview -stroke '#4a5560' -strokewidth 5 \
+        -fill white -draw 'rectangle 14,8 88,118' -stroke none -fill '#9aa3ad' \
+        -draw 'rectangle 26,24 76,30' -draw 'rectangle 26,40 76,46' -draw 'rectangle 26,56 60,62' \
+        -stroke '#2b2f36' -strokewidth 14 -draw 'line 96,96 120,120' \
+        -stroke '#3ccf4e' -strokewidth 8 -fill 'rgba(220,255,225,0.85)' \
+        -draw 'circle 78,78 78,52'
+
     glyph expand -stroke '#0d4f8b' -strokewidth 5 -fill '#2f8ee0' \
         -draw 'path "M 14,20 L 38,20 L 74,64 L 38,108 L 14,108 L 50,64 Z"' \
         -draw 'path "M 54,20 L 78,20 L 114,64 L 78,108 L 54,108 L 90,64 Z"'

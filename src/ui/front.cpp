@@ -1,0 +1,52 @@
+#include "front.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+
+namespace qbx {
+
+QWidget *dialogOwner(QObject *owner) {
+    auto *widget = qobject_cast<QWidget *>(owner);
+    if (widget == nullptr)
+        return nullptr;
+    QWidget *window = widget->window();
+    return window->isVisible() && window->isEnabled() ? window : nullptr;
+}
+
+void keepInFront(QWidget *dialog, QWidget *owner) {
+    QWidget *window = dialogOwner(owner);
+    if (window != nullptr) {
+        dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
+        // A window manager keeps a stay-on-top window above ordinary ones, its dialogs too
+        // only when they share the hint.
+        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    dialog->setWindowModality(Qt::ApplicationModal);
+}
+
+void keepFromMinimising(QWidget *window, const QEvent *event) {
+    if (event->type() != QEvent::WindowStateChange || !window->isMinimized())
+        return;
+    // After the state change has been handled, not inside it.
+    QTimer::singleShot(0, window, [window] {
+        if (window->isVisible())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    });
+}
+
+bool installQtTranslations(QCoreApplication &app, const QString &language) {
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_") + language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace qbx

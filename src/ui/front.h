@@ -1,0 +1,27 @@
+#pragma once
+
+class QCoreApplication;
+class QEvent;
+class QObject;
+class QString;
+class QWidget;
+
+namespace qbx {
+
+// The window a dialog asked for by `owner` belongs to: owner's window when it is shown and
+// takes input, else null (a disabled window would disable its dialogs too).
+QWidget *dialogOwner(QObject *owner);
+
+// Makes `dialog` a modal dialog of `owner`'s window, in front of it also when that window
+// stays on top of the others. A null owner leaves the dialog a top-level window.
+void keepInFront(QWidget *dialog, QWidget *owner);
+
+// Undoes a minimise of `window` reported by `event` (a window manager may offer one even
+// without the button): a window that keeps another disabled must stay in reach.
+void keepFromMinimising(QWidget *window, const QEvent *event);
+
+// Loads Qt's own translations of `language` ("pl") so that its dialogs speak it; false
+// when the system has none.
+bool installQtTranslations(QCoreApplication &app, const QString &language);
+
+} // namespace qbx
