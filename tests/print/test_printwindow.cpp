@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
@@ -15,9 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace qbx;
 using qbxtest::entrant;
@@ -458,6 +462,40 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(p.pageLayout().orientation(), before);
         p.setOutputFormat(QPrinter::NativeFormat);
+    }
+
+    // A full disk: the message gives the system's reason, the earlier file stays whole.
+    void fullDiskKeepsTheEarlierFile() {
+        entrant(groups, 1, 1, "Nowak");
+        const QString target = dir.filePath("full.pdf");
+        const QByteArray good = "%PDF-1.4 an earlier good report %%EOF\n";
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(good) == good.size());
+        earlier.close();
+        printers.installed = false;
+        printers.pdfChoices = {target};
+        dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Yes}; // save as PDF, replace it
+        currentGroup = 1;
+        w->CoWyswietlacDruk(1);
+        // Writes beyond 4 KiB fail as on a full disk (with EFBIG instead of ENOSPC).
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        w->SpeedButton0->click();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QCOMPARE(dialogs.messages.size(), 3);
+        const MessageRequest &failure = dialogs.messages.last();
+        QCOMPARE(failure.kind, DialogKind::Error);
+        QVERIFY2(failure.text.contains("File too large"), qPrintable(failure.text));
+        QVERIFY(printers.notices.isEmpty());
+        QCOMPARE(contents(target), good);
+        QCOMPARE(QDir(dir.path()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"full.pdf"}); // no temporary left behind
     }
 
     // With "Podgląd" down a report button shows its page; the window stays for the next
