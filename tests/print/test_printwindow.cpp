@@ -467,7 +467,8 @@ private slots:
     // A full disk: the message gives the system's reason, the earlier file stays whole.
     void fullDiskKeepsTheEarlierFile() {
         entrant(groups, 1, 1, "Nowak");
-        const QString target = dir.filePath("full.pdf");
+        QTemporaryDir folder;
+        const QString target = folder.filePath("full.pdf");
         const QByteArray good = "%PDF-1.4 an earlier good report %%EOF\n";
         QFile earlier(target);
         QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(good) == good.size());
@@ -494,7 +495,7 @@ private slots:
         QVERIFY2(failure.text.contains("File too large"), qPrintable(failure.text));
         QVERIFY(printers.notices.isEmpty());
         QCOMPARE(contents(target), good);
-        QCOMPARE(QDir(dir.path()).entryList({"*.pdf*"}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"full.pdf"}); // no temporary left behind
     }
 
