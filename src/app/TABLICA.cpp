@@ -632,17 +632,20 @@ void TForm1::openResultsFile() {
     repaint();
     resetGroups();
     setWindowTitle(openedFileCaption(fileName));
-    if (!readResultsFile(fileName)) {
+    const LoadResult loaded = loadClass(fileName);
+    if (!loaded.data) {
         platform_.show(
             {DialogKind::Error, readErrorMessage(fileName), DialogButtons::Yes, std::nullopt, {}});
         updateButtons(0);
         return;
     }
+    // The class is complete before the views see it; they read it from the table.
+    loadedClass_ = loaded.data;
+    groups = loadedClass_->groups;
     // The mode switch above already cleared the selection and chose group 1.
-    normaliseLoadedGroups();
     setActiveGroupTab(1);
     PageControl3Change();
-    Panel26->setCaption(QStringLiteral("QBX-") + takeClassName());
+    Panel26->setCaption(QStringLiteral("QBX-") + loadedClass_->className);
     updateButtons(0);
 }
 

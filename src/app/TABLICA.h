@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classdata.h"
 #include "config.h"
 #include "drukowanie.h"
 #include "jezPol.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 namespace qbx {
 
@@ -144,6 +146,8 @@ private:
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;
+    // The class the open command loaded last; replaced whole by the next open.
+    std::shared_ptr<const ClassData> loadedClass_;
 };
 
 // Colours of the competitor list rows.

@@ -1,5 +1,6 @@
 #include "reportcli.h"
 
+#include "classdata.h"
 #include "config.h"
 #include "formatting.h"
 #include "jezPol.h"
@@ -43,21 +44,29 @@ private:
     QTextStream &err_;
 };
 
+// One line on standard error: the viewer's message text, then the reason, if any.
+void reportLoadFailure(const QString &message, const QString &reason, QTextStream &err) {
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    err << "qbxreport: " << text.simplified();
+    if (!reason.isEmpty())
+        err << ": " << reason;
+    err << Qt::endl;
+}
+
 // Loads a results file the way the open command does: extension, read, normalise, name.
 bool loadResults(const QString &fileName, QString &className, QTextStream &err) {
-    const auto mode = workModeForExtension(fileName);
-    if (!mode) {
-        err << extensionErrorMessage(fileName) << Qt::endl;
+    const LoadResult loaded = loadClass(fileName);
+    if (!loaded.data) {
+        if (loaded.error == LoadError::Extension)
+            reportLoadFailure(extensionErrorMessage(fileName), QString(), err);
+        else
+            reportLoadFailure(readErrorMessage(fileName), loaded.reason, err);
         return false;
     }
-    workMode = *mode;
-    resetGroups();
-    if (!readResultsFile(fileName)) {
-        err << readErrorMessage(fileName) << Qt::endl;
-        return false;
-    }
-    normaliseLoadedGroups();
-    className = takeClassName();
+    workMode = loaded.data->workMode;
+    groups = loaded.data->groups;
+    className = loaded.data->className;
     return true;
 }
 

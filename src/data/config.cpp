@@ -3,9 +3,7 @@
 #include "fieldread.h"
 #include "record.h"
 #include "recordlayout.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "regularfile.h"
 
 #include <cstring>
 
@@ -70,19 +68,17 @@ bool readConfigurationFrom(const QString &path, QObject *sender, const Configura
     configRecords.fill(blank);
     bool loaded = false;
 
-    QFile file(path);
-    if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-        constexpr qint64 needed = qint64(layout::configRecordSize) * layout::configRecordCount;
-        if (file.size() >= needed) {
-            const QByteArray data = file.read(needed);
-            if (data.size() == needed) {
-                for (int i = 0; i < configRecordCount; ++i)
-                    configRecords[i] = decodeConfigRecord(QByteArrayView(data).sliced(
-                        qsizetype(i) * layout::configRecordSize, layout::configRecordSize));
-                loaded = true;
-            }
+    // Opened without blocking and checked through its descriptor, like a results file.
+    constexpr qint64 needed = qint64(layout::configRecordSize) * layout::configRecordCount;
+    const RegularFileRead read = readRegularFile(path, needed);
+    if (read.problem == RegularFileRead::None) {
+        if (read.bytes.size() == needed) {
+            for (int i = 0; i < configRecordCount; ++i)
+                configRecords[i] = decodeConfigRecord(
+                    QByteArrayView(read.bytes)
+                        .sliced(qsizetype(i) * layout::configRecordSize, layout::configRecordSize));
+            loaded = true;
         }
-        file.close();
         rebuildTransponderList();
         if (ports.printSize) {
             const std::int32_t size = configRecords[configPrintSizeEntry].value;

@@ -2,19 +2,11 @@
 
 #include "fieldread.h"
 #include "recordlayout.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "regularfile.h"
 
 #include <cstring>
 
 namespace qbx {
-
-namespace {
-
-const QString prefixLetters = QStringLiteral("QBX-");
-
-} // namespace
 
 std::optional<WorkMode> workModeForExtension(const QString &fileName) {
     const qsizetype lastSeparator = std::max(
@@ -62,6 +54,10 @@ void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
 }
 
 bool decodeTable(QByteArrayView data) {
+    return decodeTable(data, groups);
+}
+
+bool decodeTable(QByteArrayView data, GroupTable &groups) {
     if (data.size() < layout::fileSize)
         return false;
     for (int g = 0; g < loadedGroups; ++g)
@@ -73,39 +69,17 @@ bool decodeTable(QByteArrayView data) {
 }
 
 bool readResultsFile(const QString &fileName) {
-    // Devices, pipes and directories are no results files; opening a pipe would block.
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // The whole table is read before anything is replaced, so a short file changes nothing.
-    const QByteArray data = file.read(layout::fileSize);
-    file.close();
-    return decodeTable(data);
+    const RegularFileRead read = readRegularFile(fileName, layout::fileSize);
+    return read.problem == RegularFileRead::None && decodeTable(read.bytes);
 }
 
 void normaliseLoadedGroups() {
-    for (int g = 0; g < loadedGroups; ++g) {
-        for (int s = 1; s < slotCount; ++s)
-            markEmptySlot(groups[g][s]);
-        std::int32_t &p = groups[g][0].heatProgress;
-        if (p & 4)
-            p = (p & 0xF8) + 8; // a finished heat is closed
-        p &= 0xFFFC;            // no heat waits for its start after a load
-    }
+    normaliseGroups(groups);
 }
 
 QString takeClassName() {
-    QByteArray name = trimmedBytes(groups[0][0].firstName.bytes());
-    if (name.startsWith(prefixLetters.left(2).toLatin1())) {
-        if (name.size() > prefixLetters.size())
-            name.remove(0, prefixLetters.size());
-        const QByteArray stored = trimmedBytes(name).left(32);
-        for (int g = 0; g < loadedGroups; ++g)
-            groups[g][0].firstName.assign(stored);
-    }
-    return decodeCp1250(name);
+    return takeClassName(groups);
 }
 
 QString readErrorMessage(const QString &fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classdata.h"
 #include "record.h"
 
 #include <QByteArrayView>
@@ -19,6 +20,7 @@ void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 
 // Decodes the first 112 records of a table into groups 0..6; a table shorter than that
 // leaves them untouched and gives false.
+bool decodeTable(QByteArrayView data, GroupTable &groups);
 bool decodeTable(QByteArrayView data);
 
 // Reads the first 112 records into groups 0..6. A file that cannot be opened or is

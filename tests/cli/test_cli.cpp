@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,9 @@ private slots:
         QVERIFY(dir.isValid());
         config = dir.filePath("konfig.da0");
         QVERIFY(gen::writeFile(config, gen::encodeConfig(gen::sampleConfig())));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.daV")).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir("folder.daH"));
+        QVERIFY(gen::writeFile(dir.filePath("short.daO"), QByteArray(4000, '\0')));
     }
 
     void listShowsTheBoardCells() {
@@ -162,9 +166,21 @@ private slots:
         QTest::newRow("extension")
             << QStringList{"--list", "x.DAV"} << 1
             << QString::fromUtf8(
-                   " Błęd rozszeżenia pliku x.DAV\r\n\r\n Dane z pliku nie są wczytane. ");
-        QTest::newRow("missing") << QStringList{"--list", "/nonexistent/a.daO"} << 1
-                                 << QString("Blad odczytu /nonexistent/a.daO");
+                   "qbxreport: Błęd rozszeżenia pliku x.DAV Dane z pliku nie są wczytane.\n");
+        QTest::newRow("missing")
+            << QStringList{"--list", "/nonexistent/a.daO"} << 1
+            << QString("qbxreport: Blad odczytu /nonexistent/a.daO: No such file or directory\n");
+        // Neither blocks: the file is checked through what was opened.
+        QTest::newRow("pipe") << QStringList{"--list", dir.filePath("pipe.daV")} << 1
+                              << QString("qbxreport: Blad odczytu " + dir.filePath("pipe.daV") +
+                                         ": it is not a regular file\n");
+        QTest::newRow("folder") << QStringList{"--list", dir.filePath("folder.daH")} << 1
+                                << QString("qbxreport: Blad odczytu " + dir.filePath("folder.daH") +
+                                           ": it is a folder\n");
+        QTest::newRow("too short")
+            << QStringList{"--list", dir.filePath("short.daO")} << 1
+            << QString("qbxreport: Blad odczytu " + dir.filePath("short.daO") +
+                       ": 4000 bytes, a results file has 404096\n");
         QTest::newRow("no action") << QStringList{"a.daV"} << 2 << QString();
         QTest::newRow("two files") << QStringList{"--list", "a.daV", "b.daV"} << 2 << QString();
         QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();

@@ -1,4 +1,5 @@
 #include "channels.h"
+#include "classdata.h"
 #include "config.h"
 #include "record.h"
 #include "resultsfile.h"
@@ -17,6 +18,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace qbx;
 
@@ -80,6 +83,8 @@ QByteArray configBytes(int records, const QMap<int, qint32> &values) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(qbx::LoadError)
 
 class TestData : public QObject {
     Q_OBJECT
@@ -217,6 +222,58 @@ private slots:
         QVERIFY(!readResultsFile(path));
         QCOMPARE(groups[2][5].surname.text(), QString("Nowak"));
         QCOMPARE(groups[2][5].status[0], 3);
+    }
+
+    // A fresh class carries what the table would hold after the open command, and the file.
+    void loadClassBuildsTheWholeClass() {
+        QTemporaryDir dir;
+        QByteArray bytes = fileOf(112);
+        const QString path = writeFile(dir, "k.daH", bytes);
+        const LoadResult loaded = loadClass(path);
+        QVERIFY(loaded.data);
+        QCOMPARE(loaded.error, LoadError::None);
+        const ClassData &c = *loaded.data;
+        QCOMPARE(c.workMode, std::int32_t(ModeH));
+        QCOMPARE(c.path, path);
+        QCOMPARE(c.size, bytes.size());
+        QCOMPARE(c.modified, QFileInfo(path).lastModified());
+        QVERIFY(c.readAt.isValid());
+        resetGroups();
+        QVERIFY(readResultsFile(path));
+        normaliseLoadedGroups();
+        QCOMPARE(c.className, takeClassName());
+        for (int g = 0; g < groupCount; ++g)
+            for (int s = 0; s < slotCount; ++s)
+                QVERIFY(std::memcmp(&c.groups[g][s], &groups[g][s], sizeof(CompetitorRecord)) == 0);
+    }
+
+    void loadClassSaysWhy_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind"); // 0 file of 100 bytes, 1 folder, 2 pipe, 3 missing
+        QTest::addColumn<LoadError>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("extension") << "a.dav" << 0 << LoadError::Extension << "extension";
+        QTest::newRow("short") << "a.daV" << 0 << LoadError::TooShort << "100 bytes";
+        QTest::newRow("folder") << "a.daO" << 1 << LoadError::NotRegularFile << "folder";
+        QTest::newRow("pipe") << "a.daH" << 2 << LoadError::NotRegularFile << "regular";
+        QTest::newRow("missing") << "a.daV" << 3 << LoadError::CannotOpen << "No such file";
+    }
+    void loadClassSaysWhy() {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (kind == 0)
+            writeFile(dir, name, QByteArray(100, 'x'));
+        else if (kind == 1)
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        else if (kind == 2)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const LoadResult loaded = loadClass(path);
+        QVERIFY(!loaded.data);
+        QTEST(loaded.error, "error");
+        QFETCH(QString, reason);
+        QVERIFY2(loaded.reason.contains(reason), qPrintable(loaded.reason));
     }
 
     void readingNeverWritesTheFile() {

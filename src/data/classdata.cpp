@@ -1,0 +1,80 @@
+#include "classdata.h"
+
+#include "codepage.h"
+#include "recordlayout.h"
+#include "resultsfile.h"
+
+#include "regularfile.h"
+#include "shortstring.h"
+
+#include <QCoreApplication>
+
+namespace qbx {
+
+namespace {
+
+const QByteArray prefixLetters = QByteArrayLiteral("QBX-");
+
+} // namespace
+
+LoadResult loadClass(const QString &path) {
+    LoadResult result;
+    const std::optional<WorkMode> mode = workModeForExtension(path);
+    if (!mode) {
+        result.error = LoadError::Extension;
+        result.reason =
+            QCoreApplication::translate("qbx", "the extension is not .daV, .daO or .daH");
+        return result;
+    }
+    const RegularFileRead read = readRegularFile(path, layout::fileSize);
+    if (read.problem != RegularFileRead::None) {
+        result.error = read.problem == RegularFileRead::NotRegularFile ? LoadError::NotRegularFile
+                                                                       : LoadError::CannotOpen;
+        result.reason = read.reason;
+        return result;
+    }
+    if (read.bytes.size() < layout::fileSize) {
+        result.error = LoadError::TooShort;
+        result.reason = QCoreApplication::translate("qbx", "%1 bytes, a results file has %2")
+                            .arg(read.size)
+                            .arg(layout::fileSize);
+        return result;
+    }
+    // Built whole before anyone sees it.
+    auto data = std::make_shared<ClassData>();
+    data->workMode = *mode;
+    decodeTable(read.bytes, data->groups);
+    normaliseGroups(data->groups);
+    data->className = takeClassName(data->groups);
+    data->path = path;
+    data->size = read.size;
+    data->modified = read.modified;
+    data->readAt = QDateTime::currentDateTime();
+    result.data = std::move(data);
+    return result;
+}
+
+void normaliseGroups(GroupTable &groups) {
+    for (int g = 0; g < loadedGroups; ++g) {
+        for (int s = 1; s < slotCount; ++s)
+            markEmptySlot(groups[g][s]);
+        std::int32_t &p = groups[g][0].heatProgress;
+        if (p & 4)
+            p = (p & 0xF8) + 8; // a finished heat is closed
+        p &= 0xFFFC;            // no heat waits for its start after a load
+    }
+}
+
+QString takeClassName(GroupTable &groups) {
+    QByteArray name = trimmedBytes(groups[0][0].firstName.bytes());
+    if (name.startsWith(prefixLetters.left(2))) {
+        if (name.size() > prefixLetters.size())
+            name.remove(0, prefixLetters.size());
+        const QByteArray stored = trimmedBytes(name).left(32);
+        for (int g = 0; g < loadedGroups; ++g)
+            groups[g][0].firstName.assign(stored);
+    }
+    return decodeCp1250(name);
+}
+
+} // namespace qbx

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "record.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace qbx {
+
+using GroupTable = std::array<Group, groupCount>;
+
+// One loaded class as a value: what a results file held when it was read, normalised, with
+// its class name. Built whole by loadClass and never changed afterwards, so that a view, a
+// ranking or a report always sees one complete version.
+struct ClassData {
+    std::int32_t workMode = ModeV;
+    GroupTable groups{};
+    QString className; // without "QBX-", as the main window shows it after that prefix
+    QString path;
+    qint64 size = 0;
+    QDateTime modified;
+    QDateTime readAt;
+};
+
+// Why a results file was not loaded.
+enum class LoadError { None, Extension, NotRegularFile, CannotOpen, TooShort };
+
+struct LoadResult {
+    std::shared_ptr<const ClassData> data; // null when the file was not loaded
+    LoadError error = LoadError::None;
+    QString reason; // the system's reason, or what was found instead of a results file
+};
+
+// Reads a results file into a fresh ClassData: the work mode from the extension, the first
+// 112 records, the normalisation (empty slots, closed heats) and the class name. The file is
+// opened without blocking and checked through its descriptor, so a name that turns into a
+// pipe or a device between look and open cannot hang the program. Read-only.
+LoadResult loadClass(const QString &path);
+
+// Marks empty slots and closes finished heats of groups 0..6 after a read.
+void normaliseGroups(GroupTable &groups);
+// The class name of the final group's header; a name starting "QB" loses its "QBX-" and is
+// written, trimmed, to every loaded group's header.
+QString takeClassName(GroupTable &groups);
+
+} // namespace qbx

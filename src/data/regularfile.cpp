@@ -1,0 +1,72 @@
+#include "regularfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qbx {
+
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
+    RegularFileRead read;
+    const auto fail = [&read](RegularFileRead::Problem problem, const QString &reason) {
+        read.problem = problem;
+        read.reason = reason;
+        read.bytes.clear();
+        return read;
+    };
+    Descriptor file;
+    // Without blocking: opening a pipe would otherwise wait for a writer for good.
+    file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0)
+        return fail(RegularFileRead::CannotOpen, systemReason(errno));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        return fail(RegularFileRead::CannotOpen, systemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        return fail(RegularFileRead::NotRegularFile,
+                    S_ISDIR(st.st_mode)
+                        ? QCoreApplication::translate("qbx", "it is a folder")
+                        : QCoreApplication::translate("qbx", "it is not a regular file"));
+    read.size = st.st_size;
+    read.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                   st.st_mtim.tv_nsec / 1000000);
+    read.bytes.resize(qsizetype(std::max<qint64>(0, std::min<qint64>(maxBytes, st.st_size))));
+    qsizetype got = 0;
+    while (got < read.bytes.size()) {
+        const ssize_t n = ::read(file.fd, read.bytes.data() + got, size_t(read.bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(RegularFileRead::CannotOpen, systemReason(errno));
+        if (n == 0)
+            break; // shorter than it said: it shrank meanwhile
+        got += n;
+    }
+    read.bytes.truncate(got);
+    return read;
+}
+
+} // namespace qbx
