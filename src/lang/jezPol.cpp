@@ -70,7 +70,8 @@ bool polishLanguageDown = false;
 
 const std::vector<PrintTextEntry> &polishPrintTexts() {
     // Lengths and word columns are part of the texts: the reports print them in a
-    // fixed-pitch font above their columns.
+    // fixed-pitch font above their columns, so each stays one literal on one line.
+    // clang-format off
     static const std::vector<PrintTextEntry> table = {
         {16, u"Data i godzina rozpoczęcia wyścigu :     ?"},
         {17, u"Data i godzina rozpoczęcia wyścigu : "},
@@ -112,6 +113,7 @@ const std::vector<PrintTextEntry> &polishPrintTexts() {
         {1070, u"dyskwalifikacja"},
         {1071, u"dyskwal."},
     };
+    // clang-format on
     return table;
 }
 

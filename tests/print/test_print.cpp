@@ -1,7 +1,7 @@
 #include "fixtures.h"
-#include "printfixtures.h"
 #include "jezPol.h"
 #include "pageframe.h"
+#include "printfixtures.h"
 #include "qtcanvas.h"
 #include "recordingcanvas.h"
 #include "reports.h"
@@ -16,9 +16,9 @@
 #include <map>
 
 using namespace qbx;
-using qbxtest::freshTables;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
+using qbxtest::freshTables;
 using qbxtest::seconds;
 
 namespace {
