@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     file.close();
 
     QuietDialogs dialogs;
-    readConfigurationFrom(path, nullptr, ConfigurationPorts{nullptr, &dialogs});
+    const ConfigurationRead read = readConfigurationFile(path);
+    useConfiguration(read.configuration);
+    if (!read.loaded)
+        reportMissingConfiguration(dialogs);
     if (transponderList.isEmpty())
         std::abort(); // the blank item is always there
 

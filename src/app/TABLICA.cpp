@@ -401,7 +401,7 @@ void TForm1::ZegarWysTimer() {
         Panel4->raise();
         break;
     case 3:
-        readConfiguration(ZegarWys, ConfigurationPorts{printWindow, &platform_});
+        readConfigurationStep();
         break;
     case 4:
         SpeedButton27Click();
@@ -589,6 +589,16 @@ void TForm1::WyswietlWyniki(int group, int heat, bool force) {
         for (int k = 0; k < 8; ++k)
             resultGrid[r][k]->setCaption(board.cells[r][k]);
     Panel25->setCaption(board.title);
+}
+
+void TForm1::readConfigurationStep() {
+    const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+    useConfiguration(read.configuration);
+    // The print window takes the stored size through its own size buttons.
+    if (printWindow && read.configuration.printSize)
+        printWindow->applyConfiguredPrintSize(*read.configuration.printSize);
+    if (!read.loaded)
+        reportMissingConfiguration(platform_);
 }
 
 void TForm1::SpeedButton51Click() {

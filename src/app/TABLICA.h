@@ -137,6 +137,8 @@ private:
     void buildResultGrid();
     void setWorkMode(int mode, SpeedButton *down);
     void shutDown();
+    // Start-up step 3: konfig.da0, its transponders and print size.
+    void readConfigurationStep();
     void showRows();
     std::array<Panel *, 4> heatPanels() const;
 

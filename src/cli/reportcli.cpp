@@ -423,8 +423,11 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
             return exitFailure;
         }
     }
-    const bool configurationRead =
-        readConfigurationFrom(configPath, nullptr, ConfigurationPorts{nullptr, &dialogs});
+    const ConfigurationRead configuration = readConfigurationFile(configPath);
+    useConfiguration(configuration.configuration);
+    if (!configuration.loaded)
+        reportMissingConfiguration(dialogs);
+    const bool configurationRead = configuration.loaded;
 
     QString className;
     if (!loadResults(files.first(), className, err))

@@ -16,21 +16,15 @@ namespace {
 
 const QString blankItem = QString(12, u' ');
 
-// The list with only its blank item 0.
-void clearTransponderList() {
-    transponderList.clear();
-    transponderList.append(blankItem);
-}
-
-void rebuildTransponderList() {
-    clearTransponderList();
-    for (const auto &[list, base] : {std::pair{u'A', 100}, std::pair{u'B', 130}})
+QStringList transpondersOf(const std::array<ConfigRecord, configRecordCount> &records) {
+    QStringList list{blankItem};
+    for (const auto &[letter, base] : {std::pair{u'A', 100}, std::pair{u'B', 130}})
         for (int i = 1; i <= 20; ++i) {
-            const std::int32_t v = configRecords[base + i].value;
+            const std::int32_t v = records[base + i].value;
             if (v > 0)
-                transponderList.append(QString(list) + QString::number(i) + u' ' +
-                                       QString::number(v));
+                list.append(QString(letter) + QString::number(i) + u' ' + QString::number(v));
         }
+    return list;
 }
 
 ConfigRecord decodeConfigRecord(QByteArrayView b) {
@@ -58,47 +52,42 @@ QString missingConfigurationText() {
            QStringLiteral("           lub błąd tego zbioru    ");
 }
 
-bool readConfiguration(QObject *sender, const ConfigurationPorts &ports) {
-    return readConfigurationFrom(defaultConfigPath(), sender, ports);
-}
-
-bool readConfigurationFrom(const QString &path, QObject *sender, const ConfigurationPorts &ports) {
+ConfigurationRead readConfigurationFile(const QString &path) {
+    ConfigurationRead read;
+    Configuration &c = read.configuration;
     ConfigRecord blank;
     blank.text.assign(QByteArray(32, ' '));
-    configRecords.fill(blank);
-    bool loaded = false;
+    c.records.fill(blank);
 
-    // Opened without blocking and checked through its descriptor, like a results file.
     constexpr qint64 needed = qint64(layout::configRecordSize) * layout::configRecordCount;
-    const RegularFileRead read = readRegularFile(path, needed);
-    if (read.problem == RegularFileRead::None) {
-        if (read.bytes.size() == needed) {
+    const RegularFileRead file = readRegularFile(path, needed);
+    if (file.problem == RegularFileRead::None) {
+        if (file.bytes.size() == needed) {
             for (int i = 0; i < configRecordCount; ++i)
-                configRecords[i] = decodeConfigRecord(
-                    QByteArrayView(read.bytes)
+                c.records[i] = decodeConfigRecord(
+                    QByteArrayView(file.bytes)
                         .sliced(qsizetype(i) * layout::configRecordSize, layout::configRecordSize));
-            loaded = true;
+            read.loaded = true;
         }
-        rebuildTransponderList();
-        if (ports.printSize) {
-            const std::int32_t size = configRecords[configPrintSizeEntry].value;
-            if (size == printSizeSmall)
-                ports.printSize->selectSmallPrintSize(sender);
-            else if (size == printSizeNormal)
-                ports.printSize->selectNormalPrintSize(sender);
-        }
+        const std::int32_t size = c.records[configPrintSizeEntry].value;
+        if (size == printSizeSmall)
+            c.printSize = ConfiguredPrintSize::Small;
+        else if (size == printSizeNormal)
+            c.printSize = ConfiguredPrintSize::Normal;
     }
+    // A configuration that was not read offers no transponders.
+    c.transponders = read.loaded ? transpondersOf(c.records) : QStringList{blankItem};
+    return read;
+}
 
-    if (!loaded) {
-        if (ports.dialogs)
-            ports.dialogs->show({DialogKind::Warning,
-                                 missingConfigurationText(),
-                                 DialogButtons::Ok,
-                                 QPoint(480, 200),
-                                 {}});
-        clearTransponderList();
-    }
-    return loaded;
+void useConfiguration(const Configuration &configuration) {
+    configRecords = configuration.records;
+    transponderList = configuration.transponders;
+}
+
+void reportMissingConfiguration(MessageDialogs &dialogs) {
+    dialogs.show(
+        {DialogKind::Warning, missingConfigurationText(), DialogButtons::Ok, QPoint(480, 200), {}});
 }
 
 } // namespace qbx

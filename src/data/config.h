@@ -4,11 +4,11 @@
 #include "recordlayout.h"
 #include "shortstring.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qbx {
 
@@ -27,27 +27,33 @@ extern std::array<ConfigRecord, configRecordCount> configRecords;
 // Item i is the text of transponder index i; item 0 is 12 blanks.
 extern QStringList transponderList;
 
-// Where the print size found in the configuration goes: the print window's
-// size buttons (small = RadioButton2Click, normal = RadioButton1Click).
-class PrintSizeTarget {
-public:
-    virtual ~PrintSizeTarget() = default;
-    virtual void selectSmallPrintSize(QObject *sender) = 0;
-    virtual void selectNormalPrintSize(QObject *sender) = 0;
+// The print size entry 50 asks for: small (0) or normal (255).
+enum class ConfiguredPrintSize { Small, Normal };
+
+// konfig.da0 as a value.
+struct Configuration {
+    std::array<ConfigRecord, configRecordCount> records{}; // blank records when not read
+    QStringList transponders; // item i: transponder index i; item 0 is 12 blanks
+    // What the file's entry 50 asks for; none when the file could not be opened or holds
+    // another value. A file too short to be read still asks for small (its blanks say 0).
+    std::optional<ConfiguredPrintSize> printSize;
 };
 
-struct ConfigurationPorts {
-    PrintSizeTarget *printSize = nullptr; // may be absent (command line)
-    MessageDialogs *dialogs = nullptr;
+struct ConfigurationRead {
+    Configuration configuration;
+    bool loaded = false; // the file was there and held all 201 records
 };
 
 QString configFileName();    // "konfig.da0"
 QString defaultConfigPath(); // in programDir
 QString missingConfigurationText();
 
-// Reads konfig.da0 from programDir (never writes it), rebuilds transponderList and
-// applies the print size. Returns whether the file was read.
-bool readConfiguration(QObject *sender, const ConfigurationPorts &ports);
-bool readConfigurationFrom(const QString &path, QObject *sender, const ConfigurationPorts &ports);
+// Reads a configuration file; never writes it. The file is opened without blocking and
+// checked through its descriptor.
+ConfigurationRead readConfigurationFile(const QString &path);
+// Makes `configuration` the one the program works with (configRecords, transponderList).
+void useConfiguration(const Configuration &configuration);
+// The warning for a configuration that was not read.
+void reportMissingConfiguration(MessageDialogs &dialogs);
 
 } // namespace qbx

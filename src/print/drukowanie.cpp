@@ -219,6 +219,13 @@ void Tdruk::choosePrintSize(PrintSize size) {
     configRecords[configPrintSizeEntry].value = normal ? printSizeNormal : printSizeSmall;
 }
 
+void Tdruk::applyConfiguredPrintSize(ConfiguredPrintSize size) {
+    if (size == ConfiguredPrintSize::Small)
+        RadioButton2Click(nullptr);
+    else
+        RadioButton1Click(nullptr);
+}
+
 void Tdruk::RadioButton1Click(QObject *) {
     choosePrintSize(PrintSize::Normal);
 }

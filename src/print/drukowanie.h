@@ -24,7 +24,7 @@ namespace qbx {
 
 // The print window: offers the reports that suit a group, keeps the comment lines and
 // the print size, and prints one page per report button.
-class Tdruk : public QWidget, public PrintSizeTarget, public CaptionHolder {
+class Tdruk : public QWidget, public CaptionHolder {
     Q_OBJECT
 
 public:
@@ -52,8 +52,8 @@ public:
     void RadioButton1Click(QObject *sender = nullptr);
     void RadioButton2Click(QObject *sender = nullptr);
 
-    void selectSmallPrintSize(QObject *sender) override { RadioButton2Click(sender); }
-    void selectNormalPrintSize(QObject *sender) override { RadioButton1Click(sender); }
+    // The size the configuration asks for, through the size buttons' handlers.
+    void applyConfiguredPrintSize(ConfiguredPrintSize size);
     void applyCaption(const CaptionEntry &entry) override;
 
     PrintSize printSize() const { return printSize_; }

@@ -551,7 +551,9 @@ private slots:
         QVERIFY(config.setFileTime(oldStamp, QFileDevice::FileModificationTime));
         config.close();
         configBefore_ = snapshot(configPath_);
-        QVERIFY(readConfigurationFrom(configPath_, nullptr, {}));
+        const ConfigurationRead read = readConfigurationFile(configPath_);
+        QVERIFY(read.loaded);
+        useConfiguration(read.configuration);
         QCOMPARE(transponderList.size(), gen::transponderItemCount(gen::sampleConfig()) + 1);
         addCases();
         for (WorkMode mode : {ModeV, ModeO, ModeH}) {

@@ -62,17 +62,20 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-struct RecordingPorts : PrintSizeTarget, MessageDialogs {
-    QStringList calls;
+struct RecordingDialogs : MessageDialogs {
     QList<MessageRequest> messages;
-    void selectSmallPrintSize(QObject *) override { calls << "small"; }
-    void selectNormalPrintSize(QObject *) override { calls << "normal"; }
     DialogAnswer show(const MessageRequest &r) override {
         messages << r;
         return DialogAnswer::Ok;
     }
-    ConfigurationPorts ports() { return {this, this}; }
 };
+
+// The print size a configuration asks for, as the old callbacks named it.
+QStringList sizeCalls(const Configuration &c) {
+    if (!c.printSize)
+        return {};
+    return {*c.printSize == ConfiguredPrintSize::Small ? "small" : "normal"};
+}
 
 QByteArray configBytes(int records, const QMap<int, qint32> &values) {
     QByteArray out(records * 40, '\0');
@@ -424,11 +427,14 @@ private slots:
             205, {{50, printSize}, {101, 101}, {105, 205}, {102, -3}, {132, 300}, {200, 7}});
         writeFile(dir, "konfig.da0", bytes);
         programDir = dir.path();
-        RecordingPorts ports;
-        QVERIFY(readConfiguration(nullptr, ports.ports()));
-        QCOMPARE(ports.calls, applied);
-        QVERIFY(ports.messages.isEmpty());
-        QCOMPARE(transponderList, (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
+        const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+        QVERIFY(read.loaded);
+        QCOMPARE(sizeCalls(read.configuration), applied);
+        QCOMPARE(read.configuration.transponders,
+                 (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
+        QCOMPARE(read.configuration.records[200].value, 7);
+        useConfiguration(read.configuration);
+        QCOMPARE(transponderList, read.configuration.transponders);
         QCOMPARE(configRecords[200].value, 7);
         QFile f(dir.filePath("konfig.da0"));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -449,11 +455,14 @@ private slots:
         if (records >= 0)
             writeFile(dir, "konfig.da0", configBytes(records, {{50, 255}, {101, 101}}));
         programDir = dir.path();
-        RecordingPorts ports;
-        QVERIFY(!readConfiguration(nullptr, ports.ports()));
-        QCOMPARE(ports.calls, applied);
-        QCOMPARE(ports.messages.size(), 1);
-        const MessageRequest &m = ports.messages.first();
+        const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+        QVERIFY(!read.loaded);
+        QCOMPARE(sizeCalls(read.configuration), applied);
+        useConfiguration(read.configuration);
+        RecordingDialogs dialogs;
+        reportMissingConfiguration(dialogs);
+        QCOMPARE(dialogs.messages.size(), 1);
+        const MessageRequest &m = dialogs.messages.first();
         QCOMPARE(m.kind, DialogKind::Warning);
         QCOMPARE(m.buttons, DialogButtons::Ok);
         QCOMPARE(m.position, std::optional<QPoint>(QPoint(480, 200)));

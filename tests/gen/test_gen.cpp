@@ -42,13 +42,6 @@ int slotLimit(WorkMode mode, int group) {
     return mode == ModeV ? (group == 0 ? 12 : 15) : mode == ModeO ? 10 : 8;
 }
 
-struct PrintSizeProbe : PrintSizeTarget {
-    int small = 0;
-    int normal = 0;
-    void selectSmallPrintSize(QObject *) override { ++small; }
-    void selectNormalPrintSize(QObject *) override { ++normal; }
-};
-
 } // namespace
 
 class TestGen : public QObject {
@@ -264,12 +257,13 @@ void TestGen::viewerReadsTheSampleSet() {
         QVERIFY(groups[0][1].isPresent()); // a sample always has a final with results
     }
 
-    PrintSizeProbe probe;
-    QVERIFY(readConfigurationFrom(dir.filePath(QStringLiteral("konfig.da0")), nullptr,
-                                  {&probe, nullptr}));
-    QCOMPARE(probe.normal, 1);
-    QCOMPARE(transponderList.size(), 1 + gen::transponderItemCount(gen::sampleConfig()));
-    QCOMPARE(transponderList.at(1), QStringLiteral("A1 2117"));
+    const ConfigurationRead read =
+        readConfigurationFile(dir.filePath(QStringLiteral("konfig.da0")));
+    QVERIFY(read.loaded);
+    QCOMPARE(read.configuration.printSize, std::optional(ConfiguredPrintSize::Normal));
+    const QStringList &transponders = read.configuration.transponders;
+    QCOMPARE(transponders.size(), 1 + gen::transponderItemCount(gen::sampleConfig()));
+    QCOMPARE(transponders.at(1), QStringLiteral("A1 2117"));
 }
 
 QBX_TEST_CLASS(TestGen)

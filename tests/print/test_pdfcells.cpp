@@ -231,7 +231,9 @@ private slots:
         QVERIFY(readResultsFile(file));
         normaliseLoadedGroups();
         takeClassName();
-        QVERIFY(readConfigurationFrom(config, nullptr, ConfigurationPorts{}));
+        const ConfigurationRead read = readConfigurationFile(config);
+        QVERIFY(read.loaded);
+        useConfiguration(read.configuration);
         polishLanguageDown = true;
         PrintSettings settings;
         if (configRecords[configPrintSizeEntry].value == printSizeSmall)

@@ -250,9 +250,9 @@ private slots:
         QVERIFY(w->edits[1]->isVisible() && w->Button4->isEnabled());
         QCOMPARE(w->edits[1]->text(), QString("zostaje"));
         // The configuration applies its size through the same handlers.
-        w->selectSmallPrintSize(nullptr);
+        w->applyConfiguredPrintSize(ConfiguredPrintSize::Small);
         QVERIFY(w->RadioButton2->isChecked());
-        w->selectNormalPrintSize(nullptr);
+        w->applyConfiguredPrintSize(ConfiguredPrintSize::Normal);
         QVERIFY(w->RadioButton1->isChecked());
     }
 
