@@ -28,9 +28,9 @@ ListRowCells listRowCells(int group, int row) {
     cells.fill(QStringLiteral(" "));
     if (!validGroup(group) || row < 1 || row >= slotCount)
         return cells;
-    CompetitorRecord &r = groups[group][row];
-    markEmptySlot(r);
-    if (r.status[0] == statusEmpty)
+    // Empty slots were marked when the class was loaded; a view only reads.
+    const CompetitorRecord &r = groups[group][row];
+    if (r.status[0] == statusEmpty || r.surname.isBlank())
         return cells;
     const QString blank = QStringLiteral(" ");
     cells[0] = QString::number(row);

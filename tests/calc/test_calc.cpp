@@ -284,12 +284,12 @@ private slots:
         r.frequency[0] = 400;
         QCOMPARE(listRowCells(2, 3)[4], QString(" "));
 
-        // A blank surname empties the slot, stored results or not.
+        // A blank surname empties the slot, stored results or not; drawing it writes nothing.
         r.surname.assign("   ");
         ListRowCells empty;
         empty.fill(" ");
         QCOMPARE(listRowCells(2, 3), empty);
-        QCOMPARE(r.status[0], statusEmpty);
+        QCOMPARE(r.status[0], 0);
         QCOMPARE(listRowCells(2, 16), empty);
     }
 
