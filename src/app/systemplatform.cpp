@@ -1,5 +1,7 @@
 #include "systemplatform.h"
 
+#include "front.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDir>
@@ -92,6 +94,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
     // Qt's own dialog: the desktop's native one may need services that are not there
     // (a portal, a plain X server) and then fails to open.
     QFileDialog dialog(dialogParent_, QStringLiteral("Otwórz plik wyników"));
+    keepInFront(&dialog, dialogParent_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filter.split(QStringLiteral(";;")));

@@ -1,11 +1,14 @@
 #include "front.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace qbx {
 
@@ -17,15 +20,27 @@ QWidget *dialogOwner(QObject *owner) {
     return window->isVisible() && window->isEnabled() ? window : nullptr;
 }
 
+namespace {
+
+// A modal dialog blocks every window of the program, so it must not hide behind one that
+// stays on top of the others (the detail and print windows do).
+bool anotherWindowStaysOnTop(const QWidget *dialog) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [dialog](const QWidget *w) {
+        return w != dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+} // namespace
+
 void keepInFront(QWidget *dialog, QWidget *owner) {
     QWidget *window = dialogOwner(owner);
-    if (window != nullptr) {
+    if (window != nullptr)
         dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
-        // A window manager keeps a stay-on-top window above ordinary ones, its dialogs too
-        // only when they share the hint.
-        if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
+    // A window manager keeps a stay-on-top window above ordinary ones, its dialogs too
+    // only when they share the hint.
+    if (anotherWindowStaysOnTop(dialog))
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog->setWindowModality(Qt::ApplicationModal);
 }
 

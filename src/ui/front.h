@@ -12,8 +12,9 @@ namespace qbx {
 // takes input, else null (a disabled window would disable its dialogs too).
 QWidget *dialogOwner(QObject *owner);
 
-// Makes `dialog` a modal dialog of `owner`'s window, in front of it also when that window
-// stays on top of the others. A null owner leaves the dialog a top-level window.
+// Makes `dialog` a modal dialog of `owner`'s window, in front of it and of every window of
+// the program that stays on top of the others. A null owner leaves the dialog a top-level
+// window.
 void keepInFront(QWidget *dialog, QWidget *owner);
 
 // Undoes a minimise of `window` reported by `event` (a window manager may offer one even

@@ -72,8 +72,7 @@ QMessageBox::StandardButtons buttonsFor(DialogButtons buttons) {
 
 DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     MessageBox box(request.owner ? nullptr : parent_);
-    if (request.owner)
-        keepInFront(&box, qobject_cast<QWidget *>(request.owner));
+    keepInFront(&box, request.owner ? qobject_cast<QWidget *>(request.owner) : parent_);
     box.setIcon(iconFor(request.kind));
     box.setWindowTitle(request.title.isEmpty() ? titleFor(request.kind) : request.title);
     // The texts are laid out with blanks; plain text keeps every one of them.

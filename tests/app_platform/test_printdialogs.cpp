@@ -78,6 +78,16 @@ private slots:
         QVERIFY(onTop);
         QCOMPARE(modality, Qt::ApplicationModal);
 
+        // Asked by no window, it still shows above the one that stays on top.
+        onTop = false;
+        whenModal<QDialog>(look);
+        qbx::QtMessageDialogs(nullptr).show({qbx::DialogKind::Information,
+                                             QStringLiteral("!"),
+                                             qbx::DialogButtons::Ok,
+                                             std::nullopt,
+                                             {}});
+        QVERIFY(onTop);
+
         parent = nullptr;
         whenModal<QDialog>(look);
         QCOMPARE(printers.choosePdfFile(owner.get(), dir.filePath("a.pdf")), std::nullopt);
