@@ -2,6 +2,7 @@
 // the same run, so that the ratios hold on a busy machine. A table of the figures, their
 // ratios and goals follows the benchmark output.
 
+#include "classdata.h"
 #include "generator.h"
 #include "jezPol.h"
 #include "qtcanvas.h"
@@ -37,6 +38,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -74,8 +76,8 @@ bool writeClassFiles(QString &error) {
     return true;
 }
 
-// Loads a class the way the open command does.
-bool loadClass(int mode) {
+// Loads a class into the process-wide tables, which the reports print from.
+bool loadTables(int mode) {
     workMode = mode;
     resetGroups();
     if (!readResultsFile(workspace->classFiles.at(mode)))
@@ -118,39 +120,77 @@ void plainRead(benchmark::State &state) {
 
 // ---- Ranking ----
 
+// A complete class of the mode as one value, the way the viewer now loads it, with every
+// competitor slot of its groups taken: modes V and O rank 90 competitors in six groups of
+// 15, mode H eight in group 1 and eight in the final group. The slots the generator left
+// empty get copies of the group's competitors.
+std::shared_ptr<const ClassData> fullClassOfMode(int mode) {
+    const LoadResult loaded = qbx::loadClass(workspace->classFiles.at(mode));
+    if (!loaded.data)
+        return nullptr;
+    auto full = std::make_shared<ClassData>(*loaded.data);
+    const int competitorSlots = mode == ModeH ? 8 : 15;
+    for (int g = 0; g <= 6; ++g) {
+        Group &group = full->groups[std::size_t(g)];
+        std::vector<std::size_t> present;
+        for (std::size_t s = 1; s <= std::size_t(competitorSlots); ++s)
+            if (group[s].isPresent())
+                present.push_back(s);
+        if (present.empty())
+            continue;
+        for (std::size_t s = 1, next = 0; s <= std::size_t(competitorSlots); ++s)
+            if (!group[s].isPresent()) {
+                group[s] = group[present[next++ % present.size()]];
+                group[s].startNo = std::int32_t(s);
+            }
+    }
+    return full;
+}
+
 void ranking(benchmark::State &state, int mode, int selector) {
-    if (!loadClass(mode)) {
+    const std::shared_ptr<const ClassData> loaded = fullClassOfMode(mode);
+    if (!loaded) {
         state.SkipWithError("cannot load the class");
         return;
     }
     for (auto _ : state) {
-        computeRanking(selector);
-        benchmark::DoNotOptimize(rankCount);
+        Ranking r = rank(*loaded, selector);
+        benchmark::DoNotOptimize(r);
         benchmark::ClobberMemory();
     }
 }
 
-// The least a ranking that keeps whole records must do: copy every competitor's record into
-// a buffer of the rank buffer's size, in the order the ranking reads them.
-void recordCopy(benchmark::State &state, int mode, int selector) {
-    if (!loadClass(mode)) {
+// What any ranking must do at least: sort one (key, index) pair per competitor it ranks. The
+// keys are the totals the ranking gives, in the order it reads the competitors (group by
+// group, slot by slot: the order of the records in the table).
+struct KeyIndex {
+    std::int32_t key;
+    int index;
+};
+
+void keySort(benchmark::State &state, int mode, int selector) {
+    const std::shared_ptr<const ClassData> loaded = fullClassOfMode(mode);
+    if (!loaded) {
         state.SkipWithError("cannot load the class");
         return;
     }
-    std::vector<const CompetitorRecord *> sources;
-    const int first = selector == rankAllQualifying ? 1 : selector == rankFinalGroup ? 0 : selector;
-    const int last = selector == rankAllQualifying ? 6 : first;
-    for (int g = first; g <= last; ++g)
-        for (int s = 1; s < slotCount; ++s)
-            if (groups[std::size_t(g)][std::size_t(s)].isPresent())
-                sources.push_back(&groups[std::size_t(g)][std::size_t(s)]);
-    static std::array<CompetitorRecord, rankBufferSize> copies;
+    std::vector<RankEntry> ranked = rank(*loaded, selector).entries();
+    std::sort(ranked.begin(), ranked.end(), [](const RankEntry &a, const RankEntry &b) {
+        return std::less<>()(a.record, b.record);
+    });
+    std::vector<KeyIndex> scanned;
+    for (const RankEntry &e : ranked)
+        scanned.push_back({e.status[0], int(scanned.size())});
+    std::vector<KeyIndex> pairs(scanned.size());
     for (auto _ : state) {
-        for (std::size_t k = 0; k < sources.size(); ++k)
-            std::memcpy(&copies[k + 1], sources[k], sizeof(CompetitorRecord));
-        benchmark::DoNotOptimize(copies.data());
+        std::copy(scanned.begin(), scanned.end(), pairs.begin());
+        std::sort(pairs.begin(), pairs.end(), [](const KeyIndex &a, const KeyIndex &b) {
+            return a.key != b.key ? a.key > b.key : a.index < b.index;
+        });
+        benchmark::DoNotOptimize(pairs.data());
         benchmark::ClobberMemory();
     }
+    state.counters["pairs"] = double(pairs.size());
 }
 
 // ---- Reports ----
@@ -174,7 +214,7 @@ std::vector<Report> reports() {
 }
 
 void reportPdf(benchmark::State &state, const Report &report) {
-    if (!loadClass(report.mode)) {
+    if (!loadTables(report.mode)) {
         state.SkipWithError("cannot load the class");
         return;
     }
@@ -189,7 +229,7 @@ void reportPdf(benchmark::State &state, const Report &report) {
 }
 
 void reportRecording(benchmark::State &state, const Report &report) {
-    if (!loadClass(report.mode)) {
+    if (!loadTables(report.mode)) {
         state.SkipWithError("cannot load the class");
         return;
     }
@@ -318,7 +358,7 @@ bool drawFloor(const FloorScript &script, QPrinter &printer) {
 }
 
 void reportFloor(benchmark::State &state, const Report &report) {
-    if (!loadClass(report.mode)) {
+    if (!loadTables(report.mode)) {
         state.SkipWithError("cannot load the class");
         return;
     }
@@ -415,59 +455,61 @@ struct Row {
     std::string verdict;
 };
 
-// A figure against a floor; maxRatio 0 = no goal.
-Row ratioRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
-             const std::string &against, const std::string &floorName, double maxRatio) {
+// A figure against a floor and its goals: at most maxRatio times the floor and under
+// limitSeconds; 0 = no such goal. Met when every goal it has is met.
+Row goalRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
+            const std::string &against, const std::string &floorName, double maxRatio,
+            double limitSeconds = 0) {
     const auto t = r.seconds(name);
     const auto f = r.seconds(floorName);
     Row row{figure, formatTime(t), against, formatTime(f), "-", "-", "-"};
     char text[32];
+    std::vector<std::string> goals;
+    if (limitSeconds > 0)
+        goals.push_back("< " + formatTime(limitSeconds));
     if (maxRatio > 0) {
         std::snprintf(text, sizeof text, "<= %.1fx", maxRatio);
-        row.goal = text;
+        goals.push_back(text);
+    }
+    if (!goals.empty()) {
+        row.goal = goals.front();
+        for (std::size_t i = 1; i < goals.size(); ++i)
+            row.goal += ", " + goals[i];
         row.verdict = "not measured";
     }
+    std::optional<double> ratio;
     if (t && f && *f > 0) {
-        const double ratio = *t / *f;
-        std::snprintf(text, sizeof text, "%.3gx", ratio);
+        ratio = *t / *f;
+        std::snprintf(text, sizeof text, "%.3gx", *ratio);
         row.ratio = text;
-        if (maxRatio > 0)
-            row.verdict = ratio <= maxRatio ? "met" : "MISSED";
+    }
+    const bool ratioKnown = maxRatio <= 0 || ratio;
+    if (!goals.empty() && t && ratioKnown) {
+        const bool met =
+            (limitSeconds <= 0 || *t < limitSeconds) && (maxRatio <= 0 || *ratio <= maxRatio);
+        row.verdict = met ? "met" : "MISSED";
     }
     return row;
 }
 
-// A figure against an absolute limit.
-Row limitRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
-             double limitSeconds) {
-    const auto t = r.seconds(name);
-    Row row{figure,        formatTime(t),
-            "the goal",    formatTime(limitSeconds),
-            "-",           "< " + formatTime(limitSeconds),
-            "not measured"};
-    if (t) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3gx", *t / limitSeconds);
-        row.ratio = text;
-        row.verdict = *t < limitSeconds ? "met" : "MISSED";
-    }
-    return row;
+Row ratioRow(const CollectingReporter &r, const std::string &figure, const std::string &name,
+             const std::string &against, const std::string &floorName, double maxRatio) {
+    return goalRow(r, figure, name, against, floorName, maxRatio);
 }
 
 void printSummary(const CollectingReporter &r, const std::vector<Report> &printed) {
     std::vector<Row> rows;
     rows.push_back(ratioRow(r, "load + normalise (404,096 B)", "load/readResultsFile",
                             "QFile readAll", "load/plainRead", 3.0));
-    const std::vector<std::pair<std::string, std::string>> rankings{
-        {"computeRanking(0), mode V", "V/0"},
-        {"computeRanking(0), mode O", "O/0"},
-        {"computeRanking(1), mode H", "H/1"},
-        {"computeRanking(10), mode H", "H/10"}};
-    for (const auto &[figure, name] : rankings)
-        rows.push_back(limitRow(r, figure, "ranking/" + name, 20e-6));
-    for (const auto &[figure, name] : rankings)
-        rows.push_back(ratioRow(r, figure, "ranking/" + name, "copying its records",
-                                "ranking/copy/" + name, 0));
+    // A complete class in modes V and O ranks 90 competitors, in mode H a group of 8.
+    const std::vector<std::tuple<std::string, std::string, std::string, double, double>> rankings{
+        {"rank(0), mode V", "V/0", "sorting 90 pairs", 3.0, 5e-6},
+        {"rank(0), mode O", "O/0", "sorting 90 pairs", 3.0, 5e-6},
+        {"rank(1), mode H", "H/1", "sorting 8 pairs", 0, 2e-6},
+        {"rank(10), mode H", "H/10", "sorting 8 pairs", 0, 2e-6}};
+    for (const auto &[figure, name, against, maxRatio, limit] : rankings)
+        rows.push_back(goalRow(r, figure, "ranking/" + name, against, "ranking/sort/" + name,
+                               maxRatio, limit));
     for (const Report &report : printed) {
         const std::string name = report.name;
         rows.push_back(ratioRow(r, "report " + name + ", PDF", "report/pdf/" + name,
@@ -578,7 +620,7 @@ int main(int argc, char **argv) {
                                                                   {"H/10", ModeH, rankFinalGroup}};
     for (const auto &[name, mode, selector] : rankings) {
         inProcess("ranking/" + name, ranking, mode, selector);
-        inProcess("ranking/copy/" + name, recordCopy, mode, selector);
+        inProcess("ranking/sort/" + name, keySort, mode, selector);
     }
     const std::vector<Report> printed = reports();
     for (const Report &report : printed) {

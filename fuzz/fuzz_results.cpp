@@ -87,24 +87,28 @@ void printReports(const QString &classCaption, unsigned pick) {
         }
     }
     for (int selector : {rankAllQualifying, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
-        computeRanking(selector);
-        for (int k = 1; k <= rankCount && k < rankBufferSize; ++k) {
-            bestLapRanked(k);
+        const Ranking ranking = rank(groups, workMode, selector);
+        // One position past each end too: they must read as the cleared entry.
+        for (int k = 0; k <= ranking.size() + 1; ++k) {
+            const RankEntry &e = ranking[k];
+            if ((k < 1 || k > ranking.size()) && &e != &clearedRankEntry())
+                std::abort();
+            bestLapRanked(e);
             for (int h = 0; h < 4; ++h)
-                bestLapInHeatRanked(k, h);
+                bestLapInHeatRanked(e, h);
         }
         canvas.clear();
         if (selector == rankAllQualifying) {
-            DrukujRaport6(canvas, nextSettings(classCaption));
+            DrukujRaport6(canvas, ranking, nextSettings(classCaption));
             if (!modeH) {
                 canvas.clear();
-                DrukujRaport4(canvas, 0, nextSettings(classCaption));
+                DrukujRaport4(canvas, 0, ranking, nextSettings(classCaption));
             }
         } else if (selector == rankFinalGroup) {
             if (modeH)
-                DrukujRaport4(canvas, 0, nextSettings(classCaption));
+                DrukujRaport4(canvas, 0, ranking, nextSettings(classCaption));
         } else {
-            DrukujRaport4(canvas, selector, nextSettings(classCaption));
+            DrukujRaport4(canvas, selector, ranking, nextSettings(classCaption));
         }
     }
 }

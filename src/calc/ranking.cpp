@@ -2,57 +2,15 @@
 
 #include "timevalue.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace qbx {
 
 namespace {
-
-// The scratch entry: what scoring changes in a competitor's copy, laid over the group
-// record. Only these figures are scored and sorted; each record is then copied once,
-// straight into its ranked position, instead of once to be scored and again by the sort.
-struct ScratchEntry {
-    const CompetitorRecord *record = nullptr;
-    HeatInts status{};
-    HeatInts laps{};
-    HeatInts penalties{};
-    HeatInts place{};
-    HeatInts heatNo{};
-    HeatTimes rideTime{};
-    HeatTimes extraTime{};
-    HeatTimes runInTime{};
-    unsigned clearedBlocks = 0; // bit h: lap block h cleared
-    bool lapsCleared = false;   // every lap time cleared
-    bool tieSumSet = false;     // mode H: lapTime[97] replaced by tieSumTime
-    double tieSumTime = 0.0;
-
-    void take(const CompetitorRecord &r) {
-        record = &r;
-        status = r.status;
-        laps = r.laps;
-        penalties = r.penalties;
-        place = r.place;
-        heatNo = r.heatNo;
-        rideTime = r.rideTime;
-        extraTime = r.extraTime;
-        runInTime = r.runInTime;
-        clearedBlocks = 0;
-        lapsCleared = false;
-        tieSumSet = false;
-        tieSumTime = 0.0;
-    }
-};
-
-// One past the last rank buffer entry the latest ranking filled; at the start nothing is
-// known of the buffer.
-int filledEnd = rankBufferSize;
 
 // Sums and differences of values from a file are taken wide and kept in range.
 std::int32_t clampInt32(long long v) {
@@ -68,17 +26,16 @@ bool validResult(std::int32_t status) {
     return status > statusValidAbove;
 }
 
-int competitorSlotsOfMode() {
-    return workMode == ModeH ? 8 : 15;
+// Heats a competitor rides in a work mode, the lap times each heat's block holds and the
+// slots a group has.
+int heatsOf(std::int32_t mode) {
+    return mode == ModeV ? 2 : 4;
 }
-
-// Lap time i of the scratch entry as the ranked copy will hold it.
-double scratchLapTime(const ScratchEntry &e, int i) {
-    if (i == 97 && e.tieSumSet)
-        return e.tieSumTime;
-    if (e.lapsCleared || (e.clearedBlocks >> (i / lapBlockSize()) & 1u))
-        return 0.0;
-    return e.record->lapTime[static_cast<size_t>(i)];
+int lapBlockOf(std::int32_t mode) {
+    return mode == ModeV ? 200 : 100;
+}
+int competitorSlotsOf(std::int32_t mode) {
+    return mode == ModeH ? 8 : 15;
 }
 
 // Points coded in a time, as mode H stores them: seconds * 1000 + milliseconds.
@@ -94,6 +51,9 @@ template <class Entry> double heatTimeOf(const Entry &r, int i) {
 // Appends a heat number to the decimal list of counted heats (2, 3, 1 -> 231); numbers
 // from a damaged file saturate instead of overflowing.
 long long appendDigits(long long number, std::int32_t d) {
+    if (d >= 0 && d <= 9 && number >= 0 &&
+        number <= (std::numeric_limits<long long>::max() - 9) / 10)
+        return number * 10 + d; // the heat numbers of any file that is not damaged
     long long scale = 10;
     for (long long v = std::llabs(static_cast<long long>(d)); v >= 10; v /= 10)
         scale *= 10;
@@ -116,104 +76,200 @@ std::int32_t groupBase(int group) {
     return group * 10000;
 }
 
-// The steps of scoring, on the scratch entry.
-
-void copyHeatEntry(ScratchEntry &r, int d, int s) {
-    if (d < 0 || d >= heatEntries || s < 0 || s >= heatEntries)
-        return;
-    r.status[d] = r.status[s];
-    r.laps[d] = r.laps[s];
-    r.penalties[d] = r.penalties[s];
-    r.rideTime[d] = r.rideTime[s];
-    r.runInTime[d] = r.runInTime[s];
-    r.extraTime[d] = r.extraTime[s];
-    r.heatNo[d] = r.heatNo[s];
+const CompetitorRecord &clearedRecord() {
+    static const CompetitorRecord cleared = [] {
+        CompetitorRecord r;
+        clearRecord(r);
+        return r;
+    }();
+    return cleared;
 }
 
-// Heat entry 4 serves as the temporary.
-void swapHeatEntries(ScratchEntry &r, int i) {
-    copyHeatEntry(r, 4, i + 1);
-    copyHeatEntry(r, i + 1, i);
-    copyHeatEntry(r, i, 4);
+// Signed values in an order of unsigned ones, larger first, and back.
+std::uint32_t largerFirst(std::int32_t v) {
+    return ~(static_cast<std::uint32_t>(v) ^ 0x80000000u);
+}
+std::int32_t ofLargerFirst(std::uint32_t u) {
+    return static_cast<std::int32_t>(~u ^ 0x80000000u);
 }
 
-// Entry a is better than entry b: larger result, or equal with the shorter heat time.
-bool heatEntryBetter(const ScratchEntry &r, int a, int b) {
-    if (r.status[a] != r.status[b])
-        return r.status[a] > r.status[b];
-    return heatTimeOf(r, a) < heatTimeOf(r, b);
+// A double's bits in the order of its values, smaller first; -0.0 counts as 0.0 and equal
+// values give equal bits. The heat times are never NaN: times that are no numbers count as 0.
+std::uint64_t smallerFirst(double t) {
+    const auto bits = std::bit_cast<std::uint64_t>(t + 0.0); // -0.0 + 0.0 is 0.0
+    // Negative values have all bits turned, the others the sign bit set.
+    const auto sign = static_cast<std::uint64_t>(static_cast<std::int64_t>(bits) >> 63);
+    return bits ^ (sign | std::uint64_t(1) << 63);
 }
 
-void sortHeatEntries(ScratchEntry &r) {
-    for (int i = 2; i >= 0; --i)
-        if (heatEntryBetter(r, i + 1, i))
-            swapHeatEntries(r, i);
+// What the order of two heat entries compares: the result, larger first, and the heat time,
+// shorter first.
+bool heatEntryBetter(std::int32_t statusA, double timeA, std::int32_t statusB, double timeB) {
+    return int(statusA > statusB) | (int(statusA == statusB) & int(timeA < timeB));
 }
 
-void appendWithoutResult(ScratchEntry &r, int group) {
+// Heat entries 0..3 are sorted best first by four bubble passes from the bottom: for i = 2,
+// 1, 0 entries i+1 and i swap when i+1 is better, through heat entry 4 as the temporary, so
+// that entry 4 ends holding what the last swap put at its position i. Equal entries never
+// swap, so the passes are fixed by the places of the four entries in the stable order. This
+// table gives, for each arrangement of places (place of entry i in bits 2i, 2i+1), the entry
+// that each position takes, so that the entries move once, straight from the group record.
+struct SortedHeats {
+    HeatOrder from;
+    bool moved = false;
+};
+
+constexpr std::array<SortedHeats, 256> sortedHeatsTable() {
+    std::array<SortedHeats, 256> table{};
+    std::array<int, 4> place{0, 1, 2, 3};
+    do {
+        std::array<int, 4> at = place; // at[p]: the place of the entry at position p
+        std::array<std::uint8_t, heatEntries> from{0, 1, 2, 3, 4};
+        bool moved = false;
+        for (int pass = 0; pass < 4; ++pass)
+            for (std::size_t i = 3; i-- > 0;)
+                if (at[i + 1] < at[i]) {
+                    std::swap(at[i], at[i + 1]);
+                    std::swap(from[i], from[i + 1]);
+                    from[4] = from[i];
+                    moved = true;
+                }
+        const int code = place[0] | place[1] << 2 | place[2] << 4 | place[3] << 6;
+        table[std::size_t(code)] = {HeatOrder(from), moved};
+    } while (std::next_permutation(place.begin(), place.end()));
+    return table;
+}
+
+constexpr std::array<SortedHeats, 256> sortedHeatsOf = sortedHeatsTable();
+
+// The entries of f in an order of entries 0..4.
+template <class T>
+std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const HeatOrder &from) {
+    const HeatOrder at = from; // a copy the stores below cannot touch, kept in registers
+    std::array<T, heatEntries> sorted;
+    for (std::size_t j = 0; j < std::size_t(heatEntries); ++j)
+        sorted[j] = f[at[j]];
+    return sorted;
+}
+
+} // namespace
+
+RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
+    : record(&r), status(r.status), laps(r.laps), penalties(r.penalties), place(r.place),
+      heatNo(r.heatNo), rideTime(r.rideTime), extraTime(r.extraTime), runInTime(r.runInTime),
+      workMode(mode) {}
+
+RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &scoredStatus,
+                     const HeatInts &scoredHeatNo, const HeatOrder &from)
+    : record(&r), status(inOrder(scoredStatus, from)), laps(inOrder(r.laps, from)),
+      penalties(inOrder(r.penalties, from)), place(r.place), heatNo(inOrder(scoredHeatNo, from)),
+      rideTime(inOrder(r.rideTime, from)), extraTime(inOrder(r.extraTime, from)),
+      runInTime(inOrder(r.runInTime, from)), workMode(mode) {}
+
+namespace {
+
+// The steps of scoring.
+
+// Scores a competitor's heats, on the figures of its group record, into h (an entry or the
+// heat figures before they are sorted): a valid stored status becomes the heat's result,
+// -1500 for 0 or less (the heat's lap block is then cleared), and the heat gets its number.
+// True when a heat of the mode has a valid result.
+template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t mode, Heats &h) {
+    const bool blank = r.surname.isBlank();
+    const std::size_t heats = std::size_t(heatsOf(mode));
+    bool valid = false;
+    for (std::size_t k = 0; k < heats; ++k) {
+        if (blank)
+            h.status[k] = statusEmpty;
+        if (h.status[k] >= 0) {
+            const long long result = mode == ModeH
+                                         ? heatPoints(r, int(k))
+                                         : static_cast<long long>(r.laps[k]) - r.penalties[k];
+            if (result <= 0) {
+                h.status[k] = statusComputedZero;
+                h.clearedBlocks |= 1u << k;
+            } else {
+                h.status[k] = clampInt32(result);
+            }
+            h.heatNo[k] = std::int32_t(k) + 1;
+        }
+        valid = valid || validResult(h.status[k]);
+    }
+    return valid;
+}
+
+bool hasStartedHeat(const HeatInts &status, std::int32_t mode) {
+    for (std::size_t k = 0; k < std::size_t(heatsOf(mode)); ++k)
+        if (status[k] > statusEmpty)
+            return true;
+    return false;
+}
+
+// The heat figures that scoring changes, while they are still in the record's order.
+struct ScoredHeats {
+    HeatInts status;
+    HeatInts heatNo;
+    unsigned clearedBlocks = 0;
+};
+
+// The ride and extra times of heats 1..4 as the sort and the sums count them.
+struct CountedTimes {
+    std::array<double, 4> ride;
+    std::array<double, 4> extra;
+};
+
+// Modes O and H: where the sorted heat entries come from.
+const SortedHeats &sortedHeats(const CompetitorRecord &r, const HeatInts &status,
+                               CountedTimes &counted) {
+    std::array<double, 4> time{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        counted.ride[i] = finiteOrZero(r.rideTime[i]);
+        counted.extra[i] = finiteOrZero(r.extraTime[i]);
+        time[i] = counted.ride[i] + counted.extra[i];
+    }
+    // The places in the stable order: for i < j, j goes first only when it is better, and
+    // whichever goes second moves one place down.
+    unsigned code = 0;
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = i + 1; j < 4; ++j)
+            code +=
+                heatEntryBetter(status[j], time[j], status[i], time[i]) ? 1u << 2 * i : 1u << 2 * j;
+    return sortedHeatsOf[code];
+}
+
+void appendWithoutResult(RankEntry &r, int group) {
     for (int i = 0; i < heatEntries; ++i)
         clearHeatFigures(r, i);
     r.lapsCleared = true;
     r.heatNo[0] = groupBase(group);
 }
 
-// Scores every heat of the scratch entry; true when one of them is valid.
-bool scoreHeats(ScratchEntry &r) {
-    const bool blank = r.record->surname.isBlank();
-    for (int i = 0; i < heatsOfMode(); ++i) {
-        if (blank)
-            r.status[i] = statusEmpty;
-        if (r.status[i] >= 0) {
-            // The blocks cleared so far are those of earlier heats, so the points are the
-            // group record's.
-            const long long result = workMode == ModeH
-                                         ? heatPoints(*r.record, i)
-                                         : static_cast<long long>(r.laps[i]) - r.penalties[i];
-            if (result <= 0) {
-                r.status[i] = statusComputedZero;
-                r.clearedBlocks |= 1u << i;
-            } else {
-                r.status[i] = clampInt32(result);
-            }
-            r.heatNo[i] = i + 1;
-        }
+void finishModeV(RankEntry &r, int group) {
+    if (heatEntryBetter(r.status[1], heatTimeOf(r, 1), r.status[0], heatTimeOf(r, 0))) {
+        // Heat entry 1 over heat entry 0; place[0] and the lap blocks stay.
+        r.status[0] = r.status[1];
+        r.laps[0] = r.laps[1];
+        r.penalties[0] = r.penalties[1];
+        r.heatNo[0] = r.heatNo[1];
+        r.rideTime[0] = r.rideTime[1];
+        r.runInTime[0] = r.runInTime[1];
+        r.extraTime[0] = r.extraTime[1];
     }
-    for (int i = 0; i < heatsOfMode(); ++i)
-        if (validResult(r.status[i]))
-            return true;
-    return false;
-}
-
-bool hasStartedHeat(const ScratchEntry &r) {
-    for (int i = 0; i < heatsOfMode(); ++i)
-        if (r.status[i] > statusEmpty)
-            return true;
-    return false;
-}
-
-void finishModeV(ScratchEntry &r, int group) {
-    if (r.status[1] > r.status[0] ||
-        (r.status[1] == r.status[0] && heatTimeOf(r, 1) < heatTimeOf(r, 0)))
-        copyHeatEntry(r, 0, 1);
     r.heatNo[0] = clampInt32(static_cast<long long>(r.heatNo[0]) + groupBase(group));
 }
 
-void sortAllHeatEntries(ScratchEntry &r) {
-    for (int pass = 0; pass < 4; ++pass)
-        sortHeatEntries(r);
-}
-
-void finishModeO(ScratchEntry &r, int group) {
-    sortAllHeatEntries(r);
+// The heat entries are sorted, entry j from heat from[j], whose counted times the sort had.
+void finishModeO(RankEntry &r, int group, const CountedTimes &counted, const HeatOrder &from) {
     for (int j = 0; j < 3; ++j)
         r.laps[j] = std::max(r.laps[j], 0);
     // The first three sorted entries are summed whatever their status.
     r.laps[0] = clampInt32(static_cast<long long>(r.laps[0]) + r.laps[1] + r.laps[2]);
     r.penalties[0] =
         clampInt32(static_cast<long long>(r.penalties[0]) + r.penalties[1] + r.penalties[2]);
-    for (HeatTimes *times : {&r.rideTime, &r.runInTime, &r.extraTime})
-        (*times)[0] =
-            finiteOrZero((*times)[0]) + finiteOrZero((*times)[1]) + finiteOrZero((*times)[2]);
+    r.rideTime[0] = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
+    r.extraTime[0] = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
+    r.runInTime[0] =
+        finiteOrZero(r.runInTime[0]) + finiteOrZero(r.runInTime[1]) + finiteOrZero(r.runInTime[2]);
     long long digits = 0;
     for (int j = 0; j < 3; ++j)
         if (validResult(r.status[j]))
@@ -222,8 +278,8 @@ void finishModeO(ScratchEntry &r, int group) {
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
 }
 
-void finishModeH(ScratchEntry &r, int group) {
-    sortAllHeatEntries(r);
+// Returns the tie sum.
+std::int32_t finishModeH(RankEntry &r, int group) {
     long long total = 0;
     long long digits = 0;
     std::int32_t ties = 0;
@@ -233,183 +289,205 @@ void finishModeH(ScratchEntry &r, int group) {
         total += r.status[i];
         digits = appendDigits(digits, r.heatNo[i]);
         // The lap blocks are not sorted: the tie value comes from the block at position i.
-        ties += decodeTime(scratchLapTime(r, 100 * i + 97)).milliseconds;
+        ties += decodeTime(r.lapTime(100 * i + 97)).milliseconds;
     }
     r.status[0] = clampInt32(total);
-    r.tieSumSet = true;
+    r.modeHValues = true; // the points follow when the places are shared
     r.tieSumTime = *encodeTime(0, 0, ties / 1000, ties % 1000);
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
+    return ties;
 }
 
-// The scored competitors in the order they are appended: group by group, slot by slot.
-using ScratchList = std::array<ScratchEntry, rankBufferSize - 1>;
+// What the final order compares of an appended competitor, as one unsigned number, from
+// the top: the result (larger first, 32 bits), then in mode H the tie sum (larger first, 32
+// bits) and otherwise the heat time (shorter first, 64 bits), and at the bottom the order of
+// appending, which makes the sort stable without a merge buffer. A comparison is then one
+// wide integer compare instead of a chain of branches on mixed types.
+__extension__ typedef unsigned __int128 SortKey;
 
-void scoreGroup(int group, ScratchList &appended, int &count) {
+SortKey keyOf(std::uint64_t high, std::uint64_t low) {
+    return SortKey(high) << 64 | low;
+}
+
+int appendedIndexOf(SortKey key) {
+    return int(static_cast<std::uint64_t>(key) & 0xFFu);
+}
+
+// Mode H orders by the tie sum, the others by the heat time.
+SortKey sortKey(const RankEntry &e, std::int32_t tieSum, int appended) {
+    const std::uint64_t result = std::uint64_t(largerFirst(e.status[0])) << 32;
+    if (e.workMode == ModeH)
+        return keyOf(result | largerFirst(tieSum), std::uint64_t(appended));
+    const std::uint64_t time = smallerFirst(heatTimeOf(e, 0));
+    return keyOf(result | (time >> 32), (time << 32) | std::uint64_t(appended));
+}
+
+// Mode H: the tie sum in a key.
+std::int32_t tieSumOf(SortKey key) {
+    return ofLargerFirst(static_cast<std::uint32_t>(key >> 64));
+}
+
+// Scores a competitor and appends its entry; nothing for a competitor without any started
+// heat. Returns the entry, or null, and in mode H the tie sum.
+RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
+                            std::vector<RankEntry> &appended, std::int32_t &ties) {
+    ties = 0;
+    if (mode != ModeO && mode != ModeH) {
+        // Heat entries never move in mode V: the entry is scored where it stands.
+        RankEntry &e = appended.emplace_back(r, mode);
+        if (scoreHeats(r, mode, e)) {
+            finishModeV(e, group);
+        } else if (hasStartedHeat(e.status, mode)) {
+            appendWithoutResult(e, group);
+        } else {
+            appended.pop_back();
+            return nullptr;
+        }
+        return &e;
+    }
+    ScoredHeats h{r.status, r.heatNo};
+    const bool valid = scoreHeats(r, mode, h);
+    if (!valid && !hasStartedHeat(h.status, mode))
+        return nullptr;
+    CountedTimes counted{};
+    const SortedHeats *sorted = valid ? &sortedHeats(r, h.status, counted) : nullptr;
+    RankEntry *e = nullptr;
+    if (sorted && sorted->moved) {
+        e = &appended.emplace_back(r, mode, h.status, h.heatNo, sorted->from);
+    } else {
+        e = &appended.emplace_back(r, mode);
+        e->status = h.status;
+        e->heatNo = h.heatNo;
+    }
+    e->clearedBlocks = h.clearedBlocks;
+    if (!valid)
+        appendWithoutResult(*e, group);
+    else if (mode == ModeH)
+        ties = finishModeH(*e, group);
+    else
+        finishModeO(*e, group, counted, sorted->from);
+    return e;
+}
+
+using SortKeys = std::array<SortKey, maxRanked>;
+
+// Scores the competitors of a group slot by slot and appends those that are ranked, with
+// their keys.
+void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
+                std::vector<RankEntry> &appended, SortKeys &keys) {
     if (!validGroup(group))
         return;
-    for (int s = 1; s <= competitorSlotsOfMode() && count < int(appended.size()); ++s) {
-        ScratchEntry &r = appended[size_t(count)];
-        r.take(groups[group][s]);
-        if (!scoreHeats(r)) {
-            if (hasStartedHeat(r)) {
-                appendWithoutResult(r, group);
-                ++count;
-            }
-            continue;
-        }
-        switch (workMode) {
-        case ModeO:
-            finishModeO(r, group);
-            break;
-        case ModeH:
-            finishModeH(r, group);
-            break;
-        default:
-            finishModeV(r, group);
-            break;
-        }
-        ++count;
-    }
-}
-
-// What the final order compares of an appended competitor.
-struct SortKey {
-    std::int32_t result;
-    double heatTime;
-    std::int32_t tieSum;
-    int appended;
-};
-
-SortKey sortKey(const ScratchEntry &e, int appended) {
-    SortKey key{e.status[0], heatTimeOf(e, 0), 0, appended};
-    if (workMode == ModeH)
-        key.tieSum = pointsOfTime(scratchLapTime(e, 97));
-    return key;
-}
-
-// Entry a ranks before entry b: the larger result, then in mode H the larger tie sum and
-// otherwise the shorter heat time; equal entries keep the order in which they were appended,
-// which makes the sort stable without a merge buffer.
-bool rankedBeforeH(const SortKey &a, const SortKey &b) {
-    if (a.result != b.result)
-        return a.result > b.result;
-    if (a.tieSum != b.tieSum)
-        return a.tieSum > b.tieSum;
-    return a.appended < b.appended;
-}
-
-bool rankedBeforeVO(const SortKey &a, const SortKey &b) {
-    if (a.result != b.result)
-        return a.result > b.result;
-    if (a.heatTime != b.heatTime) // finite: times that are no numbers count as 0
-        return a.heatTime < b.heatTime;
-    return a.appended < b.appended;
-}
-
-// The ranked copy: the group record with the scored figures laid over it.
-void placeEntry(int k, const ScratchEntry &e) {
-    CompetitorRecord &r = rankBuffer[size_t(k)];
-    static_assert(std::is_trivially_copyable_v<CompetitorRecord>);
-    std::memcpy(&r, e.record, sizeof r); // the whole record, reserved bytes included
-    r.status = e.status;
-    r.laps = e.laps;
-    r.penalties = e.penalties;
-    r.place = e.place;
-    r.heatNo = e.heatNo;
-    r.rideTime = e.rideTime;
-    r.extraTime = e.extraTime;
-    r.runInTime = e.runInTime;
-    if (e.lapsCleared) {
-        r.lapTime.fill(0.0);
-    } else {
-        const int size = lapBlockSize();
-        for (int h = 0; h < heatsOfMode(); ++h)
-            if (e.clearedBlocks >> h & 1u)
-                std::fill_n(r.lapTime.begin() + h * size, size, 0.0);
-    }
-    if (e.tieSumSet)
-        r.lapTime[97] = e.tieSumTime;
-    r.place[0] = k;
-}
-
-void sharePlaces() {
-    int d = 1;
-    for (int k = 1; k <= rankCount; ++k) {
-        CompetitorRecord &r = rankBuffer[k];
-        if (r.status[0] < 0) {
-            r.place[0] = 0;
-            r.lapTime[98] = 0.0;
-            continue;
-        }
-        r.place[0] += 256 * d;
-        if (k + 1 < rankBufferSize) {
-            const CompetitorRecord &next = rankBuffer[k + 1];
-            if (next.status[0] < r.status[0] || tieSum(next) < tieSum(r))
-                ++d;
-        }
-        r.lapTime[98] = pointsAsTime(r.status[0]);
+    for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
+        std::int32_t ties = 0;
+        const int appendedIndex = int(appended.size());
+        if (const RankEntry *e = appendCompetitor(groups[std::size_t(group)][std::size_t(s)], mode,
+                                                  group, appended, ties))
+            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, appendedIndex);
     }
 }
 
 } // namespace
 
-double heatTime(const CompetitorRecord &r, int i) {
-    return heatTimeOf(r, i);
+double RankEntry::lapTime(int i) const {
+    if (i < 0 || i >= lapTimeCount)
+        return 0.0;
+    if (modeHValues && (i == 97 || i == 98))
+        return i == 97 ? tieSumTime : pointsTime;
+    if (lapsCleared || (clearedBlocks >> (i / lapBlockOf(workMode)) & 1u))
+        return 0.0;
+    return record->lapTime[std::size_t(i)];
+}
+
+const RankEntry &clearedRankEntry() {
+    static const RankEntry cleared(clearedRecord(), ModeV);
+    return cleared;
+}
+
+Ranking::Ranking(std::vector<RankEntry> ranked) : entries_(std::move(ranked)) {
+    if (entries_.size() > std::size_t(maxRanked))
+        entries_.resize(std::size_t(maxRanked));
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        order_[k] = std::uint8_t(k);
+        if (!entries_[k].record)
+            entries_[k].record = &clearedRecord();
+    }
+}
+
+std::vector<RankEntry> Ranking::entries() const {
+    std::vector<RankEntry> ranked;
+    ranked.reserve(entries_.size());
+    for (int k = 1; k <= size(); ++k)
+        ranked.push_back((*this)[k]);
+    return ranked;
+}
+
+double heatTime(const RankEntry &e, int i) {
+    return heatTimeOf(e, i);
 }
 
 std::int32_t heatPoints(const CompetitorRecord &r, int i) {
-    return pointsOfTime(r.lapTime[100 * i + 98]);
+    return pointsOfTime(r.lapTime[std::size_t(100 * i + 98)]);
 }
 
-std::int32_t tieSum(const CompetitorRecord &r) {
-    return pointsOfTime(r.lapTime[97]);
+std::int32_t heatPoints(const RankEntry &e, int i) {
+    return pointsOfTime(e.lapTime(100 * i + 98));
+}
+
+std::int32_t tieSum(const RankEntry &e) {
+    return pointsOfTime(e.lapTime(97));
 }
 
 double pointsAsTime(std::int32_t points) {
     return points <= 0 ? 0.0 : points / msPerDay;
 }
 
-void computeRanking(int groupSelector) {
-    static ScratchList appended;
-    int count = 0;
+Ranking rank(const GroupTable &groups, std::int32_t workMode, int groupSelector) {
+    Ranking ranking;
+    std::vector<RankEntry> &appended = ranking.entries_;
+    SortKeys keys; // set up to the number appended
     if (groupSelector == rankAllQualifying) {
+        appended.reserve(std::size_t(6 * competitorSlotsOf(workMode)));
         for (int g = 1; g <= 6; ++g)
-            scoreGroup(g, appended, count);
+            scoreGroup(groups, workMode, g, appended, keys);
     } else if (groupSelector >= 1 && groupSelector <= 6) {
-        scoreGroup(groupSelector, appended, count);
+        appended.reserve(std::size_t(competitorSlotsOf(workMode)));
+        scoreGroup(groups, workMode, groupSelector, appended, keys);
     } else if (groupSelector == rankFinalGroup) {
-        scoreGroup(0, appended, count);
+        appended.reserve(std::size_t(competitorSlotsOf(workMode)));
+        scoreGroup(groups, workMode, 0, appended, keys);
     }
 
-    std::array<SortKey, rankBufferSize - 1> keys;
-    for (int i = 0; i < count; ++i)
-        keys[size_t(i)] = sortKey(appended[size_t(i)], i);
-    std::sort(keys.begin(), keys.begin() + count,
-              workMode == ModeH ? rankedBeforeH : rankedBeforeVO);
+    // Only the keys are sorted; the entries stay where they were scored.
+    const int count = int(appended.size());
+    std::sort(keys.begin(), keys.begin() + count);
+    for (int k = 1; k <= count; ++k) {
+        const int i = appendedIndexOf(keys[std::size_t(k - 1)]);
+        ranking.order_[std::size_t(k - 1)] = std::uint8_t(i);
+        appended[std::size_t(i)].place[0] = k;
+    }
+    if (workMode != ModeH)
+        return ranking;
 
-    resetRankEntry(0);
-    // Copied in the order of the group records, which reads the groups front to back.
-    std::array<int, rankBufferSize - 1> position;
-    for (int k = 1; k <= count; ++k)
-        position[size_t(keys[size_t(k - 1)].appended)] = k;
-    for (int i = 0; i < count; ++i)
-        placeEntry(position[size_t(i)], appended[size_t(i)]);
-    // Only the ranking writes its buffer, so behind the entries it filled last time every
-    // entry is still cleared; clearing them all again would cost more than ranking a small
-    // class.
-    for (int k = count + 1; k < filledEnd; ++k)
-        resetRankEntry(k);
-#ifndef QT_NO_DEBUG
-    for (int k = std::max(count + 1, filledEnd); k < rankBufferSize; ++k)
-        Q_ASSERT_X(isClearedRecord(rankBuffer[size_t(k)]), "computeRanking",
-                   "a rank buffer entry was written outside the ranking");
-#endif
-    rankCount = std::max(count, 1);
-    if (count == 0)
-        rankBuffer[1].place[0] = 1; // the cleared entry 1 still takes position 1
-    filledEnd = rankCount + 1;
-    if (workMode == ModeH)
-        sharePlaces();
+    // Shared places: equal totals with equal tie sums share one, and the next competitor
+    // gets the next number (1, 2, 2, 3).
+    int d = 1;
+    for (int k = 1; k <= count; ++k) {
+        RankEntry &r = appended[ranking.order_[std::size_t(k - 1)]];
+        r.modeHValues = true;
+        if (r.status[0] < 0) {
+            r.place[0] = 0;
+            r.pointsTime = 0.0;
+            continue;
+        }
+        r.place[0] += 256 * d;
+        // Behind the last entry the cleared entry: status -2000, tie sum 0.
+        const RankEntry &next = ranking[k + 1];
+        const std::int32_t nextTies = k < count ? tieSumOf(keys[std::size_t(k)]) : 0;
+        if (next.status[0] < r.status[0] || nextTies < tieSumOf(keys[std::size_t(k - 1)]))
+            ++d;
+        r.pointsTime = pointsAsTime(r.status[0]);
+    }
+    return ranking;
 }
 
 std::int32_t countStarters(int group) {

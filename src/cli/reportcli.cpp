@@ -102,25 +102,26 @@ void printCsvRow(const QStringList &fields, QTextStream &out) {
     out << quoted.join(u',') << "\r\n";
 }
 
-void printRanking(QTextStream &out) {
+void printRanking(const Ranking &ranking, QTextStream &out) {
     const bool modeH = workMode == ModeH;
     QStringList header{"position", "place", "group", "start_no", "surname",   "first_name",
                        "licence",  "total", "heats", "laps",     "penalties", "ride_time"};
     if (modeH)
         header << "tie_sum";
     printCsvRow(header, out);
-    for (int k = 1; k <= rankCount; ++k) {
-        const CompetitorRecord &r = rankBuffer[k];
-        if (r.surname.isBlank())
+    for (int k = 1; k <= ranking.size(); ++k) {
+        const RankEntry &r = ranking[k];
+        const CompetitorRecord &c = r.competitor();
+        if (c.surname.isBlank())
             continue;
         const int heats = r.heatNo[0] % 10000;
         QStringList row{QString::number(k),
                         QString::number(modeH ? (r.place[0] >> 8) & 0xFF : k),
                         QString::number(r.heatNo[0] / 10000),
-                        QString::number(r.startNo),
-                        trimmedText(r.surname.text()),
-                        trimmedText(r.firstName.text()),
-                        trimmedText(r.licenceNo.text()),
+                        QString::number(c.startNo),
+                        trimmedText(c.surname.text()),
+                        trimmedText(c.firstName.text()),
+                        trimmedText(c.licenceNo.text()),
                         QString::number(r.status[0]),
                         heats == 0 ? QString() : QString::number(heats),
                         QString::number(r.laps[0]),
@@ -440,11 +441,9 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         polishLanguageDown = true;
         return printAll(parser.value(allOption), configurationRead, inputs, out, err);
     }
-    if (parser.isSet(rankingOption))
-        computeRanking(selector);
     const auto printText = [&](QTextStream &stream) {
         if (parser.isSet(rankingOption))
-            printRanking(stream);
+            printRanking(rank(groups, workMode, selector), stream);
         else
             printList(className, stream);
     };

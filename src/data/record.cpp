@@ -6,8 +6,6 @@
 namespace qbx {
 
 std::array<Group, groupCount> groups{};
-std::array<CompetitorRecord, rankBufferSize> rankBuffer{};
-std::int32_t rankCount = 0;
 
 std::int32_t workMode = ModeV;
 std::int32_t currentGroup = 1;
@@ -70,11 +68,6 @@ void resetGroups() {
     for (int g = 0; g < loadedGroups; ++g)
         for (int s = 0; s < slotCount; ++s)
             resetRecord(g, s);
-}
-
-void resetRankEntry(int k) {
-    if (k >= 0 && k < rankBufferSize)
-        clearRecord(rankBuffer[k]);
 }
 
 void markEmptySlot(CompetitorRecord &record) {

@@ -12,7 +12,6 @@ constexpr int lapTimeCount = 406;
 constexpr int groupCount = 8;   // 0 final, 1..6 qualifying, 7 reserved for a run-off
 constexpr int slotCount = 16;   // slot 0 is the group header
 constexpr int loadedGroups = 7; // the results file supplies groups 0..6
-constexpr int rankBufferSize = 96;
 
 // Result codes stored in status[].
 constexpr std::int32_t statusDisqualified = -1000;
@@ -57,8 +56,6 @@ using Group = std::array<CompetitorRecord, slotCount>;
 
 // Process-wide tables, alive for the whole run.
 extern std::array<Group, groupCount> groups;
-extern std::array<CompetitorRecord, rankBufferSize> rankBuffer;
-extern std::int32_t rankCount;
 
 // Main-window state that other parts read.
 extern std::int32_t workMode;
@@ -94,7 +91,6 @@ template <class Figures> void clearHeatFigures(Figures &r, int h) {
 }
 void resetRecord(int group, int slot);
 void resetGroups();
-void resetRankEntry(int k);
 
 // Sets every status of a slot whose trimmed surname is empty to statusEmpty.
 void markEmptySlot(CompetitorRecord &record);

@@ -22,12 +22,15 @@ bool DrukujRaport0(PageCanvas &canvas, int group, const PrintSettings &settings)
 bool DrukujRaport1(PageCanvas &canvas, int group, int heat, const PrintSettings &settings);
 bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings &settings);
 
-// Heat summary of a group on one landscape page, from the ranking the caller has just built
-// (computeRanking with the group, or with rankFinalGroup for the final group in mode H).
-bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &settings);
-// Ranking of all qualifying groups before the final, after computeRanking(rankAllQualifying);
-// a list longer than a page goes on over further pages.
-bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &settings);
+class Ranking;
+
+// Heat summary of a group on one landscape page, from a ranking of the group (of
+// rankFinalGroup for the final group in mode H); at most its first 15 positions.
+bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking,
+                   const PrintSettings &settings);
+// The ranking of all qualifying groups (rankAllQualifying) before the final; a list longer
+// than a page goes on over further pages.
+bool DrukujRaport6(PageCanvas &canvas, const Ranking &ranking, const PrintSettings &settings);
 // Lap times of one competitor (group 0..6, slot 1..15) in heat 1..4. False, with nothing
 // printed, for a heat outside 1..4 (no heat chosen in the detail window).
 bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat,

@@ -76,7 +76,7 @@ void summaryHeat(PageFrame &f, int y, const CompetitorRecord &r, int h) {
     f.printRight(x, y, 16 * h + 49, formatNetLaps(r.laps[h], r.penalties[h]));
 }
 
-void summaryOverall(PageFrame &f, int y, const CompetitorRecord &e, const CompetitorRecord &r) {
+void summaryOverall(PageFrame &f, int y, const RankEntry &e, const CompetitorRecord &r) {
     const int x = f.leftMargin;
     if (workMode == ModeH) {
         // The total is read from the status: the copy kept as a time is only a cache.
@@ -120,7 +120,7 @@ void listPageTop(PageFrame &f) {
     rowFont(f);
 }
 
-void listLine(PageFrame &f, int k, const CompetitorRecord &e) {
+void listLine(PageFrame &f, int k, const RankEntry &e) {
     const int x = f.leftMargin;
     const int y = f.nextLine(listLineHeight);
     std::int32_t shown = 0;
@@ -132,8 +132,8 @@ void listLine(PageFrame &f, int k, const CompetitorRecord &e) {
     } else {
         if (workMode == ModeH) {
             if (e.place[0] > 0) {
-                f.printRight(x, y, 77, formatTime(bestLapRanked(k)));
-                if (e.lapTime[97] > 0)
+                f.printRight(x, y, 77, formatTime(bestLapRanked(e)));
+                if (e.lapTime(97) > 0)
                     f.printRight(x, y, 66, QStringLiteral(" d"));
                 f.printRight(x, y, 64, QString::number(e.status[0]));
                 shown = e.place[0] >> 8;
@@ -149,7 +149,7 @@ void listLine(PageFrame &f, int k, const CompetitorRecord &e) {
         f.printRight(x, y, 55, QString::number(e.heatNo[0] % 10000));
         f.printRight(x, y, 48, QString::number(e.heatNo[0] / 10000));
     }
-    f.canvas.drawText(x, y, listNameText(e));
+    f.canvas.drawText(x, y, listNameText(e.competitor()));
     if (shown > 0)
         f.printRight(x, y, 7, QString::number(shown));
     f.printRight(x, y, 2, QString::number(k));
@@ -172,7 +172,7 @@ constexpr LapColumn lapColumn[lapColumns] = {{16, 11, 71}, {76, 73, 131}, {137, 
 
 } // namespace
 
-bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
+bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking, const PrintSettings &) {
     if (!printableGroup(group))
         return false;
     const JobParameters job{PageOrientation::Landscape, 17, false, true, 25};
@@ -193,11 +193,13 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
         drawSummaryGrid(f, yT);
         const int x = f.leftMargin;
         for (int k = 1; k <= summaryRows; ++k) {
-            const CompetitorRecord &e = rankBuffer[k];
+            // Positions behind the ranked ones read as cleared entries of start number 0.
+            const RankEntry &e = ranking[k];
             // The start number is the competitor's slot; anything else has no record here.
-            if (e.startNo < 1 || e.startNo >= slotCount)
+            const std::int32_t startNo = e.competitor().startNo;
+            if (startNo < 1 || startNo >= slotCount)
                 continue;
-            const CompetitorRecord &r = groups[group][e.startNo];
+            const CompetitorRecord &r = groups[group][startNo];
             if (r.status[0] <= statusEmpty)
                 continue;
             const int y = f.nextLine(9);
@@ -216,13 +218,12 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const PrintSettings &) {
     });
 }
 
-bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &) {
+bool DrukujRaport6(PageCanvas &canvas, const Ranking &ranking, const PrintSettings &) {
     const JobParameters job{PageOrientation::Portrait, 17, false, true, listStartLineY};
     return runPrintJob(canvas, job, [&](PageFrame &f) {
         listPageTop(f);
-        const int last = std::min<std::int32_t>(rankCount, rankBufferSize - 1);
-        for (int k = 1; k <= last; ++k) {
-            const CompetitorRecord &e = rankBuffer[k];
+        for (int k = 1; k <= ranking.size(); ++k) {
+            const RankEntry &e = ranking[k];
             if (e.status[0] <= statusEmpty)
                 continue;
             if (f.printLineY + listLineHeight > listPageBottom) {
@@ -239,13 +240,12 @@ bool DrukujRaport6(PageCanvas &canvas, const PrintSettings &) {
 
 bool printHeatSummary(PageCanvas &canvas, int group, const PrintSettings &settings) {
     // The final group of mode H is ranked on its own points, not as a qualifying group.
-    computeRanking(group == 0 && workMode == ModeH ? rankFinalGroup : group);
-    return DrukujRaport4(canvas, group, settings);
+    const int selector = group == 0 && workMode == ModeH ? rankFinalGroup : group;
+    return DrukujRaport4(canvas, group, rank(groups, workMode, selector), settings);
 }
 
 bool printBeforeFinal(PageCanvas &canvas, const PrintSettings &settings) {
-    computeRanking(rankAllQualifying);
-    return DrukujRaport6(canvas, settings);
+    return DrukujRaport6(canvas, rank(groups, workMode, rankAllQualifying), settings);
 }
 
 bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const PrintSettings &) {

@@ -9,6 +9,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -53,8 +54,50 @@ Heat points(int p, int tie = 0) {
     return {0, 20, 0, 300.0, p, tie};
 }
 
-QString surnameAt(int k) {
-    return rankBuffer[k].surname.text();
+QString surnameAt(const Ranking &ranking, int k) {
+    return ranking[k].competitor().surname.text();
+}
+
+QStringList surnames(const Ranking &ranking) {
+    QStringList order;
+    for (int k = 1; k <= ranking.size(); ++k)
+        order << surnameAt(ranking, k);
+    return order;
+}
+
+Ranking rankNow(int selector) {
+    return rank(groups, workMode, selector);
+}
+
+// What a position without an entry holds: the cleared record, status -2000, no laps.
+bool isCleared(const RankEntry &e) {
+    if (!isClearedRecord(e.competitor()) || e.lapsCleared || e.clearedBlocks != 0 || e.modeHValues)
+        return false;
+    for (int h = 0; h < heatEntries; ++h)
+        if (e.status[h] != statusEmpty || e.laps[h] != 0 || e.penalties[h] != 0 ||
+            e.place[h] != 0 || e.heatNo[h] != 0 || e.rideTime[h] != 0.0 || e.extraTime[h] != 0.0 ||
+            e.runInTime[h] != 0.0)
+            return false;
+    for (int i = 0; i < lapTimeCount; ++i)
+        if (e.lapTime(i) != 0.0)
+            return false;
+    return true;
+}
+
+bool sameEntries(const std::vector<RankEntry> &a, const std::vector<RankEntry> &b) {
+    const auto same = [](const RankEntry &x, const RankEntry &y) {
+        const auto bits = [](const HeatTimes &t, const HeatTimes &u) {
+            return std::memcmp(t.data(), u.data(), sizeof t) == 0;
+        };
+        return x.record == y.record && x.status == y.status && x.laps == y.laps &&
+               x.penalties == y.penalties && x.place == y.place && x.heatNo == y.heatNo &&
+               bits(x.rideTime, y.rideTime) && bits(x.extraTime, y.extraTime) &&
+               bits(x.runInTime, y.runInTime) && x.workMode == y.workMode &&
+               x.clearedBlocks == y.clearedBlocks && x.lapsCleared == y.lapsCleared &&
+               x.modeHValues == y.modeHValues && x.tieSumTime == y.tieSumTime &&
+               x.pointsTime == y.pointsTime;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
 }
 
 } // namespace
@@ -76,42 +119,57 @@ private slots:
         competitor(3, 4, "D",
                    {laps(0, 300, 3), laps(11)}); // 3 laps less 3 penalties: heat 1 is zero
         groups[3][4].lapTime[5] = seconds(30);
-        computeRanking(3);
-        QCOMPARE(rankCount, 4);
-        QCOMPARE(surnameAt(1), QString("B"));
-        QCOMPARE(rankBuffer[1].heatNo[0], 30002); // equal laps, heat 2 shorter
-        QCOMPARE(surnameAt(2), QString("C"));
-        QCOMPARE(rankBuffer[2].heatNo[0], 30001); // equal times: heat 1 counts
-        QCOMPARE(surnameAt(3), QString("A"));
-        QCOMPARE(rankBuffer[3].status[0], 12);
-        QCOMPARE(rankBuffer[3].heatNo[0], 30002);
-        QCOMPARE(surnameAt(4), QString("D"));
-        QCOMPARE(rankBuffer[4].status[0], 11);
-        QCOMPARE(rankBuffer[4].status[1], 11);
-        QCOMPARE(rankBuffer[4].lapTime[5], 0.0); // the zero heat's laps are cleared
+        groups[3][4].lapTime[205] = seconds(31);
+        const Ranking r = rankNow(3);
+        QCOMPARE(r.size(), 4);
+        QCOMPARE(surnameAt(r, 1), QString("B"));
+        QCOMPARE(r[1].heatNo[0], 30002); // equal laps, heat 2 shorter
+        QCOMPARE(surnameAt(r, 2), QString("C"));
+        QCOMPARE(r[2].heatNo[0], 30001); // equal times: heat 1 counts
+        QCOMPARE(surnameAt(r, 3), QString("A"));
+        QCOMPARE(r[3].status[0], 12);
+        QCOMPARE(r[3].heatNo[0], 30002);
+        QCOMPARE(surnameAt(r, 4), QString("D"));
+        QCOMPARE(r[4].status[0], 11);
+        QCOMPARE(r[4].status[1], 11);
+        QCOMPARE(r[4].lapTime(5), 0.0); // the zero heat's laps are cleared
+        QCOMPARE(r[4].lapTime(205), seconds(31));
+        QCOMPARE(groups[3][4].lapTime[5], seconds(30)); // in the ranking only
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(rankBuffer[k].place[0], k);
-        QCOMPARE(rankBuffer[0].status[0], statusEmpty); // scratch entry cleared
+            QCOMPARE(r[k].place[0], k);
     }
 
     void modeOThreeBestOfFour() {
         workMode = ModeO;
-        competitor(2, 1, "A", {laps(20, 300), laps(25, 301), laps(22, 302), laps(18, 303)});
+        competitor(2, 1, "A", {laps(20, 300), laps(25, 301), laps(22, 302), laps(18, 303)})
+            .place = {7, 6, 5, 4, 3};
         competitor(2, 2, "B",
                    {laps(30, 300), {-1000, 7, 1, 100.0}, laps(10, 200), {-2000, 0, 0, 0.0}});
-        computeRanking(2);
-        QCOMPARE(rankCount, 2);
-        const CompetitorRecord &a = rankBuffer[1];
-        QCOMPARE(a.surname.text(), QString("A"));
+        const Ranking r = rankNow(2);
+        QCOMPARE(r.size(), 2);
+        const RankEntry &a = r[1];
+        QCOMPARE(a.competitor().surname.text(), QString("A"));
         QCOMPARE(a.status[0], 67);
         QCOMPARE(a.heatNo[0], 20231);
         QCOMPARE(a.laps[0], 67);
         QVERIFY(qAbs(a.rideTime[0] - seconds(903)) < 1e-9);
+        // Behind the totals the sorted heat entries, each with its own figures; the places
+        // stay where they were.
+        QCOMPARE(a.status[1], 22);
+        QCOMPARE(a.heatNo[1], 3);
+        QCOMPARE(a.status[3], 18);
+        QCOMPARE(a.laps[3], 18);
+        QCOMPARE(a.heatNo[3], 4);
+        QVERIFY(qAbs(a.rideTime[3] - seconds(303)) < 1e-9);
+        QCOMPARE(a.place, (HeatInts{1, 6, 5, 4, 3}));
         // Two valid heats still rank; the third sorted entry adds its laps and times.
-        const CompetitorRecord &b = rankBuffer[2];
+        const RankEntry &b = r[2];
         QCOMPARE(b.status[0], 30 + 10 + 7 - 1);
         QCOMPARE(b.heatNo[0], 20013);
         QVERIFY(qAbs(b.rideTime[0] - seconds(600)) < 1e-9);
+        QCOMPARE(b.status[1], 10);
+        QCOMPARE(b.status[2], statusDisqualified);
+        QCOMPARE(b.status[3], statusEmpty);
     }
 
     void modeHPointsAndSharedPlaces() {
@@ -125,51 +183,76 @@ private slots:
         competitor(0, 7, "  ", {points(90)});
         competitor(0, 8, "G", {points(10)});
         competitor(0, 9, "beyond slot 8", {points(99)});
-        computeRanking(rankFinalGroup);
-        QCOMPARE(rankCount, 6);
-        QStringList order;
-        for (int k = 1; k <= rankCount; ++k)
-            order << surnameAt(k);
-        QCOMPARE(order, (QStringList{"B", "C", "D", "A", "G", "E"}));
-        QCOMPARE(rankBuffer[1].status[0], 95);
-        QCOMPARE(tieSum(rankBuffer[1]), 2);
-        QCOMPARE(rankBuffer[4].status[0], 95);
-        QCOMPARE(rankBuffer[4].heatNo[0], 314);
-        QCOMPARE(rankBuffer[4].status[1], 30); // sorted heat entries
+        const Ranking r = rankNow(rankFinalGroup);
+        QCOMPARE(surnames(r), (QStringList{"B", "C", "D", "A", "G", "E"}));
+        QCOMPARE(r[1].status[0], 95);
+        QCOMPARE(tieSum(r[1]), 2);
+        QCOMPARE(r[4].status[0], 95);
+        QCOMPARE(r[4].heatNo[0], 314);
+        QCOMPARE(r[4].status[1], 30); // sorted heat entries
         QList<int> shared;
-        for (int k = 1; k <= rankCount; ++k)
-            shared << (rankBuffer[k].place[0] >> 8) << (rankBuffer[k].place[0] & 0xFF);
+        for (int k = 1; k <= r.size(); ++k)
+            shared << (r[k].place[0] >> 8) << (r[k].place[0] & 0xFF);
         QCOMPARE(shared, (QList<int>{1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 0, 0}));
-        QCOMPARE(heatPoints(rankBuffer[1], 0), 95);
-        QCOMPARE(rankBuffer[6].status[0], -1000);
-        QCOMPARE(rankBuffer[6].lapTime[98], 0.0);
+        QCOMPARE(heatPoints(r[1], 0), 95);
+        QCOMPARE(r[6].status[0], -1000);
+        QCOMPARE(r[6].lapTime(98), 0.0);
     }
 
-    // A zero heat's block is cleared before the ties are summed, and the tie sum and the
-    // total are written over the cleared block.
-    void modeHTieOfAClearedBlock() {
+    // Mode H keeps the tie sum and the total in the entry, where the ranked copy had them in
+    // lap entries 97 and 98: a zero heat's block is cleared before the ties are summed, and
+    // both values read through the cleared block; the group record keeps its own values.
+    void modeHTieSumAndTotalAsFields() {
         workMode = ModeH;
-        CompetitorRecord &r = competitor(1, 1, "A", {points(0, 7), points(40, 3), points(30, 4)});
-        r.lapTime[5] = seconds(25);
-        r.lapTime[105] = seconds(26);
-        computeRanking(1);
-        const CompetitorRecord &e = rankBuffer[1];
+        CompetitorRecord &rec = competitor(1, 1, "A", {points(0, 7), points(40, 3), points(30, 4)});
+        rec.lapTime[5] = seconds(25);
+        rec.lapTime[105] = seconds(26);
+        competitor(1, 2, "B", {{-1000, 3}});
+        const CompetitorRecord before = rec;
+        const Ranking r = rankNow(1);
+        const RankEntry &e = r[1];
         QCOMPARE(e.status[0], 70);
         QCOMPARE(e.status[2], statusComputedZero);
         QCOMPARE(e.heatNo[0], 10023);
-        QCOMPARE(tieSum(e), 3); // block 0 (cleared) and block 1 (heat 2's tie of 3)
-        QCOMPARE(e.lapTime[5], 0.0);
-        QCOMPARE(e.lapTime[105], seconds(26));
+        QVERIFY(e.modeHValues);
+        QCOMPARE(e.tieSumTime, *encodeTime(0, 0, 0, 3)); // block 0 cleared, heat 2's tie of 3
+        QCOMPARE(e.pointsTime, *encodeTime(0, 0, 0, 70));
+        QCOMPARE(e.lapTime(97), e.tieSumTime);
+        QCOMPARE(e.lapTime(98), e.pointsTime);
+        QCOMPARE(tieSum(e), 3);
         QCOMPARE(heatPoints(e, 0), 70);
+        QCOMPARE(e.lapTime(5), 0.0);
+        QCOMPARE(e.lapTime(105), seconds(26));
+        QCOMPARE(e.lapTime(197), rec.lapTime[197]); // other heats' ties stay as they were
         QCOMPARE(e.place[0], 256 + 1);
+        QVERIFY(std::memcmp(&rec, &before, sizeof rec) == 0);
+        QCOMPARE(heatPoints(rec, 0), 0);
+
+        // Ranked without a result: every lap time and both values read 0.
+        const RankEntry &b = r[2];
+        QCOMPARE(surnameAt(r, 2), QString("B"));
+        QVERIFY(b.modeHValues && b.lapsCleared);
+        QCOMPARE(b.tieSumTime, 0.0);
+        QCOMPARE(b.pointsTime, 0.0);
+        QCOMPARE(b.lapTime(97), 0.0);
+        QCOMPARE(b.place[0], 0);
+
+        workMode = ModeO; // other modes hold no such values
+        competitor(1, 1, "A", {laps(5)});
+        rec.lapTime[97] = seconds(7);
+        rec.lapTime[98] = seconds(8);
+        const Ranking o = rankNow(1);
+        QVERIFY(!o[1].modeHValues);
+        QCOMPARE(o[1].lapTime(97), rec.lapTime[97]);
+        QCOMPARE(o[1].lapTime(98), rec.lapTime[98]);
     }
 
     void modeHTotalsOfSixtyThousandAndMore() {
         workMode = ModeH;
         competitor(1, 1, "A", {points(59999), points(59999), points(1)});
-        computeRanking(1);
-        QCOMPARE(rankBuffer[1].status[0], 119999);
-        const TimeParts p = decodeTime(rankBuffer[1].lapTime[98]);
+        const Ranking r = rankNow(1);
+        QCOMPARE(r[1].status[0], 119999);
+        const TimeParts p = decodeTime(r[1].lapTime(98));
         QCOMPARE(((p.hours * 60 + p.minutes) * 60 + p.seconds) * 1000 + p.milliseconds, 119999);
     }
 
@@ -180,54 +263,95 @@ private slots:
         competitor(2, 1, "G2a", {laps(10)});
         competitor(2, 3, "G2c", {{-1400, 4, 0}});
         competitor(0, 1, "Final", {laps(40)});
-        computeRanking(rankAllQualifying);
-        QStringList order;
-        for (int k = 1; k <= rankCount; ++k)
-            order << surnameAt(k);
-        QCOMPARE(order, (QStringList{"G1b", "G1a", "G2a", "G2c"})); // ties keep group order
-        QCOMPARE(rankBuffer[3].heatNo[0] / 10000, 2);
-        QCOMPARE(rankBuffer[4].heatNo[0], 20000);
-        QCOMPARE(rankBuffer[4].laps[0], 0);
+        const Ranking all = rankNow(rankAllQualifying);
+        QCOMPARE(surnames(all), (QStringList{"G1b", "G1a", "G2a", "G2c"})); // ties keep group order
+        QCOMPARE(all[3].heatNo[0] / 10000, 2);
+        QCOMPARE(all[4].heatNo[0], 20000);
+        QCOMPARE(all[4].laps[0], 0);
 
-        computeRanking(2);
-        QCOMPARE(rankCount, 2);
-        QCOMPARE(surnameAt(1), QString("G2a"));
-
-        computeRanking(5);
-        QCOMPARE(rankCount, 1);
-        QCOMPARE(rankBuffer[1].status[0], statusEmpty);
+        QCOMPARE(surnames(rankNow(2)), (QStringList{"G2a", "G2c"}));
+        QVERIFY(rankNow(5).empty());
+        for (int selector : {-1, 7, 9, 11})
+            QVERIFY(rankNow(selector).empty());
     }
 
-    // A ranking after a larger one clears what the larger one left behind its own entries,
-    // and a ranking after it gives the same entries again.
-    void successiveRankingsLeaveOnlyTheirOwnEntries() {
+    // Positions outside 1..size read as one cleared entry: a report may look past the end.
+    void positionsOutsideTheRankingReadCleared_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("selector");
+        QTest::newRow("V, two ranked") << int(ModeV) << 1;
+        QTest::newRow("H, two ranked") << int(ModeH) << 1;
+        QTest::newRow("V, nobody") << int(ModeV) << 4;
+        QTest::newRow("H final, nobody") << int(ModeH) << rankFinalGroup;
+    }
+    void positionsOutsideTheRankingReadCleared() {
+        QFETCH(int, mode);
+        QFETCH(int, selector);
+        workMode = mode;
+        for (int s = 1; s <= 2; ++s) {
+            CompetitorRecord &r = competitor(1, s, "A", {laps(10 + s), points(5 * s, 1)});
+            r.lapTime[1] = seconds(30);
+            r.lapTime[2] = seconds(60);
+        }
+        const Ranking r = rankNow(selector);
+        QCOMPARE(r.size(), selector == 1 ? 2 : 0);
+        for (int k : {0, -1, r.size() + 1, r.size() + 2, maxRanked, maxRanked + 1,
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+            QVERIFY2(isCleared(r[k]), qPrintable(QString::number(k)));
+            QCOMPARE(&r[k], &clearedRankEntry());
+            QCOMPARE(bestLapRanked(r[k]), 0.0);
+            QCOMPARE(bestLapInHeatRanked(r[k], 0), 0.0);
+        }
+        for (int k = 1; k <= r.size(); ++k)
+            QVERIFY(!isCleared(r[k]));
+        QVERIFY(isCleared(Ranking()[1]));
+    }
+
+    // A ranking is a value: a second one, of another group or mode, leaves the first as it
+    // was, and ranking the same table again gives the same entries.
+    void rankingsHeldTogetherStayIndependent() {
         for (int g = 1; g <= 6; ++g)
             for (int s = 1; s <= 15; ++s) {
                 CompetitorRecord &r = competitor(g, s, "Racer", {laps(s + g), laps(30 - s)});
-                r.lapTime[5] = seconds(20 + s); // lap times travel with the ranked copy
+                r.lapTime[5] = seconds(20 + s);
             }
-        computeRanking(rankAllQualifying);
-        QCOMPARE(rankCount, 90);
-        const auto full = rankBuffer;
+        const Ranking all = rankNow(rankAllQualifying);
+        QCOMPARE(all.size(), maxRanked);
+        const std::vector<RankEntry> allBefore = all.entries();
+        const Ranking three = rankNow(3);
+        workMode = ModeO;
+        const Ranking threeO = rankNow(3);
+        const Ranking nobody = rankNow(rankFinalGroup);
+        workMode = ModeV;
 
-        computeRanking(3);
-        QCOMPARE(rankCount, 15);
-        QCOMPARE(rankBuffer[1].heatNo[0], 30002); // group 3, heat 2 of 29 laps
-        for (int k = 16; k < rankBufferSize; ++k)
-            QVERIFY2(isClearedRecord(rankBuffer[k]), qPrintable(QString::number(k)));
+        QCOMPARE(three.size(), 15);
+        QCOMPARE(three[1].heatNo[0], 30002); // group 3, heat 2 of 29 laps
+        QCOMPARE(threeO[1].heatNo[0] / 10000, 3);
+        QCOMPARE(threeO[1].workMode, std::int32_t(ModeO));
+        QVERIFY(nobody.empty());
+        QVERIFY(sameEntries(all.entries(), allBefore));
+        QCOMPARE(all[1].heatNo[0], 10002); // 29 laps in every group: group 1 first
 
-        computeRanking(rankFinalGroup); // nobody in the final group
-        QCOMPARE(rankCount, 1);
-        CompetitorRecord entry1 = rankBuffer[1];
-        QCOMPARE(entry1.place[0], 1);
-        entry1.place[0] = 0;
-        QVERIFY(isClearedRecord(entry1));
-        for (int k = 2; k < rankBufferSize; ++k)
-            QVERIFY2(isClearedRecord(rankBuffer[k]), qPrintable(QString::number(k)));
-        QVERIFY(isClearedRecord(rankBuffer[0]));
+        QVERIFY(sameEntries(rankNow(rankAllQualifying).entries(), allBefore));
+        // The entries point at the table's records, and lap times come through them.
+        QCOMPARE(&three[1].competitor(), &groups[3][1]);
+        QCOMPARE(three[1].lapTime(5), seconds(21));
+    }
 
-        computeRanking(rankAllQualifying);
-        QVERIFY(std::memcmp(&rankBuffer, &full, sizeof full) == 0);
+    // Entries given in an order rank in that order; one without its record reads the
+    // cleared record.
+    void rankingOfGivenEntries() {
+        competitor(1, 1, "A", {laps(3)});
+        competitor(1, 2, "B", {laps(5)});
+        std::vector<RankEntry> entries = rankNow(1).entries();
+        QCOMPARE(int(entries.size()), 2);
+        std::swap(entries[0], entries[1]);
+        entries.push_back(RankEntry{});
+        const Ranking given(entries);
+        QCOMPARE(surnames(given), (QStringList{"A", "B", ""}));
+        QVERIFY(isClearedRecord(given[3].competitor()));
+        std::vector<RankEntry> many(size_t(maxRanked + 5), entries[0]);
+        QCOMPARE(Ranking(many).size(), maxRanked);
     }
 
     void countsOfStarters() {
@@ -257,9 +381,12 @@ private slots:
             r.extraTime = r.rideTime;
             r.lapTime.fill(std::numeric_limits<double>::quiet_NaN());
             competitor(1, 2, "Y", {{0, big, small}});
-            computeRanking(mode == 3 ? 1 : 0);
-            QVERIFY(rankCount >= 1 && rankCount <= 2);
-            bestLapRanked(1);
+            const Ranking ranked = rankNow(mode == 3 ? 1 : 0);
+            QVERIFY(ranked.size() >= 1 && ranked.size() <= 2);
+            for (int k = 1; k <= ranked.size(); ++k)
+                for (int h = 0; h < 4; ++h)
+                    bestLapInHeatRanked(ranked[k], h);
+            bestLapRanked(ranked[1]);
             bestLap(1, 1);
         }
     }
@@ -407,9 +534,9 @@ private slots:
         for (int n = 0; n < 406; ++n)
             r.lapTime[n] = seconds(1.0 + n);
         QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - seconds(1)) < 1e-9);
-        computeRanking(1);
-        QVERIFY(qAbs(bestLapInHeatRanked(1, 3) - seconds(1)) < 1e-9);
-        QCOMPARE(bestLapInHeatRanked(96, 0), 0.0);
+        const Ranking ranked = rankNow(1);
+        QVERIFY(qAbs(bestLapInHeatRanked(ranked[1], 3) - seconds(1)) < 1e-9);
+        QCOMPARE(bestLapInHeatRanked(ranked[2], 0), 0.0);
         QCOMPARE(bestLapInHeat(0, 16, 0), 0.0);
     }
 
@@ -418,8 +545,7 @@ private slots:
         CompetitorRecord &r = competitor(1, 1, "A", {laps(10), {-1000, 5}});
         r.lapTime[1] = seconds(40);
         r.lapTime[101] = seconds(30);
-        computeRanking(1);
-        QVERIFY(qAbs(bestLapRanked(1) - seconds(40)) < 1e-9);
+        QVERIFY(qAbs(bestLapRanked(rankNow(1)[1]) - seconds(40)) < 1e-9);
     }
 };
 

@@ -180,11 +180,11 @@ View userPath() {
         v.all << p.finalPanel.caption.value_or(QString());
     }
     for (int selector : {0, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
-        computeRanking(selector);
-        v.rankCounts[selector] = rankCount;
-        v.all << QString::number(rankCount);
-        for (int k = 1; k <= rankCount; ++k)
-            v.all << QString::number(bestLapRanked(k));
+        const Ranking ranking = rank(groups, workMode, selector);
+        v.rankCounts[selector] = ranking.size();
+        v.all << QString::number(ranking.size());
+        for (int k = 1; k <= ranking.size(); ++k)
+            v.all << QString::number(bestLapRanked(ranking[k]));
     }
     const PrintSettings settings;
     for (int g = 0; g < loadedGroups; ++g) {
@@ -295,7 +295,7 @@ void addCases() {
               for (const auto &[key, board] : v.boards)
                   QVERIFY(!board.foundResult);
               for (const auto &[key, count] : v.rankCounts)
-                  QCOMPARE(count, 1); // a ranking without entries keeps one cleared entry
+                  QCOMPARE(count, 0); // nobody is ranked
           });
     loads(QStringLiteral("all bytes 0xFF"), fillWith('\xFF'),
           [](const View &v, const FileBytes &, WorkMode) {

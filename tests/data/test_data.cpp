@@ -344,10 +344,6 @@ private slots:
         QCOMPARE(groups[7][1].status[0], 5);
         groups[7][1] = CompetitorRecord{};
         groups[1][2] = CompetitorRecord{};
-        rankBuffer[95].laps[4] = 3;
-        resetRankEntry(95);
-        QCOMPARE(rankBuffer[95].laps[4], 0);
-        QCOMPARE(rankBuffer[95].status[4], -2000);
     }
 
     // The test of a cleared record sees every field clearRecord sets, and nothing else.

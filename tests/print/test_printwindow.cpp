@@ -373,17 +373,22 @@ private slots:
         QVERIFY(w->SpeedButton5->isVisible() && w->SpeedButton5->isEnabled());
         w->SpeedButton5->click();
         QVERIFY(!w->isVisible());
-        QVERIFY(rankCount == 2 && rankBuffer[1].surname.text() == "Nowak"); // ranked group 1 first
         QString text = pdfText(dir.filePath("summary.pdf"));
-        QVERIFY2(text.contains("Nowak") && text.contains("wyniki"), qPrintable(text));
+        QVERIFY2(text.contains("wyniki"), qPrintable(text));
+        // Group 1 ranked alone, best first.
+        QVERIFY2(text.indexOf("Nowak") >= 0 && text.indexOf("Nowak") < text.indexOf("Kowalski") &&
+                     !text.contains(QString::fromUtf8("Wiśniewski")),
+                 qPrintable(text));
 
         currentGroup = 0;
         w->CoWyswietlacDruk(0);
         QVERIFY(w->SpeedButton6->isVisible());
         w->SpeedButton6->click();
-        QCOMPARE(rankCount, 3); // all qualifying groups
         text = pdfText(dir.filePath("before-final.pdf"));
         QVERIFY2(text.contains(QString::fromUtf8("lista przed finałem")), qPrintable(text));
+        // All qualifying groups.
+        for (const char *name : {"Nowak", "Kowalski", "Wiśniewski"})
+            QVERIFY2(text.contains(QString::fromUtf8(name)), qPrintable(text));
         QCOMPARE(printers.suggested.value(0).section('/', -1),
                  QString("V3.5_zestawienie_grupa1.pdf"));
         QCOMPARE(printers.suggested.value(1).section('/', -1),

@@ -89,11 +89,11 @@ private slots:
         CompetitorRecord &ghost = entrant(groups, 2, 9, "Ghost");
         ghost.status = {statusEmpty, 0, statusEmpty, statusEmpty, statusEmpty};
         ghost.laps[1] = 30;
-        computeRanking(2);
-        QCOMPARE(rankBuffer[1].startNo, 9);
+        const Ranking ranking = rank(groups, workMode, 2);
+        QCOMPARE(ranking[1].competitor().startNo, 9);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 2, {}));
+        QVERIFY(DrukujRaport4(canvas, 2, ranking, {}));
         QCOMPARE(canvas.ops().front().orientation, PageOrientation::Landscape);
         const CanvasOp *title = canvas.findText(QStringLiteral("wyniki"));
         QCOMPARE(title->text, QStringLiteral("V3.5   grupa 2  wyniki"));
@@ -158,9 +158,8 @@ private slots:
         freshTables(WorkMode(mode));
         heat(entrant(groups, 1, 1, "A"), 0, 5, 0, 60);
         heat(entrant(groups, 1, 2, "B"), 0, 4, 0, 60);
-        computeRanking(1);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 1, {}));
+        QVERIFY(DrukujRaport4(canvas, 1, rank(groups, workMode, 1), {}));
         QVERIFY(canvas.hasLine(283, 364, 6638, 364)); // frame top at 22
         QVERIFY(canvas.hasLine(283, 364, 283, 909));  // sides to 55
         QVERIFY(canvas.hasLine(6638, 364, 6638, 909));
@@ -200,10 +199,8 @@ private slots:
         CompetitorRecord &c = entrant(groups, 0, 3, "Cis", "C");
         c.place[0] = 2; // a heat of 0 points
         c.rideTime[0] = seconds(210);
-        computeRanking(rankFinalGroup);
-
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 0, {}));
+        QVERIFY(DrukujRaport4(canvas, 0, rank(groups, workMode, rankFinalGroup), {}));
         QCOMPARE(canvas.findText(QStringLiteral("wyniki"))->text,
                  QString::fromUtf8("QBX-T grupa finałowa    wyniki"));
         QVERIFY(canvas.findText(QStringLiteral("start.punktów")));
@@ -240,15 +237,33 @@ private slots:
     void rowsOnlyForStartNumbersOfTheGroup() {
         QFETCH(int, startNo);
         freshTables(ModeO);
-        heat(entrant(groups, 3, 1, "First"), 0, 9, 0, 60);
+        heat(entrant(groups, 3, 1, "First"), 0, 9, 0, 60).startNo = startNo;
         heat(entrant(groups, 3, 2, "Second"), 0, 8, 0, 60);
-        computeRanking(3);
-        rankBuffer[1].startNo = startNo;
         groups[3][0].status[0] = 0; // a header that looked entered would still give no row
+        const Ranking ranking = rank(groups, workMode, 3);
+        QCOMPARE(ranking[1].competitor().surname.text(), QStringLiteral("First"));
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 3, {}));
+        QVERIFY(DrukujRaport4(canvas, 3, ranking, {}));
         QVERIFY(!canvas.findText(QStringLiteral("First")));
         QCOMPARE(canvas.findText(QStringLiteral("Second"))->y1, rowY(0));
+    }
+
+    // A ranking held by its caller stays its own: printing another group's summary, which
+    // ranks that group, leaves it as it was.
+    void heldRankingOutlivesAnotherSummary() {
+        freshTables(ModeV);
+        heat(entrant(groups, 1, 1, "Nowak"), 0, 9, 0, 60);
+        heat(entrant(groups, 1, 2, "Kot"), 0, 12, 0, 60);
+        heat(entrant(groups, 2, 1, "Lis"), 0, 20, 0, 60);
+        const Ranking groupOne = rank(groups, workMode, 1);
+        RecordingCanvas other;
+        QVERIFY(printHeatSummary(other, 2, {}));
+        QVERIFY(other.findText(QStringLiteral("Lis")) && !other.findText(QStringLiteral("Kot")));
+        RecordingCanvas canvas;
+        QVERIFY(DrukujRaport4(canvas, 1, groupOne, {}));
+        QCOMPARE(canvas.findText(QStringLiteral("Kot"))->y1, rowY(0));
+        QCOMPARE(canvas.findText(QStringLiteral("Nowak"))->y1, rowY(1));
+        QVERIFY(!canvas.findText(QStringLiteral("Lis")));
     }
 
     // Groups 1 and 2 ranked together hold 20 entries; the page takes 15 rows.
@@ -258,10 +273,10 @@ private slots:
             for (int s = 1; s <= 10; ++s)
                 heat(entrant(groups, g, s, QStringLiteral("N%1").arg(g * 100 + s)), 0, 50 - s - g,
                      0, 60);
-        computeRanking(rankAllQualifying);
-        QCOMPARE(rankCount, 20);
+        const Ranking ranking = rank(groups, workMode, rankAllQualifying);
+        QCOMPARE(ranking.size(), 20);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 1, {}));
+        QVERIFY(DrukujRaport4(canvas, 1, ranking, {}));
         std::set<int> rows;
         for (const CanvasOp &op : canvas.texts())
             if (op.x1 == 401 && op.bold)
@@ -289,10 +304,9 @@ private slots:
         a.licenceNo.assign("PL-9");
         entrant(groups, 1, 2, "Kot", "Ala").status[0] = statusDisqualified;
         heat(entrant(groups, 2, 4, "Lis", "Ewa"), 0, 15, 0, 290);
-        computeRanking(rankAllQualifying);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, {}));
+        QVERIFY(DrukujRaport6(canvas, rank(groups, workMode, rankAllQualifying), {}));
         QCOMPARE(canvas.ops().front().orientation, PageOrientation::Portrait);
         const CanvasOp *title = canvas.findText(QStringLiteral("przed"));
         QCOMPARE(title->text, QString::fromUtf8("QBX-T lista przed finałem"));
@@ -341,10 +355,10 @@ private slots:
         freshTables(ModeO);
         for (int s = 1; s <= 3; ++s)
             heat(entrant(groups, 1, s, QStringLiteral("S%1").arg(s)), 0, 20 - s, 0, 60);
-        computeRanking(rankAllQualifying);
-        rankBuffer[2].status[0] = statusEmpty;
+        std::vector<RankEntry> entries = rank(groups, workMode, rankAllQualifying).entries();
+        entries[1].status[0] = statusEmpty;
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, {}));
+        QVERIFY(DrukujRaport6(canvas, Ranking(entries), {}));
         QVERIFY(!canvas.findText(QStringLiteral("S2")));
         QCOMPARE(canvas.findText(QStringLiteral("S3"))->y1, lineY(1));
         ROW_HAS(rowAt(canvas.texts(), lineY(1)), QStringLiteral("3"), 2);
@@ -362,11 +376,12 @@ private slots:
         a.lapTime[2] = seconds(38);
         entrant(groups, 1, 2, "Bak").lapTime[98] = gen::timeFromMs(10);
         entrant(groups, 1, 3, "Cis").status[0] = statusNoResult;
-        computeRanking(rankAllQualifying);
-        rankBuffer[2].place[0] = 0; // valid but without a place
+        std::vector<RankEntry> entries = rank(groups, workMode, rankAllQualifying).entries();
+        entries[1].place[0] = 0; // valid but without a place
+        const Ranking ranking(entries);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, {}));
+        QVERIFY(DrukujRaport6(canvas, ranking, {}));
         QVERIFY(canvas.findText(QStringLiteral("punktów")));
         const auto texts = canvas.texts();
         Row row = rowAt(texts, lineY(0));
@@ -374,7 +389,7 @@ private slots:
         ROW_HAS(row, QStringLiteral("1"), 7);
         ROW_HAS(row, QStringLiteral("75"), 64);
         ROW_HAS(row, QStringLiteral("d"), 66);
-        ROW_HAS(row, trimmedText(formatTime(bestLapRanked(1))), 77);
+        ROW_HAS(row, trimmedText(formatTime(bestLapRanked(ranking[1]))), 77);
         ROW_HAS(row, QStringLiteral("21"), 55);
         ROW_HAS(row, QStringLiteral("1"), 48);
         row = rowAt(texts, lineY(1));
@@ -394,10 +409,10 @@ private slots:
             for (int s = 1; s <= 15; ++s)
                 heat(entrant(groups, g, s, QStringLiteral("N%1").arg(g * 100 + s)), 0,
                      200 - 15 * g - s, 0, 60);
-        computeRanking(rankAllQualifying);
-        QCOMPARE(rankCount, 90);
+        const Ranking ranking = rank(groups, workMode, rankAllQualifying);
+        QCOMPARE(ranking.size(), 90);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, {}));
+        QVERIFY(DrukujRaport6(canvas, ranking, {}));
         const auto newPages =
             std::count_if(canvas.ops().begin(), canvas.ops().end(),
                           [](const CanvasOp &op) { return op.kind == CanvasOp::NewPage; });
