@@ -131,8 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const unsigned pick = fileSize > 0 ? file[fileSize / 2] : 0;
 
     resetGroups();
-    currentGroup = 1;
-    selectedCompetitor = noCompetitor;
     if (runs % 512 == 0)
         loadFromFile(file, fileSize);
     decodeInput(file, fileSize);

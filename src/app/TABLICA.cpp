@@ -95,7 +95,8 @@ QString openDialogFilter() {
                           "Pliki danych zawodników (*.daO)");
 }
 
-TForm1::TForm1(AppPlatform &platform, QWidget *parent) : QWidget(parent), platform_(platform) {
+TForm1::TForm1(Session &session, AppPlatform &platform, QWidget *parent)
+    : QWidget(parent), session_(session), platform_(platform) {
     installFontSubstitutes();
     buildWindow();
     FormCreate();
@@ -358,20 +359,23 @@ void TForm1::FormCreate() {
     move(0, 0);
     Panel4->setGeometry(int(std::nearbyint((width() - 760) / 2.0)), 50, 760, 369);
     // 5.
-    programDir = QDir::cleanPath(platform_.executableDir());
-    dataDir = programDir + QStringLiteral("/DANE");
-    setWindowTitle(startupCaption(programDir));
+    session_.programDir = QDir::cleanPath(platform_.executableDir());
+    session_.dataDir = session_.programDir + QStringLiteral("/DANE");
+    setWindowTitle(startupCaption(session_.programDir));
     // 6.
-    if (!QFileInfo(dataDir).isDir() && !QDir().mkdir(dataDir)) {
-        platform_.show(
-            {DialogKind::Error, dataDirFailureText(dataDir), DialogButtons::Ok, std::nullopt, {}});
-        dataDir = programDir;
+    if (!QFileInfo(session_.dataDir).isDir() && !QDir().mkdir(session_.dataDir)) {
+        platform_.show({DialogKind::Error,
+                        dataDirFailureText(session_.dataDir),
+                        DialogButtons::Ok,
+                        std::nullopt,
+                        {}});
+        session_.dataDir = session_.programDir;
     }
     // 7. The grids exist since the window was built.
     resetGroups();
     // 8.
-    currentGroup = 1;
-    selectedCompetitor = noCompetitor;
+    session_.currentGroup = 1;
+    session_.selectedCompetitor = noCompetitor;
     // 9.
     setActiveMainTab(3);
     setActiveGroupTab(1);
@@ -487,22 +491,22 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::showRows() {
-    const int rows = listRowCount(currentGroup);
+    const int rows = listRowCount(session_.currentGroup);
     for (int r = 1; r < 16; ++r)
         for (Panel *cell : listGrid[r])
             cell->setVisible(r <= rows);
 }
 
 void TForm1::PageControl3Change() {
-    currentGroup = activeGroupTabTag();
-    const int s = selectedCompetitor;
-    if (s / 100 != currentGroup)
+    session_.currentGroup = activeGroupTabTag();
+    const int s = session_.selectedCompetitor;
+    if (s / 100 != session_.currentGroup)
         clearRowMark(s / 100, s % 100);
     else
         markSelectedRow(s / 100, s % 100);
     showRows();
     for (int r = 1; r < 16; ++r) {
-        const ListRowCells cells = listRowCells(currentGroup, r);
+        const ListRowCells cells = listRowCells(session_.currentGroup, r);
         for (int k = 0; k < 6; ++k)
             listGrid[r][k]->setCaption(cells[k]);
     }
@@ -517,19 +521,19 @@ void TForm1::clearRowMark(int group, int row) {
 }
 
 void TForm1::markSelectedRow(int group, int row) {
-    if (group != currentGroup || row < 1 || row > 15)
+    if (group != session_.currentGroup || row < 1 || row > 15)
         return;
     for (Panel *cell : listGrid[row])
         cell->setColour(selectedRowColour);
 }
 
 void TForm1::Panel40Click(Panel *sender) {
-    const int code = sender->tag + 100 * currentGroup;
-    if (!validGroup(currentGroup) || !validSlot(sender->tag) ||
-        groups[currentGroup][sender->tag].status[0] < statusComputedZero)
+    const int code = sender->tag + 100 * session_.currentGroup;
+    if (!validGroup(session_.currentGroup) || !validSlot(sender->tag) ||
+        groups[session_.currentGroup][sender->tag].status[0] < statusComputedZero)
         return;
-    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
-    selectedCompetitor = code;
+    clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
+    session_.selectedCompetitor = code;
     markSelectedRow(code / 100, code % 100);
     updateButtons(0);
 }
@@ -540,7 +544,7 @@ void TForm1::updateButtons(int activeButton) {
         for (SpeedButton *b : {SpeedButton51, SpeedButton59, SpeedButton60})
             b->setDown(false);
         PageControl3->setEnabled(true);
-        const int n = countStarters(currentGroup);
+        const int n = countStarters(session_.currentGroup);
         bool marked = false;
         for (int r = 1; r < 16; ++r)
             marked = marked || listGrid[r][2]->colour() == selectedRowColour;
@@ -551,7 +555,7 @@ void TForm1::updateButtons(int activeButton) {
         SpeedButton59->setEnabled(activeButton == 59);
         SpeedButton60->setEnabled(activeButton == 60);
     }
-    showHeatStates(currentGroup);
+    showHeatStates(session_.currentGroup);
 }
 
 std::array<Panel *, 4> TForm1::heatPanels() const {
@@ -576,7 +580,7 @@ void TForm1::showHeatStates(int group) {
 void TForm1::Panel2Click(Panel *sender) {
     if (sender->colour() == colourLime)
         return; // a heat waiting for its start has no results
-    WyswietlWyniki(currentGroup, sender->tag - 1, true);
+    WyswietlWyniki(session_.currentGroup, sender->tag - 1, true);
     setActiveMainTab(2);
 }
 
@@ -592,7 +596,8 @@ void TForm1::WyswietlWyniki(int group, int heat, bool force) {
 }
 
 void TForm1::readConfigurationStep() {
-    const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+    const ConfigurationRead read = readConfigurationFile(defaultConfigPath(session_.programDir));
+    session_.configuration = read.configuration;
     useConfiguration(read.configuration);
     // The print window takes the stored size through its own size buttons.
     if (printWindow && read.configuration.printSize)
@@ -609,13 +614,13 @@ void TForm1::SpeedButton51Click() {
 void TForm1::openResultsFile() {
     repaint();
     const std::optional<QString> chosen =
-        platform_.chooseOpenFile(dataDir, openDialogFilter(), QStringLiteral(" "));
+        platform_.chooseOpenFile(session_.dataDir, openDialogFilter(), QStringLiteral(" "));
     if (!chosen) {
         updateButtons(0);
         return;
     }
     const QString fileName = *chosen;
-    dataDir = QFileInfo(fileName).absolutePath(); // the next open starts in this folder
+    session_.dataDir = QFileInfo(fileName).absolutePath(); // the next open starts in this folder
     if (printWindow)
         printWindow->setResultsFile(fileName);
     const std::optional<WorkMode> mode = workModeForExtension(fileName);
@@ -650,12 +655,12 @@ void TForm1::openResultsFile() {
         return;
     }
     // The class is complete before the views see it; they read it from the table.
-    loadedClass_ = loaded.data;
-    groups = loadedClass_->groups;
+    session_.loadedClass = loaded.data;
+    groups = session_.loadedClass->groups;
     // The mode switch above already cleared the selection and chose group 1.
     setActiveGroupTab(1);
     PageControl3Change();
-    Panel26->setCaption(QStringLiteral("QBX-") + loadedClass_->className);
+    Panel26->setCaption(QStringLiteral("QBX-") + session_.loadedClass->className);
     updateButtons(0);
 }
 
@@ -693,13 +698,13 @@ void TForm1::connectLapSheet() {
     // The detail window prints and previews its lap-time sheet on the print window's
     // printer; the dialogs of those jobs open in front of the detail window.
     connect(detailWindow, &TZawodnikEdycja::lapSheetRequested, printWindow, [this](int heat) {
-        printWindow->printLapSheet(selectedCompetitor / 100, selectedCompetitor % 100, heat,
-                                   detailWindow);
+        printWindow->printLapSheet(session_.selectedCompetitor / 100,
+                                   session_.selectedCompetitor % 100, heat, detailWindow);
     });
     connect(detailWindow, &TZawodnikEdycja::lapSheetPreviewRequested, printWindow,
             [this](int heat) {
-                printWindow->previewLapSheet(selectedCompetitor / 100, selectedCompetitor % 100,
-                                             heat, detailWindow);
+                printWindow->previewLapSheet(session_.selectedCompetitor / 100,
+                                             session_.selectedCompetitor % 100, heat, detailWindow);
             });
 }
 
@@ -710,7 +715,7 @@ void TForm1::SpeedButton60Click() {
     }
     updateButtons(60);
     setEnabled(false);
-    printWindow->CoWyswietlacDruk(currentGroup);
+    printWindow->CoWyswietlacDruk(session_.currentGroup);
 }
 
 void TForm1::printWindowClosed() {
@@ -720,7 +725,7 @@ void TForm1::printWindowClosed() {
 
 void TForm1::czysc() {
     resetGroups();
-    currentGroup = 1;
+    session_.currentGroup = 1;
     for (int r = 1; r < 16; ++r)
         for (Panel *cell : listGrid[r])
             cell->setCaption(QString());
@@ -729,7 +734,7 @@ void TForm1::czysc() {
     Panel25->setCaption(QString());
     Panel26->setCaption(QString());
     updateButtons(0);
-    clearRowMark(selectedCompetitor / 100, selectedCompetitor % 100);
+    clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
 }
 
 void TForm1::setWorkMode(int mode, SpeedButton *down) {
@@ -759,7 +764,7 @@ void TForm1::applyModeLayout() {
     resultGrid[0][5]->setCaption(h ? QStringLiteral("Okr./Kar.") : QStringLiteral("Karne"));
     resultGrid[0][7]->setCaption(h ? QStringLiteral("Czas najl.okrąż.")
                                    : QStringLiteral("Czas dojazdów"));
-    selectedCompetitor = noCompetitor;
+    session_.selectedCompetitor = noCompetitor;
     for (int tag = 2; tag <= 6; ++tag)
         PageControl3->setTabVisible(tag, !h);
     setActiveGroupTab(1);

@@ -6,6 +6,7 @@
 #include "jezPol.h"
 #include "panel.h"
 #include "platform.h"
+#include "session.h"
 #include "zawodnikEDIT.h"
 
 #include <QGroupBox>
@@ -24,7 +25,7 @@ class TForm1 : public QWidget, public CaptionHolder {
     Q_OBJECT
 
 public:
-    explicit TForm1(AppPlatform &platform, QWidget *parent = nullptr);
+    TForm1(Session &session, AppPlatform &platform, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Set by the program entry once the windows exist.
@@ -142,14 +143,13 @@ private:
     void showRows();
     std::array<Panel *, 4> heatPanels() const;
 
+    Session &session_;
     AppPlatform &platform_;
     int startupStep_ = 0;
     bool terminateRequested_ = false;
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;
-    // The class the open command loaded last; replaced whole by the next open.
-    std::shared_ptr<const ClassData> loadedClass_;
 };
 
 // Colours of the competitor list rows.

@@ -42,14 +42,15 @@ int main(int argc, char *argv[]) {
     }
     qbx::SystemPlatform platform;
     qbx::SystemPrinterPlatform printers;
-    qbx::TForm1 form(platform);
+    qbx::Session session;
+    qbx::TForm1 form(session, platform);
     if (form.terminateRequested())
         return 0;
     // Its own window, so that disabling the main window leaves it usable.
-    qbx::Tdruk printWindow(platform, printers);
+    qbx::Tdruk printWindow(session, platform, printers);
     form.attachPrintWindow(&printWindow);
     // Created once, shown and hidden again for every competitor; kept above the main window.
-    form.attachDetailWindow(new qbx::TZawodnikEdycja(&form));
+    form.attachDetailWindow(new qbx::TZawodnikEdycja(session, &form));
     form.show();
     return app.exec();
 }

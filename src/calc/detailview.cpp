@@ -116,7 +116,7 @@ QStringList lapListLines(int group, int slot, int k) {
     if (!list)
         return lines;
     // A count beyond the heat's block lists what the block holds, and nothing of the next.
-    const int blockSize = lapBlockSize();
+    const int blockSize = lapBlockSize(workMode);
     const int base = blockSize * k;
     if (workMode == ModeV && k > 1)
         return lines;

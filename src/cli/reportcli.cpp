@@ -250,11 +250,12 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
     return std::nullopt;
 }
 
-PrintSettings settingsFor(const ReportRequest &request, bool configurationRead) {
+PrintSettings settingsFor(const ReportRequest &request, const ConfigurationRead &configuration) {
     PrintSettings settings;
     settings.comments = request.comments;
     const bool configSmall =
-        configurationRead && configRecords[configPrintSizeEntry].value == printSizeSmall;
+        configuration.loaded &&
+        configuration.configuration.records[configPrintSizeEntry].value == printSizeSmall;
     settings.size = request.size.value_or(configSmall ? PrintSize::Small : PrintSize::Normal);
     return settings;
 }
@@ -284,10 +285,10 @@ bool printOne(const ReportRequest &request, const PrintSettings &settings,
     return printToPdfFile(*printer, request.output, inputs, draw, error);
 }
 
-int printReport(const ReportRequest &request, bool configurationRead, const QStringList &inputs,
-                QTextStream &err) {
+int printReport(const ReportRequest &request, const ConfigurationRead &configuration,
+                const QStringList &inputs, QTextStream &err) {
     QString error;
-    if (!printOne(request, settingsFor(request, configurationRead), inputs, error)) {
+    if (!printOne(request, settingsFor(request, configuration), inputs, error)) {
         err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
@@ -296,8 +297,8 @@ int printReport(const ReportRequest &request, bool configurationRead, const QStr
 
 // Every report the print window offers for every group of the mode, one PDF each.
 // A file that fails is named on standard error and left out of the list; the others go on.
-int printAll(const QString &directory, bool configurationRead, const QStringList &inputs,
-             QTextStream &out, QTextStream &err) {
+int printAll(const QString &directory, const ConfigurationRead &configuration,
+             const QStringList &inputs, QTextStream &out, QTextStream &err) {
     if (!QDir().mkpath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
         return exitFailure;
@@ -329,7 +330,7 @@ int printAll(const QString &directory, bool configurationRead, const QStringList
     int result = exitOk;
     for (const ReportRequest &r : requests) {
         QString error;
-        if (printOne(r, settingsFor(r, configurationRead), inputs, error)) {
+        if (printOne(r, settingsFor(r, configuration), inputs, error)) {
             out << r.output << '\n';
         } else {
             err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
@@ -412,9 +413,8 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     }
 
     StreamDialogs dialogs(err);
-    programDir = programDirectory;
-    const QString configPath =
-        parser.isSet(configOption) ? parser.value(configOption) : defaultConfigPath();
+    const QString configPath = parser.isSet(configOption) ? parser.value(configOption)
+                                                          : defaultConfigPath(programDirectory);
     // What this run reads is never written, whatever name, link or hard link leads to it.
     const QStringList inputs{files.first(), configPath};
     for (const QString &output : {request.output, textOutput}) {
@@ -428,18 +428,17 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     useConfiguration(configuration.configuration);
     if (!configuration.loaded)
         reportMissingConfiguration(dialogs);
-    const bool configurationRead = configuration.loaded;
 
     QString className;
     if (!loadResults(files.first(), className, err))
         return exitFailure;
     if (parser.isSet(reportOptions.report)) {
         polishLanguageDown = true; // the reports' texts as the viewer prints them
-        return printReport(request, configurationRead, inputs, err);
+        return printReport(request, configuration, inputs, err);
     }
     if (parser.isSet(allOption)) {
         polishLanguageDown = true;
-        return printAll(parser.value(allOption), configurationRead, inputs, out, err);
+        return printAll(parser.value(allOption), configuration, inputs, out, err);
     }
     const auto printText = [&](QTextStream &stream) {
         if (parser.isSet(rankingOption))

@@ -9,7 +9,6 @@
 
 namespace qbx {
 
-std::array<ConfigRecord, configRecordCount> configRecords{};
 QStringList transponderList;
 
 namespace {
@@ -41,7 +40,7 @@ QString configFileName() {
     return QStringLiteral("konfig.da0");
 }
 
-QString defaultConfigPath() {
+QString defaultConfigPath(const QString &programDir) {
     return programDir + u'/' + configFileName();
 }
 
@@ -81,7 +80,6 @@ ConfigurationRead readConfigurationFile(const QString &path) {
 }
 
 void useConfiguration(const Configuration &configuration) {
-    configRecords = configuration.records;
     transponderList = configuration.transponders;
 }
 

@@ -23,7 +23,6 @@ constexpr int configPrintSizeEntry = 50;
 constexpr std::int32_t printSizeSmall = 0;
 constexpr std::int32_t printSizeNormal = 255;
 
-extern std::array<ConfigRecord, configRecordCount> configRecords;
 // Item i is the text of transponder index i; item 0 is 12 blanks.
 extern QStringList transponderList;
 
@@ -44,14 +43,14 @@ struct ConfigurationRead {
     bool loaded = false; // the file was there and held all 201 records
 };
 
-QString configFileName();    // "konfig.da0"
-QString defaultConfigPath(); // in programDir
+QString configFileName();                             // "konfig.da0"
+QString defaultConfigPath(const QString &programDir); // beside the program
 QString missingConfigurationText();
 
 // Reads a configuration file; never writes it. The file is opened without blocking and
 // checked through its descriptor.
 ConfigurationRead readConfigurationFile(const QString &path);
-// Makes `configuration` the one the program works with (configRecords, transponderList).
+// Makes the transponders of `configuration` the ones the views show (transponderList).
 void useConfiguration(const Configuration &configuration);
 // The warning for a configuration that was not read.
 void reportMissingConfiguration(MessageDialogs &dialogs);

@@ -8,10 +8,6 @@ namespace qbx {
 std::array<Group, groupCount> groups{};
 
 std::int32_t workMode = ModeV;
-std::int32_t currentGroup = 1;
-std::int32_t selectedCompetitor = noCompetitor;
-QString programDir;
-QString dataDir;
 const QString versionText = QStringLiteral("wer.3.60");
 
 QString workModeLetter(int mode) {

@@ -57,20 +57,13 @@ using Group = std::array<CompetitorRecord, slotCount>;
 // Process-wide tables, alive for the whole run.
 extern std::array<Group, groupCount> groups;
 
-// Main-window state that other parts read.
+// The work mode of the table above.
 extern std::int32_t workMode;
-extern std::int32_t currentGroup;
-extern std::int32_t selectedCompetitor; // group * 100 + slot
-extern QString programDir;
-extern QString dataDir;
 extern const QString versionText;
 
-// Heats a competitor rides in the work mode, and the lap times each heat's block holds.
-inline int heatsOfMode() {
-    return workMode == ModeV ? 2 : 4;
-}
-inline int lapBlockSize() {
-    return workMode == ModeV ? 200 : 100;
+// The lap times each heat's block holds in a work mode.
+constexpr int lapBlockSize(std::int32_t mode) {
+    return mode == ModeV ? 200 : 100;
 }
 
 constexpr std::int32_t noCompetitor = 9000;

@@ -25,9 +25,10 @@ int rowTop(int r) {
 
 } // namespace
 
-TZawodnikEdycja::TZawodnikEdycja(QWidget *parent)
+TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      session_(session) {
     setWindowTitle(QStringLiteral("Dane zawodnika"));
     fillBackground(this, windowColour);
 
@@ -162,11 +163,11 @@ void TZawodnikEdycja::showNumberAndGroup(const DetailView &view, int group, int 
 
 void TZawodnikEdycja::OtworzDoObejrzenia() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    const DetailView view = buildDetailView(selectedCompetitor, currentGroup);
+    const DetailView view = buildDetailView(session_.selectedCompetitor, session_.currentGroup);
     prepareViewLayout(view);
     int group = 0;
     int slot = 0;
-    UstalPozycje(selectedCompetitor, group, slot);
+    UstalPozycje(session_.selectedCompetitor, group, slot);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
             if (r != 13 && view.cells[r][k])
@@ -200,7 +201,7 @@ void TZawodnikEdycja::SpeedButton9Click() {
     ListBox1->clear();
     for (SpeedButton *b : heatButtons)
         b->setDown(false);
-    const bool finalGroup = currentGroup == 0;
+    const bool finalGroup = session_.currentGroup == 0;
     heatButtons[1]->setVisible(!finalGroup);
     heatButtons[2]->setVisible(!finalGroup && workMode != ModeV);
     heatButtons[3]->setVisible(!finalGroup && workMode != ModeV);
@@ -226,7 +227,8 @@ void TZawodnikEdycja::SpeedButton11Click(SpeedButton *sender) {
         if (heatButtons[i] == sender)
             h = i + 1;
     ListBox1->clear();
-    for (const QString &line : lapListLines(currentGroup, selectedCompetitor % 100, h - 1)) {
+    for (const QString &line :
+         lapListLines(session_.currentGroup, session_.selectedCompetitor % 100, h - 1)) {
         ListBox1->addItem(line);
         ListBox1->repaint(); // a long list grows line by line
     }

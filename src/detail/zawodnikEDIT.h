@@ -2,6 +2,7 @@
 
 #include "jezPol.h"
 #include "panel.h"
+#include "session.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -17,7 +18,8 @@ class TZawodnikEdycja : public QWidget, public CaptionHolder {
     Q_OBJECT
 
 public:
-    explicit TZawodnikEdycja(QWidget *parent = nullptr);
+    // Shows the competitor that `session` has selected in its current group.
+    explicit TZawodnikEdycja(const Session &session, QWidget *parent = nullptr);
 
     void FormCreate();
     void OtworzDoObejrzenia();
@@ -66,6 +68,8 @@ protected:
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);
+
+    const Session &session_;
 };
 
 } // namespace qbx

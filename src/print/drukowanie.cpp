@@ -56,10 +56,10 @@ QString protectedFileText(const QString &path) {
            QStringLiteral(" \r\n\r\n To plik wyników lub konfiguracji. Wybierz inną nazwę. ");
 }
 
-Tdruk::Tdruk(MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
+Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint),
-      dialogs_(dialogs), printers_(printers),
+      session_(session), dialogs_(dialogs), printers_(printers),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("Drukowanie"));
     setFixedSize(670, 535);
@@ -216,7 +216,8 @@ void Tdruk::choosePrintSize(PrintSize size) {
             e->hide(); // the texts stay for the next normal print
     }
     Button4->setEnabled(normal);
-    configRecords[configPrintSizeEntry].value = normal ? printSizeNormal : printSizeSmall;
+    session_.configuration.records[configPrintSizeEntry].value =
+        normal ? printSizeNormal : printSizeSmall;
 }
 
 void Tdruk::applyConfiguredPrintSize(ConfiguredPrintSize size) {
@@ -272,7 +273,7 @@ void Tdruk::setResultsFile(const QString &path) {
 }
 
 QStringList Tdruk::inputFiles() const {
-    QStringList inputs{defaultConfigPath()};
+    QStringList inputs{defaultConfigPath(session_.programDir)};
     if (!resultsFile_.isEmpty())
         inputs << resultsFile_;
     return inputs;
@@ -283,7 +284,7 @@ QString Tdruk::saveFolder() const {
         return lastSaveFolder_;
     if (!resultsFile_.isEmpty())
         return QFileInfo(resultsFile_).absolutePath();
-    return dataDir.isEmpty() ? QDir::homePath() : dataDir;
+    return session_.dataDir.isEmpty() ? QDir::homePath() : session_.dataDir;
 }
 
 DialogAnswer Tdruk::ask(DialogKind kind, const QString &text, DialogButtons buttons,
@@ -380,19 +381,19 @@ private:
 } // namespace
 
 void Tdruk::previewJob(const Job &job, QWidget *asker) {
-    // The page as the chosen printer would print it; A4 as the PDF when there is none.
+    // The page as the chosen printer would print it; without one, as the A4 PDF it becomes.
     std::unique_ptr<QPrinter> a4;
-    if (printer_->outputFormat() != QPrinter::NativeFormat || !printers_.printerInstalled())
+    if (!pdfChosenAsPrinter() && !printers_.printerInstalled())
         a4 = makePdfPrinter(QString());
     QPrinter &printer = a4 ? *a4 : *printer_;
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
     const PrintSettings current = settings();
     const PreviewChoice choice = printers_.runPreview(printer, asker, [&](QPrinter &p) {
         PreviewCanvas canvas(p);
         job.draw(canvas, current);
         canvas.setOrientation(canvas.used());
     });
-    if (a4 == nullptr)
-        printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(before); // the preview kept the report's
     if (choice == PreviewChoice::Print)
         printJob(job, asker, Destination::Printer);
     else if (choice == PreviewChoice::SavePdf)
@@ -407,16 +408,17 @@ void Tdruk::dispatch(const Job &job) {
 }
 
 void Tdruk::SpeedButton0Click() {
-    dispatch(
-        {[](PageCanvas &c, const PrintSettings &s) { return DrukujRaport0(c, currentGroup, s); },
-         startListFileName(currentGroup)});
+    const int group = session_.currentGroup;
+    dispatch({[group](PageCanvas &c, const PrintSettings &s) { return DrukujRaport0(c, group, s); },
+              startListFileName(group)});
 }
 
 void Tdruk::SpeedButton1Click(int heat) {
-    dispatch({[heat](PageCanvas &c, const PrintSettings &s) {
-                  return printHeatResults(c, currentGroup, heat, s);
+    const int group = session_.currentGroup;
+    dispatch({[group, heat](PageCanvas &c, const PrintSettings &s) {
+                  return printHeatResults(c, group, heat, s);
               },
-              heatResultsFileName(currentGroup, heat)});
+              heatResultsFileName(group, heat)});
 }
 
 void Tdruk::SpeedButton10Click() {
@@ -425,9 +427,10 @@ void Tdruk::SpeedButton10Click() {
 }
 
 void Tdruk::SpeedButton5Click() {
+    const int group = session_.currentGroup;
     dispatch(
-        {[](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, currentGroup, s); },
-         summaryFileName(currentGroup)});
+        {[group](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, group, s); },
+         summaryFileName(group)});
 }
 
 void Tdruk::SpeedButton6Click() {

@@ -6,6 +6,7 @@
 #include "panel.h"
 #include "printplatform.h"
 #include "reports.h"
+#include "session.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,7 +29,8 @@ class Tdruk : public QWidget, public CaptionHolder {
     Q_OBJECT
 
 public:
-    Tdruk(MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent = nullptr);
+    Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printers,
+          QWidget *parent = nullptr);
     ~Tdruk() override;
 
     void FormCreate();
@@ -116,6 +118,7 @@ private:
     // The radio buttons' common work: the size, its colours, the comment box and the config.
     void choosePrintSize(PrintSize size);
 
+    Session &session_;
     MessageDialogs &dialogs_;
     PrinterPlatform &printers_;
     std::unique_ptr<QPrinter> printer_;

@@ -45,6 +45,7 @@ struct NoPrinters : PrinterPlatform {
 
 struct Fixture {
     QTemporaryDir dir;
+    Session session;
     FakePlatform platform;
     NoPrinters printers;
     std::unique_ptr<Tdruk> printWindow;
@@ -62,9 +63,9 @@ struct Fixture {
     }
     // Builds the window and runs its start-up sequence tick by tick.
     TForm1 &start(bool runSequence = true) {
-        form = std::make_unique<TForm1>(platform);
-        form->attachDetailWindow(new TZawodnikEdycja(form.get()));
-        printWindow = std::make_unique<Tdruk>(platform, printers);
+        form = std::make_unique<TForm1>(session, platform);
+        form->attachDetailWindow(new TZawodnikEdycja(session, form.get()));
+        printWindow = std::make_unique<Tdruk>(session, platform, printers);
         form->attachPrintWindow(printWindow.get());
         form->ZegarWys->stop();
         if (runSequence)
@@ -166,7 +167,7 @@ private slots:
         Fixture fx;
         QElapsedTimer clock;
         clock.start();
-        fx.form = std::make_unique<TForm1>(fx.platform);
+        fx.form = std::make_unique<TForm1>(fx.session, fx.platform);
         fx.form->show();
         QTRY_VERIFY_WITH_TIMEOUT(fx.form->Panel4->isVisible(), 1000);
         const qint64 splash = clock.elapsed();
@@ -234,7 +235,7 @@ private slots:
     void secondInstanceIsRefused() {
         Fixture fx;
         fx.platform.otherInstanceRunning = true;
-        fx.form = std::make_unique<TForm1>(fx.platform);
+        fx.form = std::make_unique<TForm1>(fx.session, fx.platform);
         QVERIFY(fx.form->terminateRequested());
         QCOMPARE(fx.platform.messages.size(), 1);
         const MessageRequest &m = fx.platform.messages[0];
@@ -283,7 +284,7 @@ private slots:
         Fixture fx;
         fx.start(false);
         QVERIFY(QFileInfo(fx.dir.filePath("DANE")).isDir());
-        QCOMPARE(dataDir, fx.dir.path() + "/DANE");
+        QCOMPARE(fx.session.dataDir, fx.dir.path() + "/DANE");
         QVERIFY(fx.platform.messages.isEmpty());
         fx.form.reset();
 
@@ -297,7 +298,7 @@ private slots:
                  "   BŁĄD W UTWORZENIU KATALOGU   \r\n\r\n   \"   " + blocked.dir.path() +
                      "/DANE   \"");
         QCOMPARE(blocked.platform.messages.value(0).kind, DialogKind::Error);
-        QCOMPARE(dataDir, blocked.dir.path());
+        QCOMPARE(blocked.session.dataDir, blocked.dir.path());
     }
 
     void nothingLoadedOnlyOpens() {
@@ -323,8 +324,8 @@ private slots:
         fx.open(good);
         QCOMPARE(f.Panel26->caption(), QString("QBX-V3.5"));
         QCOMPARE(f.windowTitle(), openedFileCaption(good));
-        QCOMPARE(currentGroup, 1);
-        QCOMPARE(selectedCompetitor, noCompetitor);
+        QCOMPARE(fx.session.currentGroup, 1);
+        QCOMPARE(fx.session.selectedCompetitor, noCompetitor);
         QCOMPARE(rowTexts(f.listGrid[2]).mid(0, 3), (QStringList{"2", " Kowalski", " Jan"}));
         QVERIFY(f.SpeedButton60->isEnabled());
         QVERIFY(!f.SpeedButton59->isEnabled());
@@ -409,17 +410,17 @@ private slots:
         f.setActiveGroupTab(2);
         f.PageControl3Change();
         QTest::mouseClick(f.listGrid[1][3], Qt::LeftButton);
-        QCOMPARE(selectedCompetitor, noCompetitor);
+        QCOMPARE(fx.session.selectedCompetitor, noCompetitor);
         QTest::mouseClick(f.listGrid[2][3], Qt::LeftButton); // an empty row
-        QCOMPARE(selectedCompetitor, noCompetitor);
+        QCOMPARE(fx.session.selectedCompetitor, noCompetitor);
         QTest::mouseClick(f.listGrid[3][4], Qt::LeftButton);
-        QCOMPARE(selectedCompetitor, 203);
+        QCOMPARE(fx.session.selectedCompetitor, 203);
         for (Panel *p : f.listGrid[3])
             QCOMPARE(p->colour(), selectedRowColour);
         QVERIFY(f.SpeedButton59->isEnabled());
 
         f.PageControl3->setCurrentIndex(1); // through the tab's own handler
-        QCOMPARE(currentGroup, 1);
+        QCOMPARE(fx.session.currentGroup, 1);
         QCOMPARE(f.listGrid[3][2]->colour(), listRowColour);
         QVERIFY(!f.SpeedButton59->isEnabled());
         f.PageControl3->setCurrentIndex(2);

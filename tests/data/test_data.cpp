@@ -422,8 +422,7 @@ private slots:
         const QByteArray bytes = configBytes(
             205, {{50, printSize}, {101, 101}, {105, 205}, {102, -3}, {132, 300}, {200, 7}});
         writeFile(dir, "konfig.da0", bytes);
-        programDir = dir.path();
-        const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+        const ConfigurationRead read = readConfigurationFile(defaultConfigPath(dir.path()));
         QVERIFY(read.loaded);
         QCOMPARE(sizeCalls(read.configuration), applied);
         QCOMPARE(read.configuration.transponders,
@@ -431,7 +430,6 @@ private slots:
         QCOMPARE(read.configuration.records[200].value, 7);
         useConfiguration(read.configuration);
         QCOMPARE(transponderList, read.configuration.transponders);
-        QCOMPARE(configRecords[200].value, 7);
         QFile f(dir.filePath("konfig.da0"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
@@ -450,8 +448,7 @@ private slots:
         QTemporaryDir dir;
         if (records >= 0)
             writeFile(dir, "konfig.da0", configBytes(records, {{50, 255}, {101, 101}}));
-        programDir = dir.path();
-        const ConfigurationRead read = readConfigurationFile(defaultConfigPath());
+        const ConfigurationRead read = readConfigurationFile(defaultConfigPath(dir.path()));
         QVERIFY(!read.loaded);
         QCOMPARE(sizeCalls(read.configuration), applied);
         useConfiguration(read.configuration);
@@ -467,7 +464,7 @@ private slots:
                      "  BRAK ZBIORU KONFIGURACYJNEGO \r\n\r\n              \"  konfig.da0  \" "
                      "\r\n\r\n           lub błąd tego zbioru    "));
         QCOMPARE(transponderList, QStringList{QString(12, ' ')});
-        QCOMPARE(configRecords[10].text.bytes(), QByteArray(32, ' '));
+        QCOMPARE(read.configuration.records[10].text.bytes(), QByteArray(32, ' '));
     }
 
     void channelList_data() {

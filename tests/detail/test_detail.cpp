@@ -52,12 +52,13 @@ QStringList listLines(const TZawodnikEdycja &w) {
 class TestDetail : public QObject {
     Q_OBJECT
 
+    Session session;
     std::unique_ptr<TZawodnikEdycja> w;
 
     void open(int g, int s, int mode) {
         workMode = mode;
-        currentGroup = g;
-        selectedCompetitor = g * 100 + s;
+        session.currentGroup = g;
+        session.selectedCompetitor = g * 100 + s;
         w->OtworzDoObejrzenia();
     }
     void showLaps(int heat) {
@@ -69,7 +70,7 @@ class TestDetail : public QObject {
 private slots:
     void initTestCase() {
         initAssets();
-        w = std::make_unique<TZawodnikEdycja>();
+        w = std::make_unique<TZawodnikEdycja>(session);
         for (const CaptionEntry &e : polishCaptionSet())
             w->applyCaption(e);
     }

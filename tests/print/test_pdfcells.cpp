@@ -236,7 +236,7 @@ private slots:
         useConfiguration(read.configuration);
         polishLanguageDown = true;
         PrintSettings settings;
-        if (configRecords[configPrintSizeEntry].value == printSizeSmall)
+        if (read.configuration.printSize == ConfiguredPrintSize::Small)
             settings.size = PrintSize::Small;
 
         QStringList problems;

@@ -101,6 +101,7 @@ QByteArray contents(const QString &path) {
 class TestPrintWindow : public QObject {
     Q_OBJECT
 
+    Session session;
     FakeDialogs dialogs;
     FakePrinters printers;
     std::unique_ptr<Tdruk> w;
@@ -130,7 +131,8 @@ private slots:
         dialogs.answers.clear();
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
-        w = std::make_unique<Tdruk>(dialogs, printers);
+        session = Session{};
+        w = std::make_unique<Tdruk>(session, dialogs, printers);
         for (const CaptionEntry &e : polishCaptionSet())
             w->applyCaption(e);
         workMode = ModeV;
@@ -239,14 +241,14 @@ private slots:
         w->edits[1]->setText("zostaje");
         w->RadioButton2->click();
         QCOMPARE(w->printSize(), PrintSize::Small);
-        QCOMPARE(configRecords[50].value, 0);
+        QCOMPARE(session.configuration.records[50].value, 0);
         QVERIFY(!w->edits[1]->isVisible() && !w->Button4->isEnabled() &&
                 !w->GroupBox1->isEnabled());
         QCOMPARE(w->RadioButton2->palette().color(QPalette::Window), QColor(255, 104, 32));
         QCOMPARE(w->RadioButton1->palette().color(QPalette::Window), QColor(255, 202, 176));
         w->RadioButton1->click();
         QCOMPARE(w->printSize(), PrintSize::Normal);
-        QCOMPARE(configRecords[50].value, 255);
+        QCOMPARE(session.configuration.records[50].value, 255);
         QVERIFY(w->edits[1]->isVisible() && w->Button4->isEnabled());
         QCOMPARE(w->edits[1]->text(), QString("zostaje"));
         // The configuration applies its size through the same handlers.
@@ -271,7 +273,7 @@ private slots:
         QCOMPARE(printers.setups, 1);
         QCOMPARE(printers.parents.value(0), w.get());
         QSignalSpy closed(w.get(), &Tdruk::closed);
-        currentGroup = 2;
+        session.currentGroup = 2;
         QTemporaryDir elsewhere;
         const QString start = elsewhere.filePath("start.pdf");
         printers.pdfChoices = {start};
@@ -327,19 +329,17 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
         }
         QVERIFY(QFile::link(results, folder.filePath("link.pdf")));
-        const QString savedProgramDir = programDir;
-        programDir = folder.path(); // the configuration beside the program
+        session.programDir = folder.path(); // the configuration beside the program
         w->setResultsFile(results);
         entrant(groups, 1, 1, "Nowak");
         printers.installed = false;
-        currentGroup = 1;
+        session.currentGroup = 1;
         for (DialogAnswer a : answers)
             dialogs.answers.push_back(a);
         printers.pdfChoices = {folder.filePath(target)}; // a second dialog is cancelled
         w->CoWyswietlacDruk(1);
         dialogs.answers.push_front(DialogAnswer::Yes); // save as PDF without a printer
         w->SpeedButton0->click();
-        programDir = savedProgramDir;
 
         QStringList kinds;
         for (const MessageRequest &m : dialogs.messages.mid(1)) {
@@ -365,7 +365,7 @@ private slots:
         groups[1][2].status[0] = 10;
         groups[1][2].laps[0] = 10;
         groups[1][0].heatProgress = 8;
-        currentGroup = 1;
+        session.currentGroup = 1;
         printers.setupPdf = dir.filePath("summary.pdf");
         printers.pdfChoices = {dir.filePath("summary.pdf"), dir.filePath("before-final.pdf")};
         w->Button1->click();
@@ -380,7 +380,7 @@ private slots:
                      !text.contains(QString::fromUtf8("Wiśniewski")),
                  qPrintable(text));
 
-        currentGroup = 0;
+        session.currentGroup = 0;
         w->CoWyswietlacDruk(0);
         QVERIFY(w->SpeedButton6->isVisible());
         w->SpeedButton6->click();
@@ -425,7 +425,7 @@ private slots:
         groups[1][0].heatProgress = 8;
         printers.installed = false;
         printers.pdfChoices = {dir.filePath("heat.pdf")};
-        currentGroup = 1;
+        session.currentGroup = 1;
         w->CoWyswietlacDruk(1);
         QSignalSpy closed(w.get(), &Tdruk::closed);
         w->heatButtons[0]->click();
@@ -453,7 +453,7 @@ private slots:
         p.setOutputFileName(dir.filePath("printer.pdf"));
         const QPageLayout::Orientation before = p.pageLayout().orientation();
         printers.pdfChoices = {"/nonexistent-folder/x.pdf"};
-        currentGroup = 1;
+        session.currentGroup = 1;
         w->CoWyswietlacDruk(1);
         QSignalSpy closed(w.get(), &Tdruk::closed);
         w->SpeedButton0->click();
@@ -481,7 +481,7 @@ private slots:
         printers.installed = false;
         printers.pdfChoices = {target};
         dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Yes}; // save as PDF, replace it
-        currentGroup = 1;
+        session.currentGroup = 1;
         w->CoWyswietlacDruk(1);
         // Writes beyond 4 KiB fail as on a full disk (with EFBIG instead of ENOSPC).
         rlimit saved{};
@@ -518,7 +518,7 @@ private slots:
         QFETCH(bool, summary);
         entrant(groups, 1, 1, "Nowak");
         groups[1][0].heatProgress = 8;
-        currentGroup = 1;
+        session.currentGroup = 1;
         printers.previewPdf = dir.filePath("preview.pdf");
         printers.previewChoice = choice;
         printers.pdfChoices = {dir.filePath("from-preview.pdf")};
@@ -531,6 +531,7 @@ private slots:
         QCOMPARE(printers.parents.value(0), w.get());
         QCOMPARE(printers.previewOrientation,
                  summary ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(w->printer().pageLayout().orientation(), QPageLayout::Portrait); // as before
         QVERIFY(pdfText(printers.previewPdf).contains("Nowak"));
         const bool saved = choice == PreviewChoice::SavePdf;
         QCOMPARE(QFile::exists(dir.filePath("from-preview.pdf")), saved);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "classdata.h"
+#include "config.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace qbx {
+
+// What the windows of one running viewer share: the class it shows, the configuration,
+// the group and competitor chosen and its folders. `main` creates it and
+// hands it to the windows; qbxreport has its own.
+struct Session {
+    // Replaced whole when a file is opened, never changed in place.
+    std::shared_ptr<const ClassData> loadedClass;
+    Configuration configuration;
+    std::int32_t currentGroup = 1;                  // the group of the active list tab
+    std::int32_t selectedCompetitor = noCompetitor; // group * 100 + slot
+    QString programDir;                             // the executable's folder
+    QString dataDir;                                // where the open dialog starts
+};
+
+} // namespace qbx
