@@ -89,15 +89,14 @@ bool loadTables(int mode) {
 
 // ---- Loading ----
 
-void loadAndNormalise(benchmark::State &state) {
+// A whole class as the open command builds it: read, normalised, named, in a fresh value.
+void loadWholeClass(benchmark::State &state) {
     const QString path = workspace->classFiles.at(ModeV);
-    workMode = ModeV;
     for (auto _ : state) {
-        const bool read = readResultsFile(path);
-        normaliseLoadedGroups();
-        QString name = takeClassName();
-        benchmark::DoNotOptimize(read);
-        benchmark::DoNotOptimize(name);
+        LoadResult loaded = loadClass(path);
+        if (!loaded.data)
+            state.SkipWithError("the class was not loaded");
+        benchmark::DoNotOptimize(loaded);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * resultsFileBytes);
@@ -499,8 +498,8 @@ Row ratioRow(const CollectingReporter &r, const std::string &figure, const std::
 
 void printSummary(const CollectingReporter &r, const std::vector<Report> &printed) {
     std::vector<Row> rows;
-    rows.push_back(ratioRow(r, "load + normalise (404,096 B)", "load/readResultsFile",
-                            "QFile readAll", "load/plainRead", 3.0));
+    rows.push_back(ratioRow(r, "loadClass (404,096 B)", "load/loadClass", "QFile readAll",
+                            "load/plainRead", 2.0));
     // A complete class in modes V and O ranks 90 competitors, in mode H a group of 8.
     const std::vector<std::tuple<std::string, std::string, std::string, double, double>> rankings{
         {"rank(0), mode V", "V/0", "sorting 90 pairs", 3.0, 5e-6},
@@ -610,7 +609,7 @@ int main(int argc, char **argv) {
             ->MinTime(1.0);
     };
 
-    inProcess("load/readResultsFile", loadAndNormalise);
+    inProcess("load/loadClass", loadWholeClass);
     inProcess("load/plainRead", plainRead);
     // Mode H has only the final group and one qualifying group, so it is ranked by
     // group 1 and by the final group instead of all qualifying groups.
