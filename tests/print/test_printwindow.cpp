@@ -417,6 +417,11 @@ private slots:
         printers.pdfChoices = {dir.filePath("laps.pdf")};
         w->printLapSheet(3, 2, 0, &asker); // no heat button down: nothing printed
         QVERIFY(!QFile::exists(dir.filePath("laps.pdf")));
+        printers.previewPdf = dir.filePath("laps-preview.pdf");
+        w->previewLapSheet(3, 2, 1, &asker);
+        QCOMPARE(printers.previews, 1);
+        QCOMPARE(printers.parents.last(), &asker);
+        QVERIFY(pdfText(printers.previewPdf).contains(QString::fromUtf8("czasy okrążeń")));
         QVERIFY(!w->isVisible());
     }
 
@@ -536,6 +541,48 @@ private slots:
         const bool saved = choice == PreviewChoice::SavePdf;
         QCOMPARE(QFile::exists(dir.filePath("from-preview.pdf")), saved);
         QCOMPARE(w->isVisible(), !saved);
+    }
+
+    // Every report of the window can be previewed, in both print sizes.
+    void everyReportPreviews_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("button"); // 0, 1 (heat 1), 5, 6, 10
+        QTest::addColumn<bool>("small");
+        QTest::addColumn<QString>("title");
+        for (const bool small : {false, true}) {
+            const char *size = small ? ", small" : "";
+            QTest::addRow("start list%s", size) << 1 << "0" << small << "lista startowa";
+            QTest::addRow("heat%s", size) << 1 << "1" << small << "bieg 1";
+            QTest::addRow("summary%s", size) << 1 << "5" << small << "wyniki";
+            QTest::addRow("final%s", size) << 0 << "10" << small << "wyniki";
+            QTest::addRow("before final%s", size) << 0 << "6" << small << "przed finałem";
+        }
+    }
+    void everyReportPreviews() {
+        QFETCH(int, group);
+        QFETCH(QString, button);
+        QFETCH(bool, small);
+        QFETCH(QString, title);
+        entrant(groups, 1, 1, "Nowak").status[0] = 12;
+        entrant(groups, 0, 1, "Kowalski").status[0] = 9;
+        groups[1][0].heatProgress = 8;
+        groups[0][0].heatProgress = 8;
+        session.currentGroup = group;
+        printers.previewPdf = dir.filePath("every.pdf");
+        w->CoWyswietlacDruk(group);
+        (small ? w->RadioButton2 : w->RadioButton1)->click();
+        w->previewButton->setChecked(true);
+        QPushButton *b = button == "0"   ? w->SpeedButton0
+                         : button == "1" ? w->heatButtons[0]
+                         : button == "5" ? w->SpeedButton5
+                         : button == "6" ? w->SpeedButton6
+                                         : w->SpeedButton10;
+        QVERIFY(b->isVisible());
+        b->click();
+        QCOMPARE(printers.previews, 1);
+        const QString text = pdfText(printers.previewPdf);
+        QVERIFY2(text.contains(title), qPrintable(text));
+        QVERIFY(w->isVisible()); // closed preview: the window stays for the next report
     }
 
     void suggestedNames_data() {
