@@ -2,9 +2,8 @@
 
 #include "codepage.h"
 #include "recordlayout.h"
-#include "resultsfile.h"
-
 #include "regularfile.h"
+#include "resultsfile.h"
 #include "shortstring.h"
 
 #include <QCoreApplication>

@@ -14,10 +14,6 @@ namespace qbx {
 
 namespace {
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Closes the descriptor on every way out.
 struct Descriptor {
     int fd = -1;
@@ -28,6 +24,10 @@ struct Descriptor {
 };
 
 } // namespace
+
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     RegularFileRead read;
@@ -41,10 +41,10 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     // Without blocking: opening a pipe would otherwise wait for a writer for good.
     file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file.fd < 0)
-        return fail(RegularFileRead::CannotOpen, systemReason(errno));
+        return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
     struct stat st {};
     if (::fstat(file.fd, &st) != 0)
-        return fail(RegularFileRead::CannotOpen, systemReason(errno));
+        return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
     if (!S_ISREG(st.st_mode))
         return fail(RegularFileRead::NotRegularFile,
                     S_ISDIR(st.st_mode)
@@ -60,7 +60,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return fail(RegularFileRead::CannotOpen, systemReason(errno));
+            return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
         if (n == 0)
             break; // shorter than it said: it shrank meanwhile
         got += n;

@@ -15,6 +15,9 @@ struct RegularFileRead {
     QDateTime modified; // its modification time
 };
 
+// The system's text for an errno value.
+QString systemErrorText(int error);
+
 // Reads up to `maxBytes` from the start of the regular file `path`. The file is opened
 // without blocking and checked through its descriptor, not its name, so a name replaced by
 // a pipe or a device between a look and the open cannot hang the caller. Read-only.

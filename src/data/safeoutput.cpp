@@ -1,5 +1,7 @@
 #include "safeoutput.h"
 
+#include "regularfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace qbx {
 
@@ -22,16 +23,12 @@ QString tr(const char *text) {
     return QCoreApplication::translate("qbx", text);
 }
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString cannotWrite(const QString &target, const QString &reason) {
     return tr("Cannot write %1: %2.").arg(target, reason);
 }
 
 QString cannotWrite(const QString &target, int error) {
-    return cannotWrite(target, systemReason(error));
+    return cannotWrite(target, systemErrorText(error));
 }
 
 QByteArray native(const QString &path) {

@@ -23,6 +23,14 @@ namespace {
 // How long the notice after saving stays, unless closed before.
 constexpr int noticeMs = 8000;
 
+QString previewTitle() {
+    return QStringLiteral("Podgląd wydruku");
+}
+
+QString savedNoticeText(const QString &path) {
+    return QStringLiteral("Wydruk zapisano w pliku\n") + QDir::toNativeSeparators(path);
+}
+
 // Qt's preview of the page with the three ways out of it.
 class PreviewDialog : public QDialog {
 public:
@@ -78,14 +86,6 @@ private:
 };
 
 } // namespace
-
-QString previewTitle() {
-    return QStringLiteral("Podgląd wydruku");
-}
-
-QString savedNoticeText(const QString &path) {
-    return QStringLiteral("Wydruk zapisano w pliku\n") + QDir::toNativeSeparators(path);
-}
 
 bool SystemPrinterPlatform::printerInstalled() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();

@@ -43,8 +43,4 @@ public:
     void notifySaved(QWidget *parent, const QString &path) override;
 };
 
-// The texts of the preview window and of the notice after saving.
-QString previewTitle();
-QString savedNoticeText(const QString &path);
-
 } // namespace qbx

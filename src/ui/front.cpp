@@ -12,6 +12,10 @@
 
 namespace qbx {
 
+namespace {
+
+// The window a dialog asked for by `owner` belongs to: owner's window when it is shown and
+// takes input, else null (a disabled window would disable its dialogs too).
 QWidget *dialogOwner(QObject *owner) {
     auto *widget = qobject_cast<QWidget *>(owner);
     if (widget == nullptr)
@@ -19,8 +23,6 @@ QWidget *dialogOwner(QObject *owner) {
     QWidget *window = widget->window();
     return window->isVisible() && window->isEnabled() ? window : nullptr;
 }
-
-namespace {
 
 // A modal dialog blocks every window of the program, so it must not hide behind one that
 // stays on top of the others (the detail and print windows do).

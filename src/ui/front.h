@@ -2,15 +2,10 @@
 
 class QCoreApplication;
 class QEvent;
-class QObject;
 class QString;
 class QWidget;
 
 namespace qbx {
-
-// The window a dialog asked for by `owner` belongs to: owner's window when it is shown and
-// takes input, else null (a disabled window would disable its dialogs too).
-QWidget *dialogOwner(QObject *owner);
 
 // Makes `dialog` a modal dialog of `owner`'s window, in front of it and of every window of
 // the program that stays on top of the others. A null owner leaves the dialog a top-level
