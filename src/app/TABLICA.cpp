@@ -317,7 +317,7 @@ void TForm1::buildSettingsTab() {
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
     // The print texts follow the Polish button's state.
     connect(SpeedButton27, &QToolButton::toggled, this,
-            [](bool down) { polishLanguageDown = down; });
+            [this](bool down) { session_.language = down ? Language::Polish : Language::None; });
     Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
     Label1->setGeometry(200, 178, 480, 24);
     Label1->setAlignment(Qt::AlignCenter);
@@ -372,7 +372,7 @@ void TForm1::FormCreate() {
         session_.dataDir = session_.programDir;
     }
     // 7. The grids exist since the window was built.
-    resetGroups();
+    session_.loadedClass = emptyClass(shown().workMode);
     // 8.
     session_.currentGroup = 1;
     session_.selectedCompetitor = noCompetitor;
@@ -491,7 +491,7 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::showRows() {
-    const int rows = listRowCount(session_.currentGroup);
+    const int rows = listRowCount(shown().workMode, session_.currentGroup);
     for (int r = 1; r < 16; ++r)
         for (Panel *cell : listGrid[r])
             cell->setVisible(r <= rows);
@@ -506,7 +506,8 @@ void TForm1::PageControl3Change() {
         markSelectedRow(s / 100, s % 100);
     showRows();
     for (int r = 1; r < 16; ++r) {
-        const ListRowCells cells = listRowCells(session_.currentGroup, r);
+        const ListRowCells cells =
+            listRowCells(shown(), session_.currentGroup, r, session_.configuration.transponders);
         for (int k = 0; k < 6; ++k)
             listGrid[r][k]->setCaption(cells[k]);
     }
@@ -530,7 +531,7 @@ void TForm1::markSelectedRow(int group, int row) {
 void TForm1::Panel40Click(Panel *sender) {
     const int code = sender->tag + 100 * session_.currentGroup;
     if (!validGroup(session_.currentGroup) || !validSlot(sender->tag) ||
-        groups[session_.currentGroup][sender->tag].status[0] < statusComputedZero)
+        shown().groups[session_.currentGroup][sender->tag].status[0] < statusComputedZero)
         return;
     clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
     session_.selectedCompetitor = code;
@@ -544,7 +545,7 @@ void TForm1::updateButtons(int activeButton) {
         for (SpeedButton *b : {SpeedButton51, SpeedButton59, SpeedButton60})
             b->setDown(false);
         PageControl3->setEnabled(true);
-        const int n = countStarters(session_.currentGroup);
+        const int n = countStarters(shown(), session_.currentGroup);
         bool marked = false;
         for (int r = 1; r < 16; ++r)
             marked = marked || listGrid[r][2]->colour() == selectedRowColour;
@@ -563,7 +564,7 @@ std::array<Panel *, 4> TForm1::heatPanels() const {
 }
 
 void TForm1::showHeatStates(int group) {
-    const HeatPanels view = heatPanelsFor(group);
+    const HeatPanels view = heatPanelsFor(shown(), group);
     auto apply = [](Panel *panel, const HeatPanelView &v) {
         if (v.colour)
             panel->setColour(*v.colour);
@@ -585,7 +586,7 @@ void TForm1::Panel2Click(Panel *sender) {
 }
 
 void TForm1::WyswietlWyniki(int group, int heat, bool force) {
-    const ResultBoard board = buildResultBoard(group, heat, force, Panel26->caption());
+    const ResultBoard board = buildResultBoard(shown(), group, heat, force, Panel26->caption());
     for (int r = 0; r < 16; ++r)
         for (int k = 5; k < 8; ++k)
             resultGrid[r][k]->setVisible(!board.resultColumnsHidden);
@@ -598,7 +599,6 @@ void TForm1::WyswietlWyniki(int group, int heat, bool force) {
 void TForm1::readConfigurationStep() {
     const ConfigurationRead read = readConfigurationFile(defaultConfigPath(session_.programDir));
     session_.configuration = read.configuration;
-    useConfiguration(read.configuration);
     // The print window takes the stored size through its own size buttons.
     if (printWindow && read.configuration.printSize)
         printWindow->applyConfiguredPrintSize(*read.configuration.printSize);
@@ -645,7 +645,6 @@ void TForm1::openResultsFile() {
         break;
     }
     repaint();
-    resetGroups();
     setWindowTitle(openedFileCaption(fileName));
     const LoadResult loaded = loadClass(fileName);
     if (!loaded.data) {
@@ -654,9 +653,8 @@ void TForm1::openResultsFile() {
         updateButtons(0);
         return;
     }
-    // The class is complete before the views see it; they read it from the table.
+    // The class is complete before the views see it, and replaces the shown one whole.
     session_.loadedClass = loaded.data;
-    groups = session_.loadedClass->groups;
     // The mode switch above already cleared the selection and chose group 1.
     setActiveGroupTab(1);
     PageControl3Change();
@@ -724,7 +722,7 @@ void TForm1::printWindowClosed() {
 }
 
 void TForm1::czysc() {
-    resetGroups();
+    session_.loadedClass = emptyClass(shown().workMode);
     session_.currentGroup = 1;
     for (int r = 1; r < 16; ++r)
         for (Panel *cell : listGrid[r])
@@ -740,7 +738,7 @@ void TForm1::czysc() {
 void TForm1::setWorkMode(int mode, SpeedButton *down) {
     for (SpeedButton *b : {SpeedButton2, SpeedButton3, SpeedButton4})
         b->setDown(b == down);
-    workMode = mode;
+    session_.loadedClass = emptyClass(mode);
     Panel29->setCaption(modeCaption(mode));
     czysc();
     applyModeLayout();
@@ -759,7 +757,7 @@ void TForm1::SpeedButton4Click() {
 }
 
 void TForm1::applyModeLayout() {
-    const bool h = workMode == ModeH;
+    const bool h = shown().workMode == ModeH;
     resultGrid[0][4]->setCaption(h ? QStringLiteral("Punkty") : QStringLiteral("Ilość okrążeń"));
     resultGrid[0][5]->setCaption(h ? QStringLiteral("Okr./Kar.") : QStringLiteral("Karne"));
     resultGrid[0][7]->setCaption(h ? QStringLiteral("Czas najl.okrąż.")

@@ -142,6 +142,8 @@ private:
     void readConfigurationStep();
     void showRows();
     std::array<Panel *, 4> heatPanels() const;
+    // The class the views show: the loaded one, or an empty one of the chosen work mode.
+    const ClassData &shown() const { return *session_.loadedClass; }
 
     Session &session_;
     AppPlatform &platform_;

@@ -13,6 +13,7 @@ namespace {
 // (in the mode it was ranked by, through the lap times its ranked copy would hold).
 struct RecordLaps {
     const CompetitorRecord &r;
+    std::int32_t workMode;
     static constexpr bool ranked = false;
     std::int32_t mode() const { return workMode; }
     double lap(int n) const { return r.lapTime[std::size_t(n)]; }
@@ -90,28 +91,29 @@ template <class Laps> double bestOverHeats(const Laps &r) {
 
 } // namespace
 
-double bestLapInHeatOf(const CompetitorRecord &r, int h) {
-    return bestInHeat(RecordLaps{r}, h);
+double bestLapInHeatOf(const CompetitorRecord &r, std::int32_t mode, int h) {
+    return bestInHeat(RecordLaps{r, mode}, h);
 }
 
-double bestLapOf(const CompetitorRecord &r) {
-    return bestOverHeats(RecordLaps{r});
+double bestLapOf(const CompetitorRecord &r, std::int32_t mode) {
+    return bestOverHeats(RecordLaps{r, mode});
 }
 
-double bestLapInHeat(int group, int slot, int h) {
+double bestLapInHeat(const ClassData &c, int group, int slot, int h) {
     if (!validGroup(group) || !validSlot(slot))
         return 0.0;
-    return bestLapInHeatOf(groups[group][slot], h);
+    return bestLapInHeatOf(c.groups[group][slot], c.workMode, h);
 }
 
-double bestLap(int group, int slot) {
+double bestLap(const ClassData &c, int group, int slot) {
     if (!validGroup(group) || !validSlot(slot))
         return 0.0;
-    return bestLapOf(groups[group][slot]);
+    return bestLapOf(c.groups[group][slot], c.workMode);
 }
 
-double bestLapShown(int group, int slot, int h) {
-    return group == 0 && singleGroupClass() ? bestLap(group, slot) : bestLapInHeat(group, slot, h);
+double bestLapShown(const ClassData &c, int group, int slot, int h) {
+    return group == 0 && singleGroupClass(c) ? bestLap(c, group, slot)
+                                             : bestLapInHeat(c, group, slot, h);
 }
 
 double bestLapInHeatRanked(const RankEntry &e, int h) {

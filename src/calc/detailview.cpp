@@ -18,8 +18,9 @@ QString number(long long n) {
     return QString::number(n);
 }
 
-void fillHeat(DetailView &v, int group, int slot, int k) {
-    const CompetitorRecord &r = groups[group][slot];
+void fillHeat(DetailView &v, const ClassData &data, int group, int slot, int k) {
+    const std::int32_t workMode = data.workMode;
+    const CompetitorRecord &r = data.groups[group][slot];
     auto &c = v.cells;
     const int col = k + 1;
     const std::int32_t laps = std::max(r.laps[k], 0);
@@ -45,7 +46,7 @@ void fillHeat(DetailView &v, int group, int slot, int k) {
     c[16][col] = number(pen);
     c[17][col] = formatTime(r.runInTime[k] + r.extraTime[k]) + u' ';
     c[18][col] = formatTime(r.rideTime[k] + r.extraTime[k]) + u' ';
-    c[19][col] = formatTime(bestLapShown(group, slot, k)) + u' ';
+    c[19][col] = formatTime(bestLapShown(data, group, slot, k)) + u' ';
     if (workMode == ModeH) {
         c[20][col] = number(heatPoints(r, k));
         c[14][col] = number((r.place[k] >> 8) & 0xFF);
@@ -54,7 +55,8 @@ void fillHeat(DetailView &v, int group, int slot, int k) {
     }
 }
 
-void layOut(DetailView &v, int group) {
+void layOut(DetailView &v, const ClassData &data, int group) {
+    const std::int32_t workMode = data.workMode;
     for (int row = 13; row <= 19; ++row)
         v.visible[row].fill(true);
     v.visible[20].fill(workMode == ModeH);
@@ -62,7 +64,7 @@ void layOut(DetailView &v, int group) {
         v.cells[13][col] = QStringLiteral(" bieg ") + QString::number(col);
     v.visible[13][0] = false;
     if (group == 0) {
-        if (!(workMode == ModeH && countGroupsWithStarters() > 1)) {
+        if (!(workMode == ModeH && countGroupsWithStarters(data) > 1)) {
             v.cells[13][1] = QStringLiteral(" bieg finał");
             for (int row = 13; row <= 20; ++row)
                 for (int col = 2; col <= 4; ++col)
@@ -72,20 +74,21 @@ void layOut(DetailView &v, int group) {
         for (int row = 13; row <= 19; ++row)
             v.visible[row][3] = v.visible[row][4] = false;
     }
-    v.toggleVisible = !(group == 0 && singleGroupClass());
+    v.toggleVisible = !(group == 0 && singleGroupClass(data));
     v.cells[20][0] = QStringLiteral(" Punkty");
 }
 
 } // namespace
 
-DetailView buildDetailView(int code, int layoutGroup) {
+DetailView buildDetailView(const ClassData &data, int code, int layoutGroup,
+                           const QStringList &transponders) {
     DetailView v;
-    layOut(v, layoutGroup);
+    layOut(v, data, layoutGroup);
     const int group = code / 100;
     const int slot = code % 100;
     if (!validGroup(group) || !validSlot(slot))
         return v;
-    const CompetitorRecord &r = groups[group][slot];
+    const CompetitorRecord &r = data.groups[group][slot];
     v.cells[0][1] = QStringLiteral("   nr- ") + QString::number(r.startNo) +
                     (group == 0 ? QStringLiteral("     grupa finałowa")
                                 : QStringLiteral("     grupa- ") + QString::number(group));
@@ -95,20 +98,25 @@ DetailView buildDetailView(int code, int layoutGroup) {
     for (int k = 0; k <= 4; ++k)
         v.cells[4 + k][1] = u' ' + frequencyChannel(r.frequency[k]);
     for (int k = 0; k <= 3; ++k)
-        v.cells[9 + k][1] = QStringLiteral("   ") + transponderText(group, slot, k);
+        v.cells[9 + k][1] = QStringLiteral("   ") + transponderText(r, k, transponders);
     for (int k = 0; k < 4; ++k)
-        fillHeat(v, group, slot, k);
-    if (group == 0 && workMode == ModeH && singleGroupClass())
+        fillHeat(v, data, group, slot, k);
+    if (group == 0 && data.workMode == ModeH && singleGroupClass(data))
         for (int row = 15; row <= 19; ++row)
             v.cells[row][1] = QStringLiteral(" ");
     return v;
 }
 
-QStringList lapListLines(int group, int slot, int k) {
+QStringList lapListLines(const ClassData &c, int group, int slot, int k) {
+    if (!validGroup(group) || !validSlot(slot))
+        return {};
+    return lapListLines(c.groups[group][slot], c.workMode, k);
+}
+
+QStringList lapListLines(const CompetitorRecord &r, std::int32_t workMode, int k) {
     QStringList lines;
-    if (!validGroup(group) || !validSlot(slot) || k < 0 || k > 3)
+    if (k < 0 || k > 3)
         return lines;
-    const CompetitorRecord &r = groups[group][slot];
     std::int32_t n = r.laps[k];
     if (workMode == ModeH)
         n = std::min(n, 97);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classdata.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +23,13 @@ struct DetailView {
 
 // The view of competitor `code` (group * 100 + slot) laid out for the group whose list it
 // was chosen from.
-DetailView buildDetailView(int code, int layoutGroup);
+DetailView buildDetailView(const ClassData &c, int code, int layoutGroup,
+                           const QStringList &transponders);
 
-// The lines of the lap list of heat index k (0..3), as formatLapLine writes them. Never
-// reads outside the heat's own block of lap times.
-QStringList lapListLines(int group, int slot, int k);
+// The lines of the lap list of heat index k (0..3) of a record in work mode `mode`, as
+// formatLapLine writes them. Never reads outside the heat's own block of lap times.
+QStringList lapListLines(const CompetitorRecord &r, std::int32_t mode, int k);
+// The same for a slot of a class; none outside the table.
+QStringList lapListLines(const ClassData &c, int group, int slot, int k);
 
 } // namespace qbx

@@ -71,8 +71,8 @@ QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
     return line;
 }
 
-QString formatNetLaps(std::int32_t laps, std::int32_t penalties) {
-    if ((workMode == ModeO && laps < 0) || (workMode == ModeV && laps == 0 && penalties == 0))
+QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalties) {
+    if ((mode == ModeO && laps < 0) || (mode == ModeV && laps == 0 && penalties == 0))
         return QString(3, u' ');
     const long long net = static_cast<long long>(laps) - penalties;
     return net <= 0 ? QStringLiteral("  0") : rightAligned(net, 3);
@@ -101,24 +101,21 @@ QString formatEntrantRow(std::int32_t number, const QString &textA, const QStrin
     return line;
 }
 
-QString formatRadioColumns(int group, int slot) {
+QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transponders) {
     QString line(40, u' ');
-    if (!validGroup(group) || !validSlot(slot))
-        return line;
-    const CompetitorRecord &r = groups[group][slot];
     place(line, 1, rightAligned(trimmedText(frequencyChannel(r.frequency[0])), 16));
-    place(line, 20, rightAligned(trimmedText(transponderText(group, slot, 0)), 12));
+    place(line, 20, rightAligned(trimmedText(transponderText(r, 0, transponders)), 12));
     return line;
 }
 
-QString transponderText(int group, int slot, int entry) {
-    if (!validGroup(group) || !validSlot(slot) || entry < 0 || entry >= heatEntries)
+QString transponderText(const CompetitorRecord &r, int entry, const QStringList &transponders) {
+    if (entry < 0 || entry >= heatEntries)
         return {};
-    const std::int32_t v = groups[group][slot].transponder[entry];
+    const std::int32_t v = r.transponder[std::size_t(entry)];
     if (v >= 100)
         return QString::number(v);
-    if (v >= 1 && v < transponderList.size())
-        return trimmedText(transponderList.at(v));
+    if (v >= 1 && v < transponders.size())
+        return trimmedText(transponders.at(v));
     return {}; // 0, negative, or beyond the list
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "record.h"
 #include "timevalue.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -16,14 +18,17 @@ QString leftAligned(const QString &text, int width);
 
 QString formatTime(double t);                                               // 9 characters
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
-QString formatNetLaps(std::int32_t laps, std::int32_t penalties);           // 3, reads workMode
-QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties);     // 15 characters
+QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalties); // 3
+QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties); // 15 characters
 // "laps/penalties" as the results board and the heat results of mode H show it, a negative
 // lap count as 0.
 QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties);
 QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC);  // 50 characters
-QString formatRadioColumns(int group, int slot); // 40 characters
-QString transponderText(int group, int slot, int entry);
+                         const QString &textC); // 50 characters
+// The channel and transponder of heat 1, 40 characters.
+QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transponders);
+// The transponder of heat entry `entry`: a number of 100 and more itself, 1..99 the text
+// of that item of the configured transponders, anything else nothing.
+QString transponderText(const CompetitorRecord &r, int entry, const QStringList &transponders);
 
 } // namespace qbx

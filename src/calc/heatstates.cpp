@@ -44,17 +44,17 @@ std::uint32_t heatColour(HeatState state) {
     }
 }
 
-HeatPanels heatPanelsFor(int group) {
+HeatPanels heatPanelsFor(const ClassData &c, int group) {
     HeatPanels panels;
-    if (!validGroup(group) || countStarters(group) == 0)
+    if (!validGroup(group) || countStarters(c, group) == 0)
         return panels;
-    const int p = groups[group][0].heatProgress;
-    if (group == 0 && singleGroupClass() && p > 0) {
+    const int p = c.groups[group][0].heatProgress;
+    if (group == 0 && singleGroupClass(c) && p > 0) {
         panels.finalPanel.visible = true;
         panels.finalPanel.caption = QStringLiteral("Bieg FINAŁ WYNIKI ");
         return panels;
     }
-    const bool finalNames = group == 0 && workMode != ModeH;
+    const bool finalNames = group == 0 && c.workMode != ModeH;
     for (int h = 0; h < 4; ++h) {
         const HeatState state = heatStateFor(p, h);
         panels.states[h] = state;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classdata.h"
+
 #include <QString>
 
 #include <array>
@@ -34,6 +36,6 @@ QString heatCaption(HeatState state, int heat, bool finalNames);
 std::uint32_t heatColour(HeatState state);
 
 // The heat panels of a group, from its heat progress and who started.
-HeatPanels heatPanelsFor(int group);
+HeatPanels heatPanelsFor(const ClassData &c, int group);
 
 } // namespace qbx

@@ -6,8 +6,8 @@
 
 namespace qbx {
 
-int listRowCount(int group) {
-    switch (workMode) {
+int listRowCount(std::int32_t mode, int group) {
+    switch (mode) {
     case ModeO:
         return 10;
     case ModeH:
@@ -17,19 +17,18 @@ int listRowCount(int group) {
     }
 }
 
-std::vector<int> offeredGroups() {
-    if (workMode == ModeH)
+std::vector<int> offeredGroups(std::int32_t mode) {
+    if (mode == ModeH)
         return {0, 1};
     return {0, 1, 2, 3, 4, 5, 6};
 }
 
-ListRowCells listRowCells(int group, int row) {
+ListRowCells listRowCells(const ClassData &c, int group, int row, const QStringList &transponders) {
     ListRowCells cells;
     cells.fill(QStringLiteral(" "));
     if (!validGroup(group) || row < 1 || row >= slotCount)
         return cells;
-    // Empty slots were marked when the class was loaded; a view only reads.
-    const CompetitorRecord &r = groups[group][row];
+    const CompetitorRecord &r = c.groups[group][row];
     if (r.status[0] == statusEmpty || r.surname.isBlank())
         return cells;
     const QString blank = QStringLiteral(" ");
@@ -38,7 +37,7 @@ ListRowCells listRowCells(int group, int row) {
     cells[2] = (blank + r.firstName.text()).left(33);
     cells[3] = (blank + r.licenceNo.text()).left(17);
     cells[4] = blank + frequencyChannel(r.frequency[0]).mid(6, 7);
-    cells[5] = transponderText(group, row, 0) + blank;
+    cells[5] = transponderText(r, 0, transponders) + blank;
     return cells;
 }
 

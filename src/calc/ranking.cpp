@@ -490,26 +490,26 @@ Ranking rank(const GroupTable &groups, std::int32_t workMode, int groupSelector)
     return ranking;
 }
 
-std::int32_t countStarters(int group) {
+std::int32_t countStarters(const ClassData &c, int group) {
     if (!validGroup(group))
         return 0;
     std::int32_t n = 0;
     for (int s = 1; s < slotCount; ++s)
-        if (groups[group][s].isPresent())
+        if (c.groups[group][s].isPresent())
             ++n;
     return n;
 }
 
-std::int32_t countGroupsWithStarters() {
+std::int32_t countGroupsWithStarters(const ClassData &c) {
     std::int32_t n = 0;
     for (int g = 1; g <= 6; ++g)
-        if (countStarters(g) > 0)
+        if (countStarters(c, g) > 0)
             ++n;
     return n;
 }
 
-bool singleGroupClass() {
-    return (countGroupsWithStarters() & 0xFF) == 1;
+bool singleGroupClass(const ClassData &c) {
+    return (countGroupsWithStarters(c) & 0xFF) == 1;
 }
 
 } // namespace qbx

@@ -105,10 +105,10 @@ inline Ranking rank(const ClassData &c, int groupSelector) {
     return rank(c.groups, c.workMode, groupSelector);
 }
 
-std::int32_t countStarters(int group);
-std::int32_t countGroupsWithStarters();
+std::int32_t countStarters(const ClassData &c, int group);
+std::int32_t countGroupsWithStarters(const ClassData &c);
 // Only one qualifying group has starters: its final is the whole class.
-bool singleGroupClass();
+bool singleGroupClass(const ClassData &c);
 
 // Heat time of heat entry i of a ranked entry: ride time plus extra time; times that are no
 // numbers count as 0.

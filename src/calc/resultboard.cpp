@@ -15,8 +15,8 @@ void fillNames(std::array<QString, resultColumns> &row, const CompetitorRecord &
     row[3] = (u' ' + r.firstName.text()).left(33);
 }
 
-void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
-    const CompetitorRecord &r = groups[g][s];
+void fillResult(std::array<QString, resultColumns> &row, const ClassData &c, int g, int s, int h) {
+    const CompetitorRecord &r = c.groups[g][s];
     fillNames(row, r);
     const std::int32_t laps = r.laps[h] < 0 ? 0 : r.laps[h];
     if (r.status[h] < statusValidAbove) {
@@ -28,13 +28,13 @@ void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
         }
         return;
     }
-    if (workMode == ModeH) {
+    if (c.workMode == ModeH) {
         row[0] = QString::number((r.place[h] >> 8) & 15);
         row[4] = QString::number(heatPoints(r, h));
         if (g == 0 && r.lapTime[97] > 0)
             row[4] += QStringLiteral(" d");
         row[5] = lapsSlashPenalties(laps, r.penalties[h]);
-        row[7] = formatTime(bestLapShown(g, s, h)) + u' ';
+        row[7] = formatTime(bestLapShown(c, g, s, h)) + u' ';
     } else {
         row[0] = QString::number(r.place[h]);
         row[4] = QString::number(static_cast<long long>(laps) - r.penalties[h]);
@@ -44,7 +44,7 @@ void fillResult(std::array<QString, resultColumns> &row, int g, int s, int h) {
     row[6] = trimmedText(formatTime(r.rideTime[h] + r.extraTime[h])) + u' ';
 }
 
-QString boardTitle(int g, int h, const QString &classCaption) {
+QString boardTitle(const ClassData &c, int g, int h, const QString &classCaption) {
     const QString t = trimmedText(classCaption);
     QString title = QStringLiteral(" ");
     if (g == 0)
@@ -52,27 +52,31 @@ QString boardTitle(int g, int h, const QString &classCaption) {
     if (g >= 1 && g <= 6)
         title = t + QStringLiteral(" grupa ") + QString::number(g) + QStringLiteral("  bieg ") +
                 QString::number(h + 1);
-    if (g == 0 && workMode == ModeH)
+    if (g == 0 && c.workMode == ModeH)
         title = t + QStringLiteral(" grupa finałowa  bieg ") + QString::number(h + 1);
-    if (g == 0 && workMode == ModeH && singleGroupClass())
+    if (g == 0 && c.workMode == ModeH && singleGroupClass(c))
         title = t + QStringLiteral(" grupa finałowa  FINAŁ ");
     return title;
 }
 
 } // namespace
 
-int slotAtPosition(int g, int h, int r) {
+int slotAtPosition(const ClassData &c, int g, int h, int r) {
     int found = 0;
+    if (!validGroup(g) || h < 0 || h >= heatEntries)
+        return found;
     for (int s = 1; s < slotCount; ++s)
-        if ((groups[g][s].place[h] & 0xFF) == r)
+        if ((c.groups[g][s].place[h] & 0xFF) == r)
             found = s;
     return found;
 }
 
-ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption) {
+ResultBoard buildResultBoard(const ClassData &c, int g, int heat, bool force,
+                             const QString &classCaption) {
     ResultBoard board;
     const int h = heat == 4 ? 0 : heat;
-    board.resultColumnsHidden = workMode == ModeH && (heat == 4 || (g == 0 && singleGroupClass()));
+    board.resultColumnsHidden =
+        c.workMode == ModeH && (heat == 4 || (g == 0 && singleGroupClass(c)));
     for (int r = 1; r < resultRows; ++r)
         board.cells[r].fill(QStringLiteral(" "));
     board.title = QStringLiteral(" ");
@@ -80,18 +84,18 @@ ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCa
     if ((!force && g == 8) || g < 0 || g > 6 || h < 0 || h > 3)
         return board;
     for (int r = 1; r < resultRows; ++r) {
-        const int s = slotAtPosition(g, h, r);
+        const int s = slotAtPosition(c, g, h, r);
         if (s == 0)
             continue;
         board.foundResult = true;
-        if (groups[g][s].status[h] > -1600)
-            fillResult(board.cells[r], g, s, h);
+        if (c.groups[g][s].status[h] > -1600)
+            fillResult(board.cells[r], c, g, s, h);
     }
     if (!board.foundResult)
         for (int s = 1; s < slotCount; ++s)
-            if (groups[g][s].status[h] > -1600)
-                fillNames(board.cells[s], groups[g][s]);
-    board.title = boardTitle(g, h, classCaption);
+            if (c.groups[g][s].status[h] > -1600)
+                fillNames(board.cells[s], c.groups[g][s]);
+    board.title = boardTitle(c, g, h, classCaption);
     return board;
 }
 

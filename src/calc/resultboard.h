@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classdata.h"
+
 #include <QString>
 
 #include <array>
@@ -20,10 +22,11 @@ struct ResultBoard {
 
 // The slot of group g (0..6) whose place in heat h has position r in its low byte; the
 // highest such slot wins. 0 when no slot has it.
-int slotAtPosition(int g, int h, int r);
+int slotAtPosition(const ClassData &c, int g, int h, int r);
 
 // Fills the board for group g (0..6, 8 = none) and heat (0..3, 4 = the final of mode H);
 // force is true when a heat was chosen. classCaption is the class-name panel's caption.
-ResultBoard buildResultBoard(int g, int heat, bool force, const QString &classCaption);
+ResultBoard buildResultBoard(const ClassData &c, int g, int heat, bool force,
+                             const QString &classCaption);
 
 } // namespace qbx

@@ -13,6 +13,7 @@
 #include "reports.h"
 #include "resultsfile.h"
 #include "safeoutput.h"
+#include "session.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -55,29 +56,25 @@ void reportLoadFailure(const QString &message, const QString &reason, QTextStrea
 }
 
 // Loads a results file the way the open command does: extension, read, normalise, name.
-bool loadResults(const QString &fileName, QString &className, QTextStream &err) {
-    const LoadResult loaded = loadClass(fileName);
+std::shared_ptr<const ClassData> loadResults(const QString &fileName, QTextStream &err) {
+    LoadResult loaded = loadClass(fileName);
     if (!loaded.data) {
         if (loaded.error == LoadError::Extension)
             reportLoadFailure(extensionErrorMessage(fileName), QString(), err);
         else
             reportLoadFailure(readErrorMessage(fileName), loaded.reason, err);
-        return false;
     }
-    workMode = loaded.data->workMode;
-    groups = loaded.data->groups;
-    className = loaded.data->className;
-    return true;
+    return std::move(loaded.data);
 }
 
-void printList(const QString &className, QTextStream &out) {
-    out << "class: QBX-" << className << '\n';
-    out << "mode: " << workModeLetter(workMode) << '\n';
-    for (int g : offeredGroups()) {
-        out << "group " << g << " progress " << groups[g][0].heatProgress << '\n';
-        for (int row = 1; row <= listRowCount(g); ++row) {
-            const ListRowCells cells = listRowCells(g, row);
-            if (groups[g][row].status[0] == statusEmpty)
+void printList(const ClassData &c, const QStringList &transponders, QTextStream &out) {
+    out << "class: QBX-" << c.className << '\n';
+    out << "mode: " << workModeLetter(c.workMode) << '\n';
+    for (int g : offeredGroups(c.workMode)) {
+        out << "group " << g << " progress " << c.groups[g][0].heatProgress << '\n';
+        for (int row = 1; row <= listRowCount(c.workMode, g); ++row) {
+            const ListRowCells cells = listRowCells(c, g, row, transponders);
+            if (c.groups[g][row].status[0] == statusEmpty)
                 continue;
             QStringList parts(cells.begin(), cells.end());
             out << parts.join(u'|') << '\n';
@@ -102,7 +99,7 @@ void printCsvRow(const QStringList &fields, QTextStream &out) {
     out << quoted.join(u',') << "\r\n";
 }
 
-void printRanking(const Ranking &ranking, QTextStream &out) {
+void printRanking(const Ranking &ranking, std::int32_t workMode, QTextStream &out) {
     const bool modeH = workMode == ModeH;
     QStringList header{"position", "place", "group", "start_no", "surname",   "first_name",
                        "licence",  "total", "heats", "laps",     "penalties", "ride_time"};
@@ -250,9 +247,11 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
     return std::nullopt;
 }
 
-PrintSettings settingsFor(const ReportRequest &request, const ConfigurationRead &configuration) {
+PrintSettings settingsFor(const ReportRequest &request, const Session &session,
+                          const ConfigurationRead &configuration) {
     PrintSettings settings;
     settings.comments = request.comments;
+    settings.language = session.language;
     const bool configSmall =
         configuration.loaded &&
         configuration.configuration.records[configPrintSizeEntry].value == printSizeSmall;
@@ -262,33 +261,37 @@ PrintSettings settingsFor(const ReportRequest &request, const ConfigurationRead 
 
 // Prints one report to request.output, never over one of `inputs`; the summaries rank
 // first, as the print window does.
-bool printOne(const ReportRequest &request, const PrintSettings &settings,
+bool printOne(const ReportRequest &request, const Session &session, const PrintSettings &settings,
               const QStringList &inputs, QString &error) {
     const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+    const ClassData &c = *session.loadedClass;
     const auto draw = [&](PageCanvas &canvas) {
         switch (request.kind) {
         case ReportKind::StartList:
-            return DrukujRaport0(canvas, request.group, settings);
+            return DrukujRaport0(canvas, c, request.group, session.configuration.transponders,
+                                 settings);
         case ReportKind::Heat:
-            return printHeatResults(canvas, request.group, request.heat, settings);
+            return printHeatResults(canvas, c, request.group, request.heat, settings);
         case ReportKind::Final:
-            return printHeatResults(canvas, 0, 0, settings);
+            return printHeatResults(canvas, c, 0, 0, settings);
         case ReportKind::Summary:
-            return printHeatSummary(canvas, request.group, settings);
+            return printHeatSummary(canvas, c, request.group, settings);
         case ReportKind::BeforeFinal:
-            return printBeforeFinal(canvas, settings);
+            return printBeforeFinal(canvas, c, settings);
         case ReportKind::Laps:
-            return DrukujRaport5(canvas, request.group, request.slot, request.heat + 1, settings);
+            return DrukujRaport5(canvas, c, request.group, request.slot, request.heat + 1,
+                                 settings);
         }
         return false;
     };
     return printToPdfFile(*printer, request.output, inputs, draw, error);
 }
 
-int printReport(const ReportRequest &request, const ConfigurationRead &configuration,
-                const QStringList &inputs, QTextStream &err) {
+int printReport(const ReportRequest &request, const Session &session,
+                const ConfigurationRead &configuration, const QStringList &inputs,
+                QTextStream &err) {
     QString error;
-    if (!printOne(request, settingsFor(request, configuration), inputs, error)) {
+    if (!printOne(request, session, settingsFor(request, session, configuration), inputs, error)) {
         err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
@@ -297,8 +300,9 @@ int printReport(const ReportRequest &request, const ConfigurationRead &configura
 
 // Every report the print window offers for every group of the mode, one PDF each.
 // A file that fails is named on standard error and left out of the list; the others go on.
-int printAll(const QString &directory, const ConfigurationRead &configuration,
-             const QStringList &inputs, QTextStream &out, QTextStream &err) {
+int printAll(const QString &directory, const Session &session,
+             const ConfigurationRead &configuration, const QStringList &inputs, QTextStream &out,
+             QTextStream &err) {
     if (!QDir().mkpath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
         return exitFailure;
@@ -313,8 +317,9 @@ int printAll(const QString &directory, const ConfigurationRead &configuration,
         r.output = dir.filePath(name + QStringLiteral(".pdf"));
         requests.push_back(r);
     };
-    for (int g : offeredGroups()) {
-        const OfferedReports o = offeredReports(g);
+    const ClassData &c = *session.loadedClass;
+    for (int g : offeredGroups(c.workMode)) {
+        const OfferedReports o = offeredReports(c, g);
         const QString suffix = QStringLiteral("-g%1").arg(g);
         if (o.startList)
             add(ReportKind::StartList, g, 0, QStringLiteral("start-list") + suffix);
@@ -330,7 +335,7 @@ int printAll(const QString &directory, const ConfigurationRead &configuration,
     int result = exitOk;
     for (const ReportRequest &r : requests) {
         QString error;
-        if (printOne(r, settingsFor(r, configuration), inputs, error)) {
+        if (printOne(r, session, settingsFor(r, session, configuration), inputs, error)) {
             out << r.output << '\n';
         } else {
             err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
@@ -425,26 +430,25 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         }
     }
     const ConfigurationRead configuration = readConfigurationFile(configPath);
-    useConfiguration(configuration.configuration);
     if (!configuration.loaded)
         reportMissingConfiguration(dialogs);
 
-    QString className;
-    if (!loadResults(files.first(), className, err))
+    Session session; // this run's own
+    session.configuration = configuration.configuration;
+    session.language = Language::Polish; // the reports' texts as the viewer prints them
+    session.loadedClass = loadResults(files.first(), err);
+    if (!session.loadedClass)
         return exitFailure;
-    if (parser.isSet(reportOptions.report)) {
-        polishLanguageDown = true; // the reports' texts as the viewer prints them
-        return printReport(request, configuration, inputs, err);
-    }
-    if (parser.isSet(allOption)) {
-        polishLanguageDown = true;
-        return printAll(parser.value(allOption), configuration, inputs, out, err);
-    }
+    if (parser.isSet(reportOptions.report))
+        return printReport(request, session, configuration, inputs, err);
+    if (parser.isSet(allOption))
+        return printAll(parser.value(allOption), session, configuration, inputs, out, err);
+    const ClassData &loaded = *session.loadedClass;
     const auto printText = [&](QTextStream &stream) {
         if (parser.isSet(rankingOption))
-            printRanking(rank(groups, workMode, selector), stream);
+            printRanking(rank(loaded, selector), loaded.workMode, stream);
         else
-            printList(className, stream);
+            printList(loaded, session.configuration.transponders, stream);
     };
     if (textOutput.isEmpty()) {
         printText(out);

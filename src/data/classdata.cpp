@@ -40,17 +40,30 @@ LoadResult loadClass(const QString &path) {
         return result;
     }
     // Built whole before anyone sees it.
-    auto data = std::make_shared<ClassData>();
-    data->workMode = *mode;
-    decodeTable(read.bytes, data->groups);
-    normaliseGroups(data->groups);
-    data->className = takeClassName(data->groups);
+    std::shared_ptr<ClassData> data = decodeClass(read.bytes, *mode);
     data->path = path;
     data->size = read.size;
     data->modified = read.modified;
     data->readAt = QDateTime::currentDateTime();
     result.data = std::move(data);
     return result;
+}
+
+std::shared_ptr<ClassData> decodeClass(QByteArrayView bytes, std::int32_t workMode) {
+    auto data = std::make_shared<ClassData>();
+    if (!decodeTable(bytes, data->groups))
+        return nullptr;
+    data->workMode = workMode;
+    normaliseGroups(data->groups);
+    data->className = takeClassName(data->groups);
+    return data;
+}
+
+std::shared_ptr<const ClassData> emptyClass(std::int32_t workMode) {
+    auto data = std::make_shared<ClassData>();
+    data->workMode = workMode;
+    resetGroups(data->groups);
+    return data;
 }
 
 void normaliseGroups(GroupTable &groups) {

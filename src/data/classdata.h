@@ -2,6 +2,7 @@
 
 #include "record.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -9,8 +10,6 @@
 #include <memory>
 
 namespace qbx {
-
-using GroupTable = std::array<Group, groupCount>;
 
 // One loaded class as a value: what a results file held when it was read, normalised, with
 // its class name. Built whole by loadClass and never changed afterwards, so that a view, a
@@ -39,6 +38,13 @@ struct LoadResult {
 // opened without blocking and checked through its descriptor, so a name that turns into a
 // pipe or a device between look and open cannot hang the program. Read-only.
 LoadResult loadClass(const QString &path);
+
+// The same from the bytes of a results file, already read: null when they are fewer than
+// the 112 records a results file holds. The file's own fields (path, size, times) stay empty.
+std::shared_ptr<ClassData> decodeClass(QByteArrayView bytes, std::int32_t workMode);
+
+// No class yet in a work mode: every slot of groups 0..6 cleared.
+std::shared_ptr<const ClassData> emptyClass(std::int32_t workMode);
 
 // Marks empty slots and closes finished heats of groups 0..6 after a read.
 void normaliseGroups(GroupTable &groups);

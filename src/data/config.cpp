@@ -9,8 +9,6 @@
 
 namespace qbx {
 
-QStringList transponderList;
-
 namespace {
 
 const QString blankItem = QString(12, u' ');
@@ -77,10 +75,6 @@ ConfigurationRead readConfigurationFile(const QString &path) {
     // A configuration that was not read offers no transponders.
     c.transponders = read.loaded ? transpondersOf(c.records) : QStringList{blankItem};
     return read;
-}
-
-void useConfiguration(const Configuration &configuration) {
-    transponderList = configuration.transponders;
 }
 
 void reportMissingConfiguration(MessageDialogs &dialogs) {

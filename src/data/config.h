@@ -23,9 +23,6 @@ constexpr int configPrintSizeEntry = 50;
 constexpr std::int32_t printSizeSmall = 0;
 constexpr std::int32_t printSizeNormal = 255;
 
-// Item i is the text of transponder index i; item 0 is 12 blanks.
-extern QStringList transponderList;
-
 // The print size entry 50 asks for: small (0) or normal (255).
 enum class ConfiguredPrintSize { Small, Normal };
 
@@ -50,8 +47,6 @@ QString missingConfigurationText();
 // Reads a configuration file; never writes it. The file is opened without blocking and
 // checked through its descriptor.
 ConfigurationRead readConfigurationFile(const QString &path);
-// Makes the transponders of `configuration` the ones the views show (transponderList).
-void useConfiguration(const Configuration &configuration);
 // The warning for a configuration that was not read.
 void reportMissingConfiguration(MessageDialogs &dialogs);
 

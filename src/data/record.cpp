@@ -5,9 +5,6 @@
 
 namespace qbx {
 
-std::array<Group, groupCount> groups{};
-
-std::int32_t workMode = ModeV;
 const QString versionText = QStringLiteral("wer.3.60");
 
 QString workModeLetter(int mode) {
@@ -55,15 +52,15 @@ bool isClearedRecord(const CompetitorRecord &r) {
            zeroBits(r.lapTime);
 }
 
-void resetRecord(int group, int slot) {
+void resetRecord(GroupTable &groups, int group, int slot) {
     if (validGroup(group) && validSlot(slot))
         clearRecord(groups[group][slot]);
 }
 
-void resetGroups() {
+void resetGroups(GroupTable &groups) {
     for (int g = 0; g < loadedGroups; ++g)
         for (int s = 0; s < slotCount; ++s)
-            resetRecord(g, s);
+            resetRecord(groups, g, s);
 }
 
 void markEmptySlot(CompetitorRecord &record) {

@@ -30,7 +30,7 @@ struct CompetitorRecord {
     ShortString<17> licenceNo;
     std::int32_t startNo = 0;
     HeatInts frequency{};   // index into frequencyChannelList
-    HeatInts transponder{}; // 1..99 index into transponderList, 100+ the number itself
+    HeatInts transponder{}; // 1..99 index into the configured transponders, 100+ the number itself
     HeatInts laps{};
     HeatInts penalties{};
     HeatInts place{}; // bits 0..7 position; mode H: bits 8..15 shared place
@@ -53,12 +53,8 @@ enum WorkMode : std::int32_t { ModeV = 1, ModeO = 2, ModeH = 3 };
 QString workModeLetter(int mode);
 
 using Group = std::array<CompetitorRecord, slotCount>;
+using GroupTable = std::array<Group, groupCount>;
 
-// Process-wide tables, alive for the whole run.
-extern std::array<Group, groupCount> groups;
-
-// The work mode of the table above.
-extern std::int32_t workMode;
 extern const QString versionText;
 
 // The lap times each heat's block holds in a work mode.
@@ -82,8 +78,9 @@ template <class Figures> void clearHeatFigures(Figures &r, int h) {
     r.extraTime[h] = 0.0;
     r.runInTime[h] = 0.0;
 }
-void resetRecord(int group, int slot);
-void resetGroups();
+void resetRecord(GroupTable &groups, int group, int slot);
+// Clears groups 0..6.
+void resetGroups(GroupTable &groups);
 
 // Sets every status of a slot whose trimmed surname is empty to statusEmpty.
 void markEmptySlot(CompetitorRecord &record);

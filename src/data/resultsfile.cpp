@@ -53,10 +53,6 @@ void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
     std::memcpy(r.reserved3604.data(), b.data() + layout::reserved3604, 4);
 }
 
-bool decodeTable(QByteArrayView data) {
-    return decodeTable(data, groups);
-}
-
 bool decodeTable(QByteArrayView data, GroupTable &groups) {
     if (data.size() < layout::fileSize)
         return false;
@@ -66,20 +62,6 @@ bool decodeTable(QByteArrayView data, GroupTable &groups) {
             decodeRecordInto(data.sliced(at, layout::recordSize), groups[g][s]);
         }
     return true;
-}
-
-bool readResultsFile(const QString &fileName) {
-    // The whole table is read before anything is replaced, so a short file changes nothing.
-    const RegularFileRead read = readRegularFile(fileName, layout::fileSize);
-    return read.problem == RegularFileRead::None && decodeTable(read.bytes);
-}
-
-void normaliseLoadedGroups() {
-    normaliseGroups(groups);
-}
-
-QString takeClassName() {
-    return takeClassName(groups);
 }
 
 QString readErrorMessage(const QString &fileName) {

@@ -21,17 +21,6 @@ void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 // Decodes the first 112 records of a table into groups 0..6; a table shorter than that
 // leaves them untouched and gives false.
 bool decodeTable(QByteArrayView data, GroupTable &groups);
-bool decodeTable(QByteArrayView data);
-
-// Reads the first 112 records into groups 0..6. A file that cannot be opened or is
-// shorter than 112 records leaves the table untouched and gives false. Read-only.
-bool readResultsFile(const QString &fileName);
-
-// Marks empty slots and closes finished heats of groups 0..6 after a read.
-void normaliseLoadedGroups();
-
-// Takes the class name from the final group's header; see the callers for "QBX-".
-QString takeClassName();
 
 // The texts of the messages for a failed open.
 QString readErrorMessage(const QString &fileName);

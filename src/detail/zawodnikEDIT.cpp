@@ -163,7 +163,9 @@ void TZawodnikEdycja::showNumberAndGroup(const DetailView &view, int group, int 
 
 void TZawodnikEdycja::OtworzDoObejrzenia() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    const DetailView view = buildDetailView(session_.selectedCompetitor, session_.currentGroup);
+    const DetailView view =
+        buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
+                        session_.configuration.transponders);
     prepareViewLayout(view);
     int group = 0;
     int slot = 0;
@@ -203,8 +205,9 @@ void TZawodnikEdycja::SpeedButton9Click() {
         b->setDown(false);
     const bool finalGroup = session_.currentGroup == 0;
     heatButtons[1]->setVisible(!finalGroup);
-    heatButtons[2]->setVisible(!finalGroup && workMode != ModeV);
-    heatButtons[3]->setVisible(!finalGroup && workMode != ModeV);
+    const bool modeV = session_.loadedClass->workMode == ModeV;
+    heatButtons[2]->setVisible(!finalGroup && !modeV);
+    heatButtons[3]->setVisible(!finalGroup && !modeV);
     if (isWide())
         collapseDetailWindow();
     else
@@ -227,8 +230,8 @@ void TZawodnikEdycja::SpeedButton11Click(SpeedButton *sender) {
         if (heatButtons[i] == sender)
             h = i + 1;
     ListBox1->clear();
-    for (const QString &line :
-         lapListLines(session_.currentGroup, session_.selectedCompetitor % 100, h - 1)) {
+    for (const QString &line : lapListLines(*session_.loadedClass, session_.currentGroup,
+                                            session_.selectedCompetitor % 100, h - 1)) {
         ListBox1->addItem(line);
         ListBox1->repaint(); // a long list grows line by line
     }

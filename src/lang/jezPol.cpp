@@ -66,8 +66,6 @@ std::vector<CaptionEntry> buildPolish() {
 
 } // namespace
 
-bool polishLanguageDown = false;
-
 const std::vector<PrintTextEntry> &polishPrintTexts() {
     // Lengths and word columns are part of the texts: the reports print them in a
     // fixed-pitch font above their columns, so each stays one literal on one line.
@@ -117,8 +115,8 @@ const std::vector<PrintTextEntry> &polishPrintTexts() {
     return table;
 }
 
-QString printText(int id) {
-    if (polishLanguageDown)
+QString printText(int id, Language language) {
+    if (language == Language::Polish)
         for (const PrintTextEntry &e : polishPrintTexts())
             if (e.id == id)
                 return QString::fromUtf16(e.text);

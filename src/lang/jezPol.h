@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QString>
 
 #include <vector>
@@ -28,12 +30,9 @@ public:
     virtual void applyCaption(const CaptionEntry &entry) = 0;
 };
 
-// Whether the Polish language button is down; the settings tab keeps it in step.
-extern bool polishLanguageDown;
-
-// Every fixed text of the printed reports by number; " błąd " while the Polish button
-// is up or for a number the table does not hold.
-QString printText(int id);
+// Every fixed text of the printed reports by number, in `language`; " błąd " for None or
+// for a number the table does not hold.
+QString printText(int id, Language language);
 
 struct PrintTextEntry {
     int id;

@@ -146,9 +146,12 @@ void Tdruk::FormCreate() {
 void Tdruk::CoWyswietlacDruk(int group) {
     if (!printableGroup(group))
         return;
-    const OfferedReports offered = offeredReports(group);
-    Panel1->setCaption(group == 0 ? classNameOf(0) + printText(1062)
-                                  : classNameOf(group) + printText(1061) + QString::number(group));
+    const ClassData &shown = *session_.loadedClass;
+    const OfferedReports offered = offeredReports(shown, group);
+    const Language language = session_.language;
+    Panel1->setCaption(group == 0 ? classNameOf(shown, 0) + printText(1062, language)
+                                  : classNameOf(shown, group) + printText(1061, language) +
+                                        QString::number(group));
     for (int h = 0; h < 4; ++h)
         heatButtons[h]->setVisible(h < offered.heats);
     SpeedButton10->setVisible(offered.finalResults);
@@ -260,6 +263,7 @@ PrintSettings Tdruk::settings() const {
     s.size = printSize_;
     for (int i = 0; i < 5; ++i)
         s.comments[i] = edits[i]->text();
+    s.language = session_.language;
     return s;
 }
 
@@ -407,42 +411,56 @@ void Tdruk::dispatch(const Job &job) {
         printJob(job, this, Destination::Printer);
 }
 
+// Each job holds the class it prints, so that it stays whole while dialogs are open.
 void Tdruk::SpeedButton0Click() {
     const int group = session_.currentGroup;
-    dispatch({[group](PageCanvas &c, const PrintSettings &s) { return DrukujRaport0(c, group, s); },
-              startListFileName(group)});
+    const auto data = session_.loadedClass;
+    const QStringList transponders = session_.configuration.transponders;
+    dispatch({[data, group, transponders](PageCanvas &c, const PrintSettings &s) {
+                  return DrukujRaport0(c, *data, group, transponders, s);
+              },
+              startListFileName(*data, group)});
 }
 
 void Tdruk::SpeedButton1Click(int heat) {
     const int group = session_.currentGroup;
-    dispatch({[group, heat](PageCanvas &c, const PrintSettings &s) {
-                  return printHeatResults(c, group, heat, s);
+    const auto data = session_.loadedClass;
+    dispatch({[data, group, heat](PageCanvas &c, const PrintSettings &s) {
+                  return printHeatResults(c, *data, group, heat, s);
               },
-              heatResultsFileName(group, heat)});
+              heatResultsFileName(*data, group, heat)});
 }
 
 void Tdruk::SpeedButton10Click() {
-    dispatch({[](PageCanvas &c, const PrintSettings &s) { return printHeatResults(c, 0, 0, s); },
-              finalResultsFileName()});
+    const auto data = session_.loadedClass;
+    dispatch({[data](PageCanvas &c, const PrintSettings &s) {
+                  return printHeatResults(c, *data, 0, 0, s);
+              },
+              finalResultsFileName(*data)});
 }
 
 void Tdruk::SpeedButton5Click() {
     const int group = session_.currentGroup;
-    dispatch(
-        {[group](PageCanvas &c, const PrintSettings &s) { return printHeatSummary(c, group, s); },
-         summaryFileName(group)});
+    const auto data = session_.loadedClass;
+    dispatch({[data, group](PageCanvas &c, const PrintSettings &s) {
+                  return printHeatSummary(c, *data, group, s);
+              },
+              summaryFileName(*data, group)});
 }
 
 void Tdruk::SpeedButton6Click() {
-    dispatch({[](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, s); },
-              beforeFinalFileName()});
+    const auto data = session_.loadedClass;
+    dispatch(
+        {[data](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, *data, s); },
+         beforeFinalFileName(*data)});
 }
 
-Tdruk::Job Tdruk::lapSheetJob(int group, int slot, int heat) {
-    return {[group, slot, heat](PageCanvas &c, const PrintSettings &s) {
-                return DrukujRaport5(c, group, slot, heat, s);
+Tdruk::Job Tdruk::lapSheetJob(int group, int slot, int heat) const {
+    const auto data = session_.loadedClass;
+    return {[data, group, slot, heat](PageCanvas &c, const PrintSettings &s) {
+                return DrukujRaport5(c, *data, group, slot, heat, s);
             },
-            lapSheetFileName(group, slot, heat)};
+            lapSheetFileName(*data, group, slot, heat)};
 }
 
 void Tdruk::printLapSheet(int group, int slot, int heat, QWidget *asker) {

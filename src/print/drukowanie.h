@@ -108,7 +108,7 @@ private:
     // The PDF file for `fileName`, from the save dialog; asks before replacing a file and
     // refuses the inputs. nullopt when the user gives up.
     std::optional<QString> choosePdfTarget(const QString &fileName, QWidget *asker);
-    static Job lapSheetJob(int group, int slot, int heat);
+    Job lapSheetJob(int group, int slot, int heat) const;
     // The printer dialog chose a PDF file as the printer.
     bool pdfChosenAsPrinter() const;
     QString saveFolder() const;

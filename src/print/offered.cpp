@@ -12,15 +12,15 @@ int printableHeats(int progress) {
     return (progress - 4) / 8 + 1;
 }
 
-OfferedReports offeredReports(int group) {
+OfferedReports offeredReports(const ClassData &c, int group) {
     OfferedReports o;
     if (!printableGroup(group))
         return o;
-    const int progress = groups[group][0].heatProgress;
-    o.startList = countStarters(group) > 0;
+    const int progress = c.groups[group][0].heatProgress;
+    o.startList = countStarters(c, group) > 0;
     // In mode H the final group is a final only for a class that ran in one group, and only
     // once its first heat has finished; otherwise it runs heats like any group.
-    o.finalGroup = group == 0 && (workMode != ModeH || (singleGroupClass() && progress > 3));
+    o.finalGroup = group == 0 && (c.workMode != ModeH || (singleGroupClass(c) && progress > 3));
     if (o.finalGroup) {
         o.finalResults = progress >= 4 && progress <= 11;
         o.beforeFinal = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classdata.h"
+
 namespace qbx {
 
 // The reports the print window offers for a group, from the work mode, the heat progress
@@ -17,6 +19,6 @@ struct OfferedReports {
 int printableHeats(int progress);
 
 // group 0 (final) .. 6; any other group is offered nothing.
-OfferedReports offeredReports(int group);
+OfferedReports offeredReports(const ClassData &c, int group);
 
 } // namespace qbx

@@ -56,13 +56,17 @@ std::int32_t truncToward0(double v) {
     return saturate(std::trunc(v));
 }
 
-PageFrame::PageFrame(PageCanvas &c, int dpi, const JobParameters &p)
-    : canvas(c), dotsPerMm(dpi / 25.4), printScaleX(dotsPerMm), printScaleY(dotsPerMm),
-      printLineY(p.startLineY) {
+PageFrame::PageFrame(PageCanvas &c, int dpi, const JobParameters &p, const ClassData &d, Language l)
+    : canvas(c), data(d), language(l), dotsPerMm(dpi / 25.4), printScaleX(dotsPerMm),
+      printScaleY(dotsPerMm), printLineY(p.startLineY) {
     if (p.compact)
         printScaleY *= compactScale;
     leftMargin = p.roundedMargin ? roundHalfEven(p.leftMarginMm * dotsPerMm)
                                  : truncToward0(p.leftMarginMm * dotsPerMm);
+}
+
+QString PageFrame::text(int id) const {
+    return printText(id, language);
 }
 
 void PageFrame::setupPrintCanvas() {
@@ -102,14 +106,14 @@ void PageFrame::naglowekA(int group, int heat, int number, int x, int dy, TitleK
     canvas.setFontName(QStringLiteral("Courier new"));
     canvas.setFontSize(14);
     canvas.setFontBold(true);
-    const QString title = titleText(group, heat, number, kind);
+    const QString title = titleText(data, group, heat, number, kind, language);
     canvas.drawText(addClamped(x, -1), nextLine(dy), title);
     canvas.setFontBold(false);
 }
 
 void PageFrame::naglowekC(int group, int heat, int x, int dy) {
     canvas.setFontSize(12);
-    const QString line = heatStartText(group, heat);
+    const QString line = heatStartText(data, group, heat, language);
     canvas.drawText(x, nextLine(dy), line);
 }
 
@@ -124,14 +128,14 @@ void PageFrame::drukujkoment(int x, const std::array<QString, 5> &comments) {
 
 void PageFrame::printSignature(int xMm) {
     canvas.setFontBold(false);
-    canvas.drawText(xDots(xMm), roundHalfEven((printLineY + 6.0) * printScaleY), printText(1060));
+    canvas.drawText(xDots(xMm), roundHalfEven((printLineY + 6.0) * printScaleY), text(1060));
 }
 
-bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters,
-                 const std::function<void(PageFrame &)> &draw) {
+bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters, const ClassData &data,
+                 Language language, const std::function<void(PageFrame &)> &draw) {
     const PageOrientation previous = canvas.orientation();
     canvas.setOrientation(parameters.orientation);
-    PageFrame frame(canvas, canvas.horizontalDpi(), parameters);
+    PageFrame frame(canvas, canvas.horizontalDpi(), parameters, data, language);
     bool ok = canvas.beginDocument();
     if (ok) {
         frame.setupPrintCanvas();
@@ -142,20 +146,22 @@ bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters,
     return ok;
 }
 
-QString classNameOf(int group) {
+QString classNameOf(const ClassData &c, int group) {
     if (!validGroup(group))
         return {};
-    return trimmedText(groups[group][0].firstName.text());
+    return trimmedText(c.groups[group][0].firstName.text());
 }
 
-QString titleText(int group, int heat, int number, TitleKind kind) {
-    const QString cls = classNameOf(group);
+QString titleText(const ClassData &c, int group, int heat, int number, TitleKind kind,
+                  Language language) {
+    const QString cls = classNameOf(c, group);
     const QString n = QString::number(number);
     const QString heatNo = QString::number(static_cast<long long>(heat) + 1);
-    const bool modeH = workMode == ModeH;
+    const bool modeH = c.workMode == ModeH;
+    const auto printText = [language](int id) { return qbx::printText(id, language); };
     switch (kind) {
     case TitleKind::HeatResults:
-        if (number == 0 && (!modeH || singleGroupClass()))
+        if (number == 0 && (!modeH || singleGroupClass(c)))
             return cls + printText(1065);
         if (number == 0)
             return cls + printText(1062) + printText(1063) + heatNo + printText(1068);
@@ -192,10 +198,11 @@ QString dateTimeText(double t) {
     return text;
 }
 
-QString heatStartText(int group, int heat) {
+QString heatStartText(const ClassData &c, int group, int heat, Language language) {
+    const auto printText = [language](int id) { return qbx::printText(id, language); };
     if (!validGroup(group) || heat < 0 || heat >= heatEntries)
         return printText(16);
-    const double t = groups[group][0].rideTime[heat];
+    const double t = c.groups[group][0].rideTime[heat];
     const QString when = t == 0.0 ? QString() : dateTimeText(t);
     // A value no calendar holds is as good as no start time.
     if (when.isEmpty())
@@ -209,7 +216,7 @@ void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndA
     f.canvas.setFontBold(false);
     f.canvas.setFontSize(8);
     for (const auto &[id, dy] : textsAndAdvances)
-        f.canvas.drawText(f.leftMargin, f.nextLine(dy), printText(id));
+        f.canvas.drawText(f.leftMargin, f.nextLine(dy), f.text(id));
 }
 
 void rowFont(PageFrame &f) {

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "classdata.h"
+#include "language.h"
 #include "pagecanvas.h"
 #include "record.h"
 
@@ -40,15 +42,21 @@ struct JobParameters {
 // and layout millimetres. Nothing of it outlives the job.
 class PageFrame {
 public:
-    PageFrame(PageCanvas &canvas, int dpi, const JobParameters &parameters);
+    // The job prints `data` with the texts of `language`.
+    PageFrame(PageCanvas &canvas, int dpi, const JobParameters &parameters, const ClassData &data,
+              Language language);
 
     PageCanvas &canvas;
+    const ClassData &data;
+    Language language;
     double dotsPerMm = 0;
     double printScaleX = 0;
     double printScaleY = 0;
     std::int32_t printLineY = 0;
     std::int32_t leftMargin = 0;
 
+    // Print text `id` in the job's language.
+    QString text(int id) const;
     // Clear white brush, black pen 2 dots wide.
     void setupPrintCanvas();
     // The current line's y in dots; then advances by dy layout millimetres.
@@ -79,15 +87,16 @@ void drawFrame(PageFrame &f, int xL, int xR);
 // The job frame: the report's orientation, the scales from the canvas's resolution, begin,
 // draw, end; the canvas's previous orientation is restored whatever happened. False when
 // the document could not begin (nothing is drawn then) or failed at its end.
-bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters,
-                 const std::function<void(PageFrame &)> &draw);
+bool runPrintJob(PageCanvas &canvas, const JobParameters &parameters, const ClassData &data,
+                 Language language, const std::function<void(PageFrame &)> &draw);
 
 // The class name kept in the group's header record, trimmed.
-QString classNameOf(int group);
+QString classNameOf(const ClassData &c, int group);
 
-QString titleText(int group, int heat, int number, TitleKind kind);
+QString titleText(const ClassData &c, int group, int heat, int number, TitleKind kind,
+                  Language language);
 // Text 16, or text 17 and the start date and time of the heat from the group's header.
-QString heatStartText(int group, int heat);
+QString heatStartText(const ClassData &c, int group, int heat, Language language);
 // A TDateTime (days since 1899-12-30) as short date and long time; the time is left out at
 // exactly midnight. Empty for values no date can have.
 QString dateTimeText(double t);

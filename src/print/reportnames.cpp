@@ -7,8 +7,8 @@ namespace qbx {
 
 namespace {
 
-QString classPart(int group) {
-    const QString name = fileNamePart(classNameOf(group));
+QString classPart(const ClassData &c, int group) {
+    const QString name = fileNamePart(classNameOf(c, group));
     return name.isEmpty() ? QStringLiteral("QBX") : name;
 }
 
@@ -16,8 +16,8 @@ QString groupPart(int group) {
     return group == 0 ? QStringLiteral("final") : QStringLiteral("grupa%1").arg(group);
 }
 
-QString pdf(int group, const QString &rest) {
-    return classPart(group) + u'_' + rest + QStringLiteral(".pdf");
+QString pdf(const ClassData &c, int group, const QString &rest) {
+    return classPart(c, group) + u'_' + rest + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -39,30 +39,30 @@ QString fileNamePart(const QString &text) {
     return part;
 }
 
-QString startListFileName(int group) {
-    return pdf(group, QStringLiteral("lista_startowa_") + groupPart(group));
+QString startListFileName(const ClassData &c, int group) {
+    return pdf(c, group, QStringLiteral("lista_startowa_") + groupPart(group));
 }
 
-QString heatResultsFileName(int group, int heat) {
-    return pdf(group, groupPart(group) + QStringLiteral("_bieg%1").arg(heat + 1));
+QString heatResultsFileName(const ClassData &c, int group, int heat) {
+    return pdf(c, group, groupPart(group) + QStringLiteral("_bieg%1").arg(heat + 1));
 }
 
-QString finalResultsFileName() {
-    return pdf(0, QStringLiteral("final"));
+QString finalResultsFileName(const ClassData &c) {
+    return pdf(c, 0, QStringLiteral("final"));
 }
 
-QString summaryFileName(int group) {
-    return pdf(group, QStringLiteral("zestawienie_") + groupPart(group));
+QString summaryFileName(const ClassData &c, int group) {
+    return pdf(c, group, QStringLiteral("zestawienie_") + groupPart(group));
 }
 
-QString beforeFinalFileName() {
-    return pdf(0, QStringLiteral("lista_przed_finalem"));
+QString beforeFinalFileName(const ClassData &c) {
+    return pdf(c, 0, QStringLiteral("lista_przed_finalem"));
 }
 
-QString lapSheetFileName(int group, int slot, int heat) {
-    const int startNo = validGroup(group) && validSlot(slot) ? groups[group][slot].startNo : 0;
+QString lapSheetFileName(const ClassData &c, int group, int slot, int heat) {
+    const int startNo = validGroup(group) && validSlot(slot) ? c.groups[group][slot].startNo : 0;
     return pdf(
-        group,
+        c, group,
         QStringLiteral("okrazenia_%1_nr%2_bieg%3").arg(groupPart(group)).arg(startNo).arg(heat));
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "classdata.h"
+
 #include <QString>
 
 namespace qbx {
 
 // The file names suggested when a report is saved as PDF: the class, the report and its
 // group, heat or competitor ("V3.5_grupa1_bieg1.pdf"), safe to use as one file name.
-QString startListFileName(int group);
+QString startListFileName(const ClassData &c, int group);
 // heat is 0-based, as the print window's heat buttons count.
-QString heatResultsFileName(int group, int heat);
-QString finalResultsFileName();
-QString summaryFileName(int group);
-QString beforeFinalFileName();
+QString heatResultsFileName(const ClassData &c, int group, int heat);
+QString finalResultsFileName(const ClassData &c);
+QString summaryFileName(const ClassData &c, int group);
+QString beforeFinalFileName(const ClassData &c);
 // heat is 1..4; the competitor by start number.
-QString lapSheetFileName(int group, int slot, int heat);
+QString lapSheetFileName(const ClassData &c, int group, int slot, int heat);
 
 // `text` as part of a file name: no folder separators, blanks, control or shell-special
 // characters, and no leading dot.

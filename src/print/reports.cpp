@@ -57,11 +57,11 @@ QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
 }
 
 // Rows of a heat in place order, each slot at most once; very poor codes are never listed.
-template <typename Row> void forEachPlacedRow(int group, int heat, Row row) {
+template <typename Row> void forEachPlacedRow(const ClassData &c, int group, int heat, Row row) {
     for (int p = firstSlot; p <= lastSlot; ++p) {
-        const int s = slotAtPosition(group, heat, p);
-        if (s != 0 && groups[group][s].status[heat] > -1600)
-            row(s, groups[group][s]);
+        const int s = slotAtPosition(c, group, heat, p);
+        if (s != 0 && c.groups[group][s].status[heat] > -1600)
+            row(s, c.groups[group][s]);
     }
 }
 
@@ -78,12 +78,13 @@ void heatPageTop(PageFrame &f, int group, int heat) {
 
 } // namespace
 
-bool DrukujRaport0(PageCanvas &canvas, int group, const PrintSettings &settings) {
+bool DrukujRaport0(PageCanvas &canvas, const ClassData &c, int group,
+                   const QStringList &transponders, const PrintSettings &settings) {
     if (!printableGroup(group))
         return false;
     const bool small = settings.size == PrintSize::Small;
     const JobParameters job{PageOrientation::Portrait, 14, true, small, small ? 26 : 28};
-    return runPrintJob(canvas, job, [&](PageFrame &f) {
+    return runPrintJob(canvas, job, c, settings.language, [&](PageFrame &f) {
         drawFrame(f, 13, 190);
         f.naglowekA(group, 0, group, roundHalfEven(f.leftMargin + f.printScaleX), small ? 16 : 21,
                     TitleKind::StartList);
@@ -94,11 +95,11 @@ bool DrukujRaport0(PageCanvas &canvas, int group, const PrintSettings &settings)
         drawStartListGrid(f, yT);
         const QString radioIndent(50, u' ');
         for (int s = firstSlot; s <= lastSlot; ++s) {
-            const CompetitorRecord &r = groups[group][s];
+            const CompetitorRecord &r = c.groups[group][s];
             if (r.status[0] <= statusEmpty)
                 continue;
             const int y = f.nextLine(rowHeight);
-            canvas.drawText(f.leftMargin, y, radioIndent + formatRadioColumns(group, s));
+            canvas.drawText(f.leftMargin, y, radioIndent + formatRadioColumns(r, transponders));
             canvas.drawText(f.xDots(16), y, entrantRow(s, r));
             drawStartListGrid(f, f.printLineY);
         }
@@ -106,10 +107,11 @@ bool DrukujRaport0(PageCanvas &canvas, int group, const PrintSettings &settings)
     });
 }
 
-bool DrukujRaport1(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
+bool DrukujRaport1(PageCanvas &canvas, const ClassData &c, int group, int heat,
+                   const PrintSettings &settings) {
     if (!printableGroup(group) || !printableHeat(heat))
         return false;
-    return runPrintJob(canvas, heatJob(settings), [&](PageFrame &f) {
+    return runPrintJob(canvas, heatJob(settings), c, settings.language, [&](PageFrame &f) {
         heatPageTop(f, group, heat);
         const int yT = f.printLineY;
         f.drawRule(11, 193, yT - 2, yT - 2);
@@ -117,12 +119,12 @@ bool DrukujRaport1(PageCanvas &canvas, int group, int heat, const PrintSettings 
         rowFont(f);
         drawHeatGrid(f, yT);
         const int x = f.leftMargin;
-        forEachPlacedRow(group, heat, [&](int, const CompetitorRecord &r) {
+        forEachPlacedRow(c, group, heat, [&](int, const CompetitorRecord &r) {
             const int y = f.nextLine(rowHeight);
             std::int32_t shown = 0;
             if (r.status[heat] < statusValidAbove) {
                 if (r.status[heat] == statusDisqualified)
-                    f.printRight(x, y, 72, printText(1070));
+                    f.printRight(x, y, 72, f.text(1070));
             } else {
                 f.printRight(x, y, 85, formatTime(r.extraTime[heat] + r.runInTime[heat]));
                 f.printRight(x, y, 76, formatTime(r.rideTime[heat] + r.extraTime[heat]));
@@ -138,12 +140,13 @@ bool DrukujRaport1(PageCanvas &canvas, int group, int heat, const PrintSettings 
     });
 }
 
-bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
+bool DrukujRaport1H(PageCanvas &canvas, const ClassData &c, int group, int heat,
+                    const PrintSettings &settings) {
     if (!printableGroup(group) || !printableHeat(heat))
         return false;
     // The final of a class that ran in one group is shown in points only.
-    const bool narrow = group == 0 && singleGroupClass();
-    return runPrintJob(canvas, heatJob(settings), [&](PageFrame &f) {
+    const bool narrow = group == 0 && singleGroupClass(c);
+    return runPrintJob(canvas, heatJob(settings), c, settings.language, [&](PageFrame &f) {
         heatPageTop(f, group, heat);
         const int yT = f.printLineY;
         f.drawRule(11, 193, yT - 2, yT - 2);
@@ -154,19 +157,19 @@ bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings
         rowFont(f);
         drawHeatGridH(f, yT, narrow);
         const int x = f.leftMargin;
-        forEachPlacedRow(group, heat, [&](int s, const CompetitorRecord &r) {
+        forEachPlacedRow(c, group, heat, [&](int s, const CompetitorRecord &r) {
             const int y = f.nextLine(rowHeight);
             std::int32_t shown = 0;
             if (r.status[heat] < statusValidAbove) {
                 if (r.status[heat] == statusDisqualified) {
-                    f.printRight(x, y, 72, printText(1070));
+                    f.printRight(x, y, 72, f.text(1070));
                 } else if (r.status[heat] == statusNoResult) {
                     f.printRight(x, y, 59, QStringLiteral("0"));
                     f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
                 }
             } else {
                 if (!narrow) {
-                    f.printRight(x, y, 85, formatTime(bestLapInHeat(group, s, heat)));
+                    f.printRight(x, y, 85, formatTime(bestLapInHeat(c, group, s, heat)));
                     f.printRight(x, y, 76, formatTime(r.rideTime[heat]));
                     f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
                 }
@@ -184,9 +187,10 @@ bool DrukujRaport1H(PageCanvas &canvas, int group, int heat, const PrintSettings
     });
 }
 
-bool printHeatResults(PageCanvas &canvas, int group, int heat, const PrintSettings &settings) {
-    return workMode == ModeH ? DrukujRaport1H(canvas, group, heat, settings)
-                             : DrukujRaport1(canvas, group, heat, settings);
+bool printHeatResults(PageCanvas &canvas, const ClassData &c, int group, int heat,
+                      const PrintSettings &settings) {
+    return c.workMode == ModeH ? DrukujRaport1H(canvas, c, group, heat, settings)
+                               : DrukujRaport1(canvas, c, group, heat, settings);
 }
 
 } // namespace qbx

@@ -39,7 +39,7 @@ void drawSummaryGrid(PageFrame &f, int y) {
     if (y > 50) {
         for (int x : {125, 159, 193, 227})
             f.drawRule(x, x, y - 2, y - 27);
-        if (workMode != ModeH)
+        if (f.data.workMode != ModeH)
             f.drawRule(261, 261, y - 2, y - 27);
     }
     f.drawRule(12, 281, y - 2, y - 2);
@@ -57,28 +57,28 @@ void summaryHeat(PageFrame &f, int y, const CompetitorRecord &r, int h) {
     const int x = f.leftMargin;
     if (r.status[h] < statusValidAbove) {
         if (r.status[h] == statusDisqualified)
-            f.printRight(x, y, 16 * h + 56, printText(1071));
+            f.printRight(x, y, 16 * h + 56, f.text(1071));
         else if (r.status[h] == statusNoResult)
             f.printRight(x, y, 16 * h + 50, QStringLiteral("0"));
         return;
     }
-    if (workMode == ModeH) {
+    if (f.data.workMode == ModeH) {
         if (r.place[h] > 0) {
             f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h]));
             f.printRight(x, y, 16 * h + 50, QString::number(heatPoints(r, h)));
         }
         return;
     }
-    if (workMode == ModeV && h > 1)
+    if (f.data.workMode == ModeV && h > 1)
         return;
     if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
         f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]));
-    f.printRight(x, y, 16 * h + 49, formatNetLaps(r.laps[h], r.penalties[h]));
+    f.printRight(x, y, 16 * h + 49, formatNetLaps(f.data.workMode, r.laps[h], r.penalties[h]));
 }
 
 void summaryOverall(PageFrame &f, int y, const RankEntry &e, const CompetitorRecord &r) {
     const int x = f.leftMargin;
-    if (workMode == ModeH) {
+    if (f.data.workMode == ModeH) {
         // The total is read from the status: the copy kept as a time is only a cache.
         if (e.status[0] > 0) {
             if (r.lapTime[97] > 0)
@@ -90,7 +90,7 @@ void summaryOverall(PageFrame &f, int y, const RankEntry &e, const CompetitorRec
         return;
     }
     f.printRight(x, y, 124, formatTime(e.rideTime[0] + e.extraTime[0]));
-    f.printRight(x, y, 113, formatNetLaps(e.laps[0], e.penalties[0]));
+    f.printRight(x, y, 113, formatNetLaps(f.data.workMode, e.laps[0], e.penalties[0]));
 }
 
 // List before the final ---------------------------------------------------------------------
@@ -113,7 +113,7 @@ QString listNameText(const CompetitorRecord &e) {
 
 void listPageTop(PageFrame &f) {
     f.naglowekA(0, 0, 0, f.leftMargin, 18, TitleKind::BeforeFinal);
-    if (workMode == ModeH)
+    if (f.data.workMode == ModeH)
         headings(f, {{1030, 4}, {1031, 4}, {1032, 9}});
     else
         headings(f, {{1033, 4}, {1034, 4}, {1035, 9}});
@@ -126,11 +126,11 @@ void listLine(PageFrame &f, int k, const RankEntry &e) {
     std::int32_t shown = 0;
     if (e.status[0] < statusValidAbove) {
         if (e.status[0] == statusDisqualified)
-            f.printRight(x, y, 66, printText(1071));
+            f.printRight(x, y, 66, f.text(1071));
         else if (e.status[0] == statusNoResult)
             f.printRight(x, y, 54, QStringLiteral("0"));
     } else {
-        if (workMode == ModeH) {
+        if (f.data.workMode == ModeH) {
             if (e.place[0] > 0) {
                 f.printRight(x, y, 77, formatTime(bestLapRanked(e)));
                 if (e.lapTime(97) > 0)
@@ -143,7 +143,7 @@ void listLine(PageFrame &f, int k, const RankEntry &e) {
             if (static_cast<long long>(e.laps[0]) - e.penalties[0] > 0)
                 f.printRight(x, y, 75, formatTime(e.rideTime[0] + e.extraTime[0]));
             f.printRight(x, y, 65, QString::number(e.penalties[0]));
-            f.printRight(x, y, 61, formatNetLaps(e.laps[0], e.penalties[0]));
+            f.printRight(x, y, 61, formatNetLaps(f.data.workMode, e.laps[0], e.penalties[0]));
             shown = e.place[0] & 0xFF;
         }
         f.printRight(x, y, 55, QString::number(e.heatNo[0] % 10000));
@@ -172,16 +172,17 @@ constexpr LapColumn lapColumn[lapColumns] = {{16, 11, 71}, {76, 73, 131}, {137, 
 
 } // namespace
 
-bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking, const PrintSettings &) {
+bool DrukujRaport4(PageCanvas &canvas, const ClassData &data, int group, const Ranking &ranking,
+                   const PrintSettings &settings) {
     if (!printableGroup(group))
         return false;
     const JobParameters job{PageOrientation::Landscape, 17, false, true, 25};
-    return runPrintJob(canvas, job, [&](PageFrame &f) {
+    return runPrintJob(canvas, job, data, settings.language, [&](PageFrame &f) {
         drawFrame(f, 12, 281);
         f.naglowekA(group, 0, group, f.leftMargin, 18, TitleKind::HeatSummary);
         const int yT = f.printLineY;
         f.drawRule(12, 281, yT - 2, yT - 2);
-        if (workMode == ModeH)
+        if (data.workMode == ModeH)
             headings(f, {{1020, 9}, {1021, 4}, {1022, 4}, {1023, 9}});
         else
             headings(f, {{1020, 9}, {1024, 4}, {1025, 4}, {1026, 9}});
@@ -199,7 +200,7 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking, const 
             const std::int32_t startNo = e.competitor().startNo;
             if (startNo < 1 || startNo >= slotCount)
                 continue;
-            const CompetitorRecord &r = groups[group][startNo];
+            const CompetitorRecord &r = data.groups[group][startNo];
             if (r.status[0] <= statusEmpty)
                 continue;
             const int y = f.nextLine(9);
@@ -209,7 +210,8 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking, const 
             f.printRight(x, y, 43, QString::number(r.startNo));
             canvas.drawText(x, y, summaryNameText(r));
             if (e.status[0] > statusValidAbove) {
-                const int place = workMode == ModeH ? (e.place[0] >> 8) & 0xFF : e.place[0] & 0xFF;
+                const int place =
+                    data.workMode == ModeH ? (e.place[0] >> 8) & 0xFF : e.place[0] & 0xFF;
                 canvas.drawText(x, y, u' ' + QString::number(place));
             }
             drawSummaryGrid(f, f.printLineY);
@@ -218,9 +220,10 @@ bool DrukujRaport4(PageCanvas &canvas, int group, const Ranking &ranking, const 
     });
 }
 
-bool DrukujRaport6(PageCanvas &canvas, const Ranking &ranking, const PrintSettings &) {
+bool DrukujRaport6(PageCanvas &canvas, const ClassData &data, const Ranking &ranking,
+                   const PrintSettings &settings) {
     const JobParameters job{PageOrientation::Portrait, 17, false, true, listStartLineY};
-    return runPrintJob(canvas, job, [&](PageFrame &f) {
+    return runPrintJob(canvas, job, data, settings.language, [&](PageFrame &f) {
         listPageTop(f);
         for (int k = 1; k <= ranking.size(); ++k) {
             const RankEntry &e = ranking[k];
@@ -238,23 +241,25 @@ bool DrukujRaport6(PageCanvas &canvas, const Ranking &ranking, const PrintSettin
     });
 }
 
-bool printHeatSummary(PageCanvas &canvas, int group, const PrintSettings &settings) {
+bool printHeatSummary(PageCanvas &canvas, const ClassData &data, int group,
+                      const PrintSettings &settings) {
     // The final group of mode H is ranked on its own points, not as a qualifying group.
-    const int selector = group == 0 && workMode == ModeH ? rankFinalGroup : group;
-    return DrukujRaport4(canvas, group, rank(groups, workMode, selector), settings);
+    const int selector = group == 0 && data.workMode == ModeH ? rankFinalGroup : group;
+    return DrukujRaport4(canvas, data, group, rank(data, selector), settings);
 }
 
-bool printBeforeFinal(PageCanvas &canvas, const PrintSettings &settings) {
-    return DrukujRaport6(canvas, rank(groups, workMode, rankAllQualifying), settings);
+bool printBeforeFinal(PageCanvas &canvas, const ClassData &data, const PrintSettings &settings) {
+    return DrukujRaport6(canvas, data, rank(data, rankAllQualifying), settings);
 }
 
-bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const PrintSettings &) {
+bool DrukujRaport5(PageCanvas &canvas, const ClassData &data, int group, int slot, int heat,
+                   const PrintSettings &settings) {
     if (!printableGroup(group) || slot < 1 || slot >= slotCount || heat < 1 || heat > 4)
         return false;
     const int h = heat - 1;
-    const CompetitorRecord &r = groups[group][slot];
+    const CompetitorRecord &r = data.groups[group][slot];
     const JobParameters job{PageOrientation::Portrait, 12, false, false, 12};
-    return runPrintJob(canvas, job, [&](PageFrame &f) {
+    return runPrintJob(canvas, job, data, settings.language, [&](PageFrame &f) {
         f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
         f.drawRule(11, 11, 10, lapTableHead);
         f.drawRule(72, 72, 28, lapTableHead);
@@ -268,25 +273,25 @@ bool DrukujRaport5(PageCanvas &canvas, int group, int slot, int heat, const Prin
         const QString who =
             joined(joined(r.surname.text(), QStringLiteral(" "), 33), r.firstName.text(), 65);
         canvas.drawText(x, f.nextLine(6),
-                        trimmedText(who) + QStringLiteral("     ") + classNameOf(0));
+                        trimmedText(who) + QStringLiteral("     ") + classNameOf(data, 0));
         f.drawRule(11, 193, f.printLineY, f.printLineY);
         canvas.setFontBold(false);
         canvas.drawText(x, f.nextLine(5),
-                        printText(1061) + QString::number(group) + printText(1063) +
-                            QString::number(heat) + printText(30));
+                        f.text(1061) + QString::number(group) + f.text(1063) +
+                            QString::number(heat) + f.text(30));
         f.naglowekC(group, h, x, 6);
         f.drawRule(11, 193, f.printLineY - 1, f.printLineY - 1);
         canvas.setFontSize(7);
-        canvas.drawText(f.leftMargin, f.nextLine(3), printText(1040));
-        canvas.drawText(f.leftMargin, f.nextLine(6), printText(1041));
+        canvas.drawText(f.leftMargin, f.nextLine(3), f.text(1040));
+        canvas.drawText(f.leftMargin, f.nextLine(6), f.text(1041));
         f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
 
         canvas.setFontSize(10);
         // The lines as the detail window lists them; in modes O and H the start time first.
-        const QStringList lapLines = lapListLines(group, slot, h);
+        const QStringList lapLines = lapListLines(data, group, slot, h);
         if (lapLines.isEmpty())
             return;
-        const bool modeV = workMode == ModeV;
+        const bool modeV = data.workMode == ModeV;
         const int startLines = modeV ? 0 : 1;
         const int n = int(lapLines.size()) - startLines;
         f.printLineY = lapTableFirstLine;
