@@ -1,8 +1,8 @@
-#include "config.h"
 #include "formatting.h"
 #include "listboard.h"
 #include "record.h"
 
+#include "classfixture.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace qbx;
+using qbxtest::blankClass;
 
 namespace {
 
@@ -30,12 +31,11 @@ QString blanks(int n) {
 class TestCalc : public QObject {
     Q_OBJECT
 
+    const QStringList transponders{blanks(12), "A1 101", "A5 205", "B2 300"};
+    std::shared_ptr<ClassData> c;
+
 private slots:
-    void init() {
-        resetGroups();
-        workMode = ModeV;
-        transponderList = {blanks(12), "A1 101", "A5 205", "B2 300"};
-    }
+    void init() { c = blankClass(ModeV); }
 
     void decodeTimeSplits_data() {
         QTest::addColumn<double>("t");
@@ -156,8 +156,7 @@ private slots:
         QFETCH(int, laps);
         QFETCH(int, penalties);
         QFETCH(QString, text);
-        workMode = mode;
-        QCOMPARE(formatNetLaps(laps, penalties), text);
+        QCOMPARE(formatNetLaps(mode, laps, penalties), text);
     }
 
     void formatLapsPenaltiesTexts_data() {
@@ -226,18 +225,20 @@ private slots:
     void transponderTexts() {
         QFETCH(int, value);
         QFETCH(QString, text);
-        groups[2][4].transponder[1] = value;
-        QCOMPARE(transponderText(2, 4, 1), text);
+        CompetitorRecord &r = c->groups[2][4];
+        r.transponder[1] = value;
+        QCOMPARE(transponderText(r, 1, transponders), text);
     }
 
     void transponderLookupStaysInside() {
-        QCOMPARE(transponderText(2, 4, 5), QString());
-        QCOMPARE(transponderText(2, 4, -1), QString());
-        QCOMPARE(transponderText(8, 1, 0), QString());
-        QCOMPARE(transponderText(1, 16, 0), QString());
-        transponderList = {blanks(12)};
-        groups[1][1].transponder[0] = 1;
-        QCOMPARE(transponderText(1, 1, 0), QString());
+        const CompetitorRecord &r = c->groups[2][4];
+        QCOMPARE(transponderText(r, 5, transponders), QString());
+        QCOMPARE(transponderText(r, -1, transponders), QString());
+        // The record comes from the table through the list row, which stays inside it.
+        QCOMPARE(listRowCells(*c, 8, 1, transponders)[5], QString(" "));
+        QCOMPARE(listRowCells(*c, 1, 16, transponders)[5], QString(" "));
+        c->groups[1][1].transponder[0] = 1;
+        QCOMPARE(transponderText(c->groups[1][1], 0, QStringList{blanks(12)}), QString());
     }
 
     void radioColumns_data() {
@@ -256,20 +257,21 @@ private slots:
         QFETCH(int, frequency);
         QFETCH(int, transponder);
         QFETCH(QString, text);
-        groups[1][3].frequency[0] = frequency;
-        groups[1][3].transponder[0] = transponder;
-        QCOMPARE(formatRadioColumns(1, 3), text);
+        CompetitorRecord &r = c->groups[1][3];
+        r.frequency[0] = frequency;
+        r.transponder[0] = transponder;
+        QCOMPARE(formatRadioColumns(r, transponders), text);
     }
 
     void listRowAsTheBoardWritesIt() {
-        CompetitorRecord &r = groups[2][3];
+        CompetitorRecord &r = c->groups[2][3];
         r.surname.assign(encodeCp1250(QString::fromUtf8("Wiśniewski")));
         r.firstName.assign(QByteArray(32, 'x'));
         r.licenceNo.assign("12345678901234567");
         r.frequency[0] = 17;
         r.transponder[0] = 1;
         r.status[0] = 0;
-        const ListRowCells cells = listRowCells(2, 3);
+        const ListRowCells cells = listRowCells(*c, 2, 3, transponders);
         QCOMPARE(cells[0], QString("3"));
         QCOMPARE(cells[1], QString::fromUtf8(" Wiśniewski"));
         QCOMPARE(cells[2], " " + QString(32, 'x'));
@@ -279,18 +281,18 @@ private slots:
 
         r.frequency[0] = 50;
         r.transponder[0] = 0;
-        QCOMPARE(listRowCells(2, 3)[4], QString(" Syn A35"));
-        QCOMPARE(listRowCells(2, 3)[5], QString(" "));
+        QCOMPARE(listRowCells(*c, 2, 3, transponders)[4], QString(" Syn A35"));
+        QCOMPARE(listRowCells(*c, 2, 3, transponders)[5], QString(" "));
         r.frequency[0] = 400;
-        QCOMPARE(listRowCells(2, 3)[4], QString(" "));
+        QCOMPARE(listRowCells(*c, 2, 3, transponders)[4], QString(" "));
 
         // A blank surname empties the slot, stored results or not; drawing it writes nothing.
         r.surname.assign("   ");
         ListRowCells empty;
         empty.fill(" ");
-        QCOMPARE(listRowCells(2, 3), empty);
+        QCOMPARE(listRowCells(*c, 2, 3, transponders), empty);
         QCOMPARE(r.status[0], 0);
-        QCOMPARE(listRowCells(2, 16), empty);
+        QCOMPARE(listRowCells(*c, 2, 16, transponders), empty);
     }
 
     void listRowsPerMode_data() {
@@ -307,9 +309,8 @@ private slots:
         QFETCH(int, mode);
         QFETCH(int, group);
         QFETCH(int, rows);
-        workMode = mode;
-        QCOMPARE(listRowCount(group), rows);
-        QCOMPARE(offeredGroups().size(), mode == 3 ? size_t(2) : size_t(7));
+        QCOMPARE(listRowCount(mode, group), rows);
+        QCOMPARE(offeredGroups(mode).size(), mode == 3 ? size_t(2) : size_t(7));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "record.h"
 #include "timevalue.h"
 
+#include "classfixture.h"
 #include "testmain.h"
 #include "timefixtures.h"
 
@@ -14,6 +15,7 @@
 #include <limits>
 
 using namespace qbx;
+using qbxtest::blankClass;
 using qbxtest::seconds;
 
 namespace {
@@ -26,24 +28,6 @@ struct Heat {
     int points = 0;    // mode H
     int tie = 0;       // mode H
 };
-
-CompetitorRecord &competitor(int g, int s, const char *surname, std::initializer_list<Heat> heats) {
-    CompetitorRecord &r = groups[g][s];
-    r.surname.assign(surname);
-    r.firstName.assign("Jan");
-    r.startNo = s;
-    int i = 0;
-    for (const Heat &h : heats) {
-        r.status[i] = h.status;
-        r.laps[i] = h.laps;
-        r.penalties[i] = h.penalties;
-        r.rideTime[i] = seconds(h.ride);
-        r.lapTime[100 * i + 98] = *encodeTime(0, 0, h.points / 1000, h.points % 1000);
-        r.lapTime[100 * i + 97] = *encodeTime(0, 0, 0, h.tie);
-        ++i;
-    }
-    return r;
-}
 
 // Valid heat of modes V and O.
 Heat laps(int net, double ride = 300.0, int penalties = 0) {
@@ -63,10 +47,6 @@ QStringList surnames(const Ranking &ranking) {
     for (int k = 1; k <= ranking.size(); ++k)
         order << surnameAt(ranking, k);
     return order;
-}
-
-Ranking rankNow(int selector) {
-    return rank(groups, workMode, selector);
 }
 
 // What a position without an entry holds: the cleared record, status -2000, no laps.
@@ -105,21 +85,41 @@ bool sameEntries(const std::vector<RankEntry> &a, const std::vector<RankEntry> &
 class TestRanking : public QObject {
     Q_OBJECT
 
-private slots:
-    void init() {
-        resetGroups();
-        workMode = ModeV;
+    // Each case fills a class of its own; the rankings point into it.
+    std::shared_ptr<ClassData> c;
+
+    CompetitorRecord &competitor(int g, int s, const char *surname,
+                                 std::initializer_list<Heat> heats) {
+        CompetitorRecord &r = c->groups[g][s];
+        r.surname.assign(surname);
+        r.firstName.assign("Jan");
+        r.startNo = s;
+        int i = 0;
+        for (const Heat &h : heats) {
+            r.status[i] = h.status;
+            r.laps[i] = h.laps;
+            r.penalties[i] = h.penalties;
+            r.rideTime[i] = seconds(h.ride);
+            r.lapTime[100 * i + 98] = *encodeTime(0, 0, h.points / 1000, h.points % 1000);
+            r.lapTime[100 * i + 97] = *encodeTime(0, 0, 0, h.tie);
+            ++i;
+        }
+        return r;
     }
+    Ranking rankNow(int selector) const { return rank(*c, selector); }
+
+private slots:
+    void init() { c = blankClass(ModeV); }
 
     void modeVBetterHeat() {
-        workMode = ModeV;
+        c->workMode = ModeV;
         competitor(3, 1, "A", {laps(10), laps(12, 330)});
         competitor(3, 2, "B", {laps(12, 310), laps(12, 305)});
         competitor(3, 3, "C", {laps(12, 320), laps(12, 320)});
         competitor(3, 4, "D",
                    {laps(0, 300, 3), laps(11)}); // 3 laps less 3 penalties: heat 1 is zero
-        groups[3][4].lapTime[5] = seconds(30);
-        groups[3][4].lapTime[205] = seconds(31);
+        c->groups[3][4].lapTime[5] = seconds(30);
+        c->groups[3][4].lapTime[205] = seconds(31);
         const Ranking r = rankNow(3);
         QCOMPARE(r.size(), 4);
         QCOMPARE(surnameAt(r, 1), QString("B"));
@@ -134,13 +134,13 @@ private slots:
         QCOMPARE(r[4].status[1], 11);
         QCOMPARE(r[4].lapTime(5), 0.0); // the zero heat's laps are cleared
         QCOMPARE(r[4].lapTime(205), seconds(31));
-        QCOMPARE(groups[3][4].lapTime[5], seconds(30)); // in the ranking only
+        QCOMPARE(c->groups[3][4].lapTime[5], seconds(30)); // in the ranking only
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(r[k].place[0], k);
     }
 
     void modeOThreeBestOfFour() {
-        workMode = ModeO;
+        c->workMode = ModeO;
         competitor(2, 1, "A", {laps(20, 300), laps(25, 301), laps(22, 302), laps(18, 303)})
             .place = {7, 6, 5, 4, 3};
         competitor(2, 2, "B",
@@ -173,7 +173,7 @@ private slots:
     }
 
     void modeHPointsAndSharedPlaces() {
-        workMode = ModeH;
+        c->workMode = ModeH;
         competitor(0, 1, "A", {points(30), points(0), points(45), points(20)});
         competitor(0, 2, "B", {points(50, 2), points(45)});
         competitor(0, 3, "C", {points(50, 1), points(45)});
@@ -203,7 +203,7 @@ private slots:
     // lap entries 97 and 98: a zero heat's block is cleared before the ties are summed, and
     // both values read through the cleared block; the group record keeps its own values.
     void modeHTieSumAndTotalAsFields() {
-        workMode = ModeH;
+        c->workMode = ModeH;
         CompetitorRecord &rec = competitor(1, 1, "A", {points(0, 7), points(40, 3), points(30, 4)});
         rec.lapTime[5] = seconds(25);
         rec.lapTime[105] = seconds(26);
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(b.lapTime(97), 0.0);
         QCOMPARE(b.place[0], 0);
 
-        workMode = ModeO; // other modes hold no such values
+        c->workMode = ModeO; // other modes hold no such values
         competitor(1, 1, "A", {laps(5)});
         rec.lapTime[97] = seconds(7);
         rec.lapTime[98] = seconds(8);
@@ -248,7 +248,7 @@ private slots:
     }
 
     void modeHTotalsOfSixtyThousandAndMore() {
-        workMode = ModeH;
+        c->workMode = ModeH;
         competitor(1, 1, "A", {points(59999), points(59999), points(1)});
         const Ranking r = rankNow(1);
         QCOMPARE(r[1].status[0], 119999);
@@ -257,7 +257,7 @@ private slots:
     }
 
     void selectorsAndGroupOrder() {
-        workMode = ModeV;
+        c->workMode = ModeV;
         competitor(1, 1, "G1a", {laps(10)});
         competitor(1, 2, "G1b", {laps(12)});
         competitor(2, 1, "G2a", {laps(10)});
@@ -287,7 +287,7 @@ private slots:
     void positionsOutsideTheRankingReadCleared() {
         QFETCH(int, mode);
         QFETCH(int, selector);
-        workMode = mode;
+        c->workMode = mode;
         for (int s = 1; s <= 2; ++s) {
             CompetitorRecord &r = competitor(1, s, "A", {laps(10 + s), points(5 * s, 1)});
             r.lapTime[1] = seconds(30);
@@ -319,10 +319,10 @@ private slots:
         QCOMPARE(all.size(), maxRanked);
         const std::vector<RankEntry> allBefore = all.entries();
         const Ranking three = rankNow(3);
-        workMode = ModeO;
+        c->workMode = ModeO;
         const Ranking threeO = rankNow(3);
         const Ranking nobody = rankNow(rankFinalGroup);
-        workMode = ModeV;
+        c->workMode = ModeV;
 
         QCOMPARE(three.size(), 15);
         QCOMPARE(three[1].heatNo[0], 30002); // group 3, heat 2 of 29 laps
@@ -334,7 +334,7 @@ private slots:
 
         QVERIFY(sameEntries(rankNow(rankAllQualifying).entries(), allBefore));
         // The entries point at the table's records, and lap times come through them.
-        QCOMPARE(&three[1].competitor(), &groups[3][1]);
+        QCOMPARE(&three[1].competitor(), &c->groups[3][1]);
         QCOMPARE(three[1].lapTime(5), seconds(21));
     }
 
@@ -355,22 +355,20 @@ private slots:
     }
 
     void countsOfStarters() {
-        QCOMPARE(countGroupsWithStarters(), 0);
+        QCOMPARE(countGroupsWithStarters(*c), 0);
         competitor(0, 1, "F", {laps(1)});
-        groups[7][1].status[0] = 5;
-        QCOMPARE(countGroupsWithStarters(), 0);
+        c->groups[7][1].status[0] = 5;
+        QCOMPARE(countGroupsWithStarters(*c), 0);
         competitor(4, 15, "X", {{-1400}});
         competitor(4, 2, "Y", {{-1999}});
-        QCOMPARE(countStarters(4), 2);
-        QCOMPARE(countGroupsWithStarters(), 1);
-        QCOMPARE(countStarters(8), 0);
-        groups[7][1] = CompetitorRecord{};
+        QCOMPARE(countStarters(*c, 4), 2);
+        QCOMPARE(countGroupsWithStarters(*c), 1);
+        QCOMPARE(countStarters(*c, 8), 0);
     }
 
     void damagedValuesStayDefined() {
         for (int mode : {1, 2, 3}) {
-            workMode = mode;
-            resetGroups();
+            c = blankClass(mode);
             const int big = std::numeric_limits<int>::max();
             const int small = std::numeric_limits<int>::min();
             CompetitorRecord &r = competitor(
@@ -387,7 +385,7 @@ private slots:
                 for (int h = 0; h < 4; ++h)
                     bestLapInHeatRanked(ranked[k], h);
             bestLapRanked(ranked[1]);
-            bestLap(1, 1);
+            bestLap(*c, 1, 1);
         }
     }
 
@@ -418,13 +416,13 @@ private slots:
         QFETCH(int, progress);
         QFETCH(QString, states);
         competitor(2, 1, "A", {laps(3)});
-        groups[2][0].heatProgress = progress;
-        const HeatPanels panels = heatPanelsFor(2);
+        c->groups[2][0].heatProgress = progress;
+        const HeatPanels panels = heatPanelsFor(*c, 2);
         QString got;
         for (int h = 0; h < 4; ++h) {
-            const char c = "-wfc"[int(panels.states[h])];
-            got += c;
-            QCOMPARE(panels.heats[h].visible, c != '-');
+            const char letter = "-wfc"[int(panels.states[h])];
+            got += letter;
+            QCOMPARE(panels.heats[h].visible, letter != '-');
         }
         QCOMPARE(got, states);
         QVERIFY(!panels.finalPanel.visible);
@@ -432,116 +430,115 @@ private slots:
 
     void heatPanelCaptions() {
         competitor(2, 1, "A", {laps(3)});
-        groups[2][0].heatProgress = 13;
-        HeatPanels p = heatPanelsFor(2);
+        c->groups[2][0].heatProgress = 13;
+        HeatPanels p = heatPanelsFor(*c, 2);
         QCOMPARE(*p.heats[0].caption, QString::fromUtf8("Bieg nr 1 zamknięty"));
         QCOMPARE(*p.heats[0].colour, 0x000000FFu);
         QCOMPARE(*p.heats[1].caption, QString::fromUtf8("Bieg nr 2 zakończony"));
         QCOMPARE(*p.heats[1].colour, 0x0000FFFFu);
-        groups[2][0].heatProgress = 9;
-        QCOMPARE(*heatPanelsFor(2).heats[1].caption, QString("Bieg nr 2 do startu"));
-        QCOMPARE(*heatPanelsFor(2).heats[1].colour, 0x0000FF00u);
+        c->groups[2][0].heatProgress = 9;
+        QCOMPARE(*heatPanelsFor(*c, 2).heats[1].caption, QString("Bieg nr 2 do startu"));
+        QCOMPARE(*heatPanelsFor(*c, 2).heats[1].colour, 0x0000FF00u);
 
         // The final group of modes V and O names its heats FINAŁ; mode H numbers them.
         competitor(0, 1, "F", {laps(3)});
         competitor(3, 1, "B", {laps(3)});
-        groups[0][0].heatProgress = 13;
-        p = heatPanelsFor(0);
+        c->groups[0][0].heatProgress = 13;
+        p = heatPanelsFor(*c, 0);
         QCOMPARE(*p.heats[0].caption, QString::fromUtf8("Bieg FINAŁ zamknięty"));
         QCOMPARE(*p.heats[1].caption, QString::fromUtf8("Bieg FINAŁ zakończony"));
-        groups[0][0].heatProgress = 1;
-        QCOMPARE(*heatPanelsFor(0).heats[0].caption, QString::fromUtf8("Bieg FINAŁ do startu"));
-        workMode = ModeH;
-        groups[0][0].heatProgress = 13;
-        QCOMPARE(*heatPanelsFor(0).heats[1].caption, QString::fromUtf8("Bieg nr 2 zakończony"));
+        c->groups[0][0].heatProgress = 1;
+        QCOMPARE(*heatPanelsFor(*c, 0).heats[0].caption, QString::fromUtf8("Bieg FINAŁ do startu"));
+        c->workMode = ModeH;
+        c->groups[0][0].heatProgress = 13;
+        QCOMPARE(*heatPanelsFor(*c, 0).heats[1].caption, QString::fromUtf8("Bieg nr 2 zakończony"));
     }
 
     void finalGroupWidePanel() {
         competitor(0, 1, "F", {laps(3)});
         competitor(1, 1, "A", {laps(3)});
-        groups[0][0].heatProgress = 8;
-        HeatPanels p = heatPanelsFor(0);
+        c->groups[0][0].heatProgress = 8;
+        HeatPanels p = heatPanelsFor(*c, 0);
         QVERIFY(p.finalPanel.visible);
         QCOMPARE(*p.finalPanel.caption, QString::fromUtf8("Bieg FINAŁ WYNIKI "));
         QVERIFY(!p.finalPanel.colour);
         for (const HeatPanelView &v : p.heats)
             QVERIFY(!v.visible);
 
-        groups[0][0].heatProgress = 0;
-        p = heatPanelsFor(0);
+        c->groups[0][0].heatProgress = 0;
+        p = heatPanelsFor(*c, 0);
         QVERIFY(!p.finalPanel.visible && !p.heats[0].visible);
 
-        groups[0][0].heatProgress = 8;
+        c->groups[0][0].heatProgress = 8;
         competitor(2, 1, "B", {laps(3)});
-        p = heatPanelsFor(0);
+        p = heatPanelsFor(*c, 0);
         QVERIFY(!p.finalPanel.visible);
         QCOMPARE(*p.heats[0].caption, QString::fromUtf8("Bieg FINAŁ zamknięty"));
 
-        resetGroups();
-        groups[1][0].heatProgress = 16; // no starters: nothing shows
-        p = heatPanelsFor(1);
+        c = blankClass();
+        c->groups[1][0].heatProgress = 16; // no starters: nothing shows
+        p = heatPanelsFor(*c, 1);
         QVERIFY(!p.heats[0].visible && !p.heats[1].visible);
     }
 
     void bestLapModeV() {
-        workMode = ModeV;
+        c->workMode = ModeV;
         CompetitorRecord &r = competitor(1, 1, "A", {laps(3), laps(3)});
         r.lapTime[1] = seconds(50);
         r.lapTime[2] = seconds(105);
         r.lapTime[3] = seconds(158);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - seconds(50)) < 1e-9);
+        QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 0) - seconds(50)) < 1e-9);
         r.lapTime[201] = seconds(60) + flagOffset; // marked, same lap
         r.lapTime[202] = seconds(100);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - seconds(40)) < 1e-9);
-        QVERIFY(qAbs(bestLap(1, 1) - seconds(40)) < 1e-9);
-        QCOMPARE(bestLapInHeat(1, 2, 0), 0.0);
-        QCOMPARE(bestLap(1, 2), 0.0);
-        QCOMPARE(bestLapInHeat(1, 1, 2), 0.0); // mode V has two heats
+        QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 1) - seconds(40)) < 1e-9);
+        QVERIFY(qAbs(bestLap(*c, 1, 1) - seconds(40)) < 1e-9);
+        QCOMPARE(bestLapInHeat(*c, 1, 2, 0), 0.0);
+        QCOMPARE(bestLap(*c, 1, 2), 0.0);
+        QCOMPARE(bestLapInHeat(*c, 1, 1, 2), 0.0); // mode V has two heats
     }
 
     void bestLapModesOH() {
         for (int mode : {2, 3}) {
-            workMode = mode;
-            resetGroups();
+            c = blankClass(mode);
             CompetitorRecord &r = competitor(1, 1, "A", {points(10), points(0), points(5)});
             r.lapTime[0] = seconds(5);
             r.lapTime[1] = seconds(65);
             r.lapTime[2] = seconds(123);
             r.lapTime[3] = seconds(184) + flagOffset;
-            QVERIFY(qAbs(bestLapInHeat(1, 1, 0) - seconds(58)) < 1e-9);
+            QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 0) - seconds(58)) < 1e-9);
             // Heat 2 has laps but, in mode H, no points.
             r.lapTime[100] = seconds(1);
             r.lapTime[101] = seconds(31);
-            QVERIFY(qAbs(bestLapInHeat(1, 1, 1) - seconds(30)) < 1e-9);
-            QVERIFY(qAbs(bestLap(1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
+            QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 1) - seconds(30)) < 1e-9);
+            QVERIFY(qAbs(bestLap(*c, 1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
             // A lap of ten hours or more never counts.
             r.lapTime[200] = 0.0;
             r.lapTime[201] = seconds(11 * 3600.0);
-            QVERIFY(qAbs(bestLap(1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
+            QVERIFY(qAbs(bestLap(*c, 1, 1) - seconds(mode == 3 ? 58 : 30)) < 1e-9);
         }
     }
 
     void bestLapScansStayInTheirBlock() {
-        workMode = ModeH;
+        c->workMode = ModeH;
         CompetitorRecord &r =
             competitor(1, 1, "A", {points(10), points(10), points(10), points(900, 3)});
         for (int n = 300; n <= 405; ++n)
             r.lapTime[n] = seconds(100.0 + 30.0 * (n - 300));
         r.lapTime[397] = seconds(10000); // tie and points must not look like laps
         r.lapTime[398] = seconds(10000.001);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - seconds(30)) < 1e-9);
-        workMode = ModeO;
+        QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 3) - seconds(30)) < 1e-9);
+        c->workMode = ModeO;
         for (int n = 0; n < 406; ++n)
             r.lapTime[n] = seconds(1.0 + n);
-        QVERIFY(qAbs(bestLapInHeat(1, 1, 3) - seconds(1)) < 1e-9);
+        QVERIFY(qAbs(bestLapInHeat(*c, 1, 1, 3) - seconds(1)) < 1e-9);
         const Ranking ranked = rankNow(1);
         QVERIFY(qAbs(bestLapInHeatRanked(ranked[1], 3) - seconds(1)) < 1e-9);
         QCOMPARE(bestLapInHeatRanked(ranked[2], 0), 0.0);
-        QCOMPARE(bestLapInHeat(0, 16, 0), 0.0);
+        QCOMPARE(bestLapInHeat(*c, 0, 16, 0), 0.0);
     }
 
     void bestLapRankedNeedsAResult() {
-        workMode = ModeO;
+        c->workMode = ModeO;
         CompetitorRecord &r = competitor(1, 1, "A", {laps(10), {-1000, 5}});
         r.lapTime[1] = seconds(40);
         r.lapTime[101] = seconds(30);

@@ -1,5 +1,7 @@
 #include "record.h"
 #include "resultboard.h"
+
+#include "classfixture.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -9,16 +11,15 @@ using namespace qbx;
 class TestResultBoard : public QObject {
     Q_OBJECT
 
-    static void competitor(int g, int s) {
-        groups[g][s].surname.assign("X");
-        groups[g][s].status[0] = 0;
+    std::shared_ptr<ClassData> c;
+
+    void competitor(int g, int s) {
+        c->groups[g][s].surname.assign("X");
+        c->groups[g][s].status[0] = 0;
     }
 
 private slots:
-    void init() {
-        resetGroups();
-        workMode = ModeV;
-    }
+    void init() { c = qbxtest::blankClass(ModeV); }
 
     void titles_data() {
         QTest::addColumn<int>("mode");
@@ -40,39 +41,39 @@ private slots:
         QFETCH(int, heat);
         QFETCH(int, qualifyingGroups);
         QFETCH(QString, title);
-        workMode = mode;
+        c->workMode = mode;
         for (int g = 1; g <= qualifyingGroups; ++g)
             competitor(g, 1);
-        const ResultBoard board = buildResultBoard(group, heat, true, "  QBX-A  ");
+        const ResultBoard board = buildResultBoard(*c, group, heat, true, "  QBX-A  ");
         QCOMPARE(board.title, title);
     }
 
     void hiddenColumnsAndEmptyBoard() {
-        workMode = ModeH;
+        c->workMode = ModeH;
         competitor(1, 1);
-        QVERIFY(buildResultBoard(0, 0, true, "T").resultColumnsHidden);
-        QVERIFY(buildResultBoard(1, 4, true, "T").resultColumnsHidden);
+        QVERIFY(buildResultBoard(*c, 0, 0, true, "T").resultColumnsHidden);
+        QVERIFY(buildResultBoard(*c, 1, 4, true, "T").resultColumnsHidden);
         competitor(2, 1);
-        QVERIFY(!buildResultBoard(0, 0, true, "T").resultColumnsHidden);
-        workMode = ModeV;
-        QVERIFY(!buildResultBoard(0, 4, true, "T").resultColumnsHidden);
-        const ResultBoard none = buildResultBoard(8, 0, false, "T");
+        QVERIFY(!buildResultBoard(*c, 0, 0, true, "T").resultColumnsHidden);
+        c->workMode = ModeV;
+        QVERIFY(!buildResultBoard(*c, 0, 4, true, "T").resultColumnsHidden);
+        const ResultBoard none = buildResultBoard(*c, 8, 0, false, "T");
         QCOMPARE(none.title, QString(" "));
         QCOMPARE(none.cells[1][2], QString(" "));
         QVERIFY(!none.foundResult);
     }
 
     void modeVOPlaceShownWhole() {
-        workMode = ModeO;
+        c->workMode = ModeO;
         competitor(1, 2);
-        groups[1][2].place[0] = 0x0305; // row 5, shown as 773
-        groups[1][2].laps[0] = -4;
-        groups[1][2].penalties[0] = 1;
-        const ResultBoard board = buildResultBoard(1, 0, true, "T");
+        c->groups[1][2].place[0] = 0x0305; // row 5, shown as 773
+        c->groups[1][2].laps[0] = -4;
+        c->groups[1][2].penalties[0] = 1;
+        const ResultBoard board = buildResultBoard(*c, 1, 0, true, "T");
         QCOMPARE(board.cells[5][0], QString("773"));
         QCOMPARE(board.cells[5][4], QString("-1")); // negative laps count as 0
-        workMode = ModeH;
-        QCOMPARE(buildResultBoard(1, 0, true, "T").cells[5][0], QString("3"));
+        c->workMode = ModeH;
+        QCOMPARE(buildResultBoard(*c, 1, 0, true, "T").cells[5][0], QString("3"));
     }
 };
 

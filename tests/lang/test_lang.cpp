@@ -22,14 +22,11 @@ class TestLang : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { polishLanguageDown = false; }
-
     void answersOnlyWhilePolishIsDown() {
-        QCOMPARE(printText(1060), QString::fromUtf8(" błąd "));
-        polishLanguageDown = true;
-        QCOMPARE(printText(1060), QString::fromUtf8("Podpis sędziego głównego"));
-        QCOMPARE(printText(1003), QString::fromUtf8(" błąd "));
-        QCOMPARE(printText(0), QString::fromUtf8(" błąd "));
+        QCOMPARE(printText(1060, Language::None), QString::fromUtf8(" błąd "));
+        QCOMPARE(printText(1060, Language::Polish), QString::fromUtf8("Podpis sędziego głównego"));
+        QCOMPARE(printText(1003, Language::Polish), QString::fromUtf8(" błąd "));
+        QCOMPARE(printText(0, Language::Polish), QString::fromUtf8(" błąd "));
         QCOMPARE(polishPrintTexts().size(), size_t(39));
     }
 
@@ -56,19 +53,18 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, length);
         QFETCH(QList<int>, words);
-        polishLanguageDown = true;
-        const QString text = printText(id);
+        const QString text = printText(id, Language::Polish);
         QCOMPARE(text.size(), length);
         QCOMPARE(wordColumns(text), words);
     }
 
     void fixedWords() {
-        polishLanguageDown = true;
-        QVERIFY(printText(1005).startsWith("Miej.") && printText(1005).endsWith("Czas   "));
-        QCOMPARE(printText(1061), QString("   grupa "));
-        QCOMPARE(printText(1065), QString::fromUtf8("   FINAŁ  wyniki"));
-        QCOMPARE(printText(1070), QString("dyskwalifikacja"));
-        QCOMPARE(printText(1071), QString("dyskwal."));
+        const QString heading = printText(1005, Language::Polish);
+        QVERIFY(heading.startsWith("Miej.") && heading.endsWith("Czas   "));
+        QCOMPARE(printText(1061, Language::Polish), QString("   grupa "));
+        QCOMPARE(printText(1065, Language::Polish), QString::fromUtf8("   FINAŁ  wyniki"));
+        QCOMPARE(printText(1070, Language::Polish), QString("dyskwalifikacja"));
+        QCOMPARE(printText(1071, Language::Polish), QString("dyskwal."));
     }
 };
 
