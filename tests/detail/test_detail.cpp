@@ -1,7 +1,8 @@
+#include "calc/classfixture.h"
 #include "codepage.h"
-#include "config.h"
 #include "jezPol.h"
 #include "record.h"
+#include "session.h"
 #include "systemplatform.h"
 #include "testmain.h"
 #include "timefixtures.h"
@@ -19,15 +20,6 @@ using namespace qbx;
 using qbxtest::seconds;
 
 namespace {
-
-CompetitorRecord &competitor(int g, int s, const QByteArray &surname = "Nowak") {
-    CompetitorRecord &r = groups[g][s];
-    r.surname.assign(surname);
-    r.firstName.assign("Jan");
-    r.startNo = s;
-    r.status = {0, 0, 0, 0, -2000};
-    return r;
-}
 
 QString cell(const TZawodnikEdycja &w, int r, int k) {
     return w.detailCells[r][k]->caption();
@@ -53,10 +45,19 @@ class TestDetail : public QObject {
     Q_OBJECT
 
     Session session;
+    std::shared_ptr<ClassData> c; // the class the window shows, filled by each case
     std::unique_ptr<TZawodnikEdycja> w;
 
+    CompetitorRecord &competitor(int g, int s, const QByteArray &surname = "Nowak") {
+        CompetitorRecord &r = c->groups[g][s];
+        r.surname.assign(surname);
+        r.firstName.assign("Jan");
+        r.startNo = s;
+        r.status = {0, 0, 0, 0, -2000};
+        return r;
+    }
     void open(int g, int s, int mode) {
-        workMode = mode;
+        c->workMode = mode;
         session.currentGroup = g;
         session.selectedCompetitor = g * 100 + s;
         w->OtworzDoObejrzenia();
@@ -75,8 +76,9 @@ private slots:
             w->applyCaption(e);
     }
     void init() {
-        resetGroups();
-        transponderList = {QString(12, ' '), "A1 101"};
+        c = qbxtest::blankClass();
+        session.loadedClass = c;
+        session.configuration.transponders = {QString(12, ' '), "A1 101"};
     }
     void cleanupTestCase() { w.reset(); }
 
@@ -143,7 +145,7 @@ private slots:
         QVERIFY(w->detailCells[20][4]->isVisible());
         QCOMPARE(cell(*w, 20, 0), QString(" Punkty"));
 
-        workMode = ModeO; // the place is the low byte there
+        c->workMode = ModeO; // the place is the low byte there
         open(1, 2, ModeO);
         QCOMPARE(cell(*w, 14, 4), QString("3"));
         QVERIFY(!w->detailCells[20][1]->isVisible());

@@ -1,12 +1,12 @@
 #include "generator.h"
 
 #include "channels.h"
+#include "classdata.h"
 #include "config.h"
 #include "recordlayout.h"
 #include "resultsfile.h"
 #include "testmain.h"
 
-#include "testmain.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace qbx;
 
@@ -252,9 +253,15 @@ void TestGen::viewerReadsTheSampleSet() {
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size(), 404096);
-        QVERIFY(readResultsFile(path));
-        QVERIFY(gen::encodeResultsFile(groups) == bytes);
-        QVERIFY(groups[0][1].isPresent()); // a sample always has a final with results
+        const LoadResult loaded = loadClass(path);
+        QVERIFY2(loaded.data, qPrintable(loaded.reason));
+        // The table as the file holds it, and the class the viewer makes of those bytes.
+        const auto table = std::make_unique<GroupTable>();
+        QVERIFY(decodeTable(bytes, *table));
+        QVERIFY(gen::encodeResultsFile(*table) == bytes);
+        QVERIFY(gen::encodeResultsFile(loaded.data->groups) ==
+                gen::encodeResultsFile(decodeClass(bytes, mode)->groups));
+        QVERIFY(loaded.data->groups[0][1].isPresent()); // a sample always has a final with results
     }
 
     const ConfigurationRead read =
