@@ -1,18 +1,22 @@
 #pragma once
 
-// The starting point of every report test: empty tables of a work mode with a class name.
+// The starting point of every report test: a class of a work mode with empty tables and a
+// class name, which the test fills before it prints.
 
+#include "classdata.h"
 #include "fixtures.h"
-#include "jezPol.h"
 #include "record.h"
+
+#include <memory>
 
 namespace qbxtest {
 
-inline void freshTables(qbx::WorkMode mode) {
-    qbx::groups = emptyTable();
-    qbx::workMode = mode;
-    qbx::polishLanguageDown = true;
-    qbx::groups[0][0].firstName.assign(" QBX-T ");
+inline std::shared_ptr<qbx::ClassData> freshClass(qbx::WorkMode mode) {
+    auto c = std::make_shared<qbx::ClassData>();
+    c->groups = emptyTable();
+    c->workMode = mode;
+    c->groups[0][0].firstName.assign(" QBX-T ");
+    return c;
 }
 
 } // namespace qbxtest

@@ -2,14 +2,14 @@
 // width the report layouts count in: a word in the PDF ends where the layout puts the end of
 // its last cell, far or near the left margin, at every size.
 
+#include "classdata.h"
 #include "config.h"
 #include "generator.h"
-#include "jezPol.h"
+#include "language.h"
 #include "qtcanvas.h"
 #include "record.h"
 #include "recordingcanvas.h"
 #include "reports.h"
-#include "resultsfile.h"
 #include "testmain.h"
 
 #include <QFileInfo>
@@ -112,24 +112,30 @@ std::vector<Page> recordedWords(const RecordingCanvas &canvas) {
     return pages;
 }
 
-// The report that qbxreport --all wrote under `name`, as that command prints it.
-std::function<bool(PageCanvas &)> reportNamed(const QString &name, const PrintSettings &s) {
+// The report that qbxreport --all wrote under `name`, as that command prints it from `c`.
+std::function<bool(PageCanvas &)> reportNamed(const QString &name, const ClassData &c,
+                                              const QStringList &transponders,
+                                              const PrintSettings &s) {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^(?:start-list-g(\d)|heat-g(\d)-h(\d)|final-g\d|summary-g(\d)|(before-final))\.pdf$)"));
     const QRegularExpressionMatch m = pattern.match(name);
     if (!m.hasMatch())
         return {};
     if (m.capturedLength(1))
-        return [g = m.captured(1).toInt(), s](PageCanvas &c) { return DrukujRaport0(c, g, s); };
-    if (m.capturedLength(2))
-        return [g = m.captured(2).toInt(), h = m.captured(3).toInt() - 1, s](PageCanvas &c) {
-            return printHeatResults(c, g, h, s);
+        return [g = m.captured(1).toInt(), &c, transponders, s](PageCanvas &canvas) {
+            return DrukujRaport0(canvas, c, g, transponders, s);
         };
+    if (m.capturedLength(2))
+        return [g = m.captured(2).toInt(), h = m.captured(3).toInt() - 1, &c,
+                s](PageCanvas &canvas) { return printHeatResults(canvas, c, g, h, s); };
     if (m.capturedLength(4))
-        return [g = m.captured(4).toInt(), s](PageCanvas &c) { return printHeatSummary(c, g, s); };
+        return [g = m.captured(4).toInt(), &c, s](PageCanvas &canvas) {
+            return printHeatSummary(canvas, c, g, s);
+        };
     if (m.capturedLength(5))
-        return [s](PageCanvas &c) { return printBeforeFinal(c, s); };
-    return [s](PageCanvas &c) { return printHeatResults(c, 0, 0, s); }; // the final
+        return [&c, s](PageCanvas &canvas) { return printBeforeFinal(canvas, c, s); };
+    // the final
+    return [&c, s](PageCanvas &canvas) { return printHeatResults(canvas, c, 0, 0, s); };
 }
 
 } // namespace
@@ -224,18 +230,12 @@ private slots:
         QVERIFY(written.size() > 3);
 
         // The same class and configuration in this process, as qbxreport loads them.
-        const auto mode = workModeForExtension(file);
-        QVERIFY(mode);
-        workMode = *mode;
-        resetGroups();
-        QVERIFY(readResultsFile(file));
-        normaliseLoadedGroups();
-        takeClassName();
+        const LoadResult loaded = loadClass(file);
+        QVERIFY2(loaded.data, qPrintable(loaded.reason));
         const ConfigurationRead read = readConfigurationFile(config);
         QVERIFY(read.loaded);
-        useConfiguration(read.configuration);
-        polishLanguageDown = true;
         PrintSettings settings;
+        settings.language = Language::Polish;
         if (read.configuration.printSize == ConfiguredPrintSize::Small)
             settings.size = PrintSize::Small;
 
@@ -243,7 +243,8 @@ private slots:
         double worst = 0;
         for (const QString &pdf : written) {
             const QString name = QFileInfo(pdf).fileName();
-            const auto report = reportNamed(name, settings);
+            const auto report =
+                reportNamed(name, *loaded.data, read.configuration.transponders, settings);
             QVERIFY2(report, qPrintable(name));
             RecordingCanvas canvas(pdfDpi);
             QVERIFY2(report(canvas), qPrintable(name));

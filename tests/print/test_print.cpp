@@ -1,5 +1,4 @@
 #include "fixtures.h"
-#include "jezPol.h"
 #include "pageframe.h"
 #include "printfixtures.h"
 #include "qtcanvas.h"
@@ -18,7 +17,7 @@
 using namespace qbx;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
-using qbxtest::freshTables;
+using qbxtest::freshClass;
 using qbxtest::seconds;
 
 namespace {
@@ -72,6 +71,9 @@ PrintSettings settingsOf(PrintSize size) {
 class TestPageFrame : public QObject {
     Q_OBJECT
 
+    // The frame's geometry does not depend on the class it prints.
+    const std::shared_ptr<ClassData> anyClass = freshClass(ModeV);
+
 private slots:
     // 127 dpi gives exactly 5 dots per mm and, compact, 3.5 dots per layout mm: exact halves.
     void rulesRoundHalfToEven_data() {
@@ -86,14 +88,16 @@ private slots:
         QFETCH(int, y);
         QFETCH(int, dots);
         RecordingCanvas canvas(127);
-        PageFrame frame(canvas, 127, {PageOrientation::Portrait, 12, false, true, 0});
+        PageFrame frame(canvas, 127, {PageOrientation::Portrait, 12, false, true, 0}, *anyClass,
+                        Language::Polish);
         frame.drawRule(2, 7, y, y);
         QVERIFY(canvas.hasLine(10, dots, 35, dots));
     }
 
     void nextLineTruncatesAndAdvances() {
         RecordingCanvas canvas(127);
-        PageFrame frame(canvas, 127, {PageOrientation::Portrait, 12, false, true, 3});
+        PageFrame frame(canvas, 127, {PageOrientation::Portrait, 12, false, true, 3}, *anyClass,
+                        Language::Polish);
         QCOMPARE(frame.nextLine(4), 10); // 10.5 cut
         QCOMPARE(frame.printLineY, 7);
         QCOMPARE(frame.nextLine(-2), 24); // 24.5 cut
@@ -116,16 +120,18 @@ private slots:
         QFETCH(double, mm);
         QFETCH(int, margin);
         RecordingCanvas canvas(dpi);
-        PageFrame frame(canvas, dpi, {PageOrientation::Portrait, mm, rounded, false, 0});
+        PageFrame frame(canvas, dpi, {PageOrientation::Portrait, mm, rounded, false, 0}, *anyClass,
+                        Language::Polish);
         QCOMPARE(frame.leftMargin, margin);
-        PageFrame compact(canvas, dpi, {PageOrientation::Portrait, mm, rounded, true, 0});
+        PageFrame compact(canvas, dpi, {PageOrientation::Portrait, mm, rounded, true, 0}, *anyClass,
+                          Language::Polish);
         QCOMPARE(compact.printScaleX, frame.printScaleX);
         QVERIFY(std::fabs(compact.printScaleY - 0.7 * dpi / 25.4) < 1e-9);
     }
 
     void printRightPadsTrimmedTextAndNeverCuts() {
         RecordingCanvas canvas;
-        PageFrame frame(canvas, 600, {});
+        PageFrame frame(canvas, 600, {}, *anyClass, Language::Polish);
         frame.printRight(5, 6, 8, QStringLiteral("  12 "));
         frame.printRight(5, 6, 3, QStringLiteral("toolong"));
         const auto texts = canvas.texts();
@@ -173,14 +179,15 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, singleGroup);
         QFETCH(QString, title);
-        freshTables(WorkMode(mode));
+        const auto c = freshClass(WorkMode(mode));
+        GroupTable &groups = c->groups;
         groups[0][0].firstName.assign("  K ");
         for (int g = 1; g <= 6; ++g)
             groups[g][0].firstName.assign(QByteArray("C") + QByteArray::number(g));
         entrant(groups, 1, 1, "A");
         if (!singleGroup)
             entrant(groups, 2, 1, "B");
-        QCOMPARE(titleText(group, heat, group, TitleKind(kind)), title);
+        QCOMPARE(titleText(*c, group, heat, group, TitleKind(kind), Language::Polish), title);
     }
 
     void heatStartLine_data() {
@@ -203,10 +210,12 @@ private slots:
     void heatStartLine() {
         QFETCH(double, t);
         QFETCH(QString, line);
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         groups[2][0].rideTime[1] = t;
         RecordingCanvas canvas;
-        PageFrame frame(canvas, 600, {PageOrientation::Portrait, 12, false, false, 39});
+        PageFrame frame(canvas, 600, {PageOrientation::Portrait, 12, false, false, 39}, *c,
+                        Language::Polish);
         frame.naglowekC(2, 1, 283, 14);
         QCOMPARE(canvas.texts().at(0).text, line);
         QCOMPARE(canvas.texts().at(0).points, 12);
@@ -224,14 +233,15 @@ private slots:
     void jobRestoresOrientation() {
         QFETCH(bool, failBegin);
         QFETCH(bool, failEnd);
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         RecordingCanvas canvas;
         canvas.setOrientation(PageOrientation::Landscape);
         canvas.clear();
         canvas.setFailBegin(failBegin);
         canvas.setFailEnd(failEnd);
-        QCOMPARE(DrukujRaport0(canvas, 1, {}), !failBegin && !failEnd);
+        QCOMPARE(DrukujRaport0(canvas, *c, 1, {}, {}), !failBegin && !failEnd);
         QCOMPARE(canvas.orientation(), PageOrientation::Landscape);
         const auto &ops = canvas.ops();
         QCOMPARE(ops.front().kind, CanvasOp::Orientation);
@@ -255,9 +265,12 @@ private slots:
 class TestStartList : public QObject {
     Q_OBJECT
 
+    std::shared_ptr<ClassData> c;
+
 private slots:
     void init() {
-        freshTables(ModeV);
+        c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         groups[2][0].firstName.assign("V3.5");
         for (int s : {1, 2, 4, 15})
             entrant(groups, 2, s, QStringLiteral("Surname%1").arg(s), QStringLiteral("First"))
@@ -268,7 +281,7 @@ private slots:
     // 600 dpi: 23.622 dots per mm; margin Round(330.71) = 331; entrant row at Round(377.95).
     void rowsNumberedBySlot() {
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport0(canvas, 2, settingsOf(PrintSize::Normal)));
+        QVERIFY(DrukujRaport0(canvas, *c, 2, {}, settingsOf(PrintSize::Normal)));
         const CanvasOp *title = canvas.findText(QStringLiteral("lista startowa"));
         QVERIFY(title);
         QCOMPARE(title->text, QStringLiteral("V3.5   grupa 2   lista startowa"));
@@ -349,7 +362,7 @@ private slots:
         PrintSettings settings = settingsOf(PrintSize(size));
         std::copy(comments.begin(), comments.end(), settings.comments.begin());
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport0(canvas, 2, settings));
+        QVERIFY(DrukujRaport0(canvas, *c, 2, {}, settings));
         const CanvasOp *signature = canvas.findText(QString::fromUtf8("Podpis sędziego głównego"));
         QVERIFY(signature);
         QCOMPARE(signature->x1, 2835); // 120 x 23.622 = 2834.65
@@ -372,7 +385,7 @@ private slots:
     // headings at 42 and 46 (694.49, 760.63), rows from 55 (909.45) by 9 (148.82).
     void smallSizeIsCompact() {
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport0(canvas, 2, settingsOf(PrintSize::Small)));
+        QVERIFY(DrukujRaport0(canvas, *c, 2, {}, settingsOf(PrintSize::Small)));
         QVERIFY(canvas.hasLine(307, 380, 4488, 380));
         QCOMPARE(canvas.findText(QStringLiteral("lista startowa"))->y1, 429);
         QCOMPARE(canvas.findText(QStringLiteral("Częstotliwość"))->y1, 694);
@@ -384,10 +397,9 @@ private slots:
     }
 
     void emptyTableHasOnlyHeadingRules() {
-        groups = emptyTable();
-        polishLanguageDown = true;
+        c->groups = emptyTable();
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport0(canvas, 0, settingsOf(PrintSize::Normal)));
+        QVERIFY(DrukujRaport0(canvas, *c, 0, {}, settingsOf(PrintSize::Normal)));
         QVERIFY(canvas.findText(QString::fromUtf8("   FINAŁ     lista startowa")));
         for (int x : {307, 591, 2220, 2787, 3732, 4488})
             QVERIFY(canvas.hasLine(x, 1110, x, 1252));
@@ -400,7 +412,7 @@ private slots:
     void groupsOutsideTheFileAreRefused() {
         RecordingCanvas canvas;
         for (int g : {-1, 7, 8, std::numeric_limits<int>::max()})
-            QVERIFY(!DrukujRaport0(canvas, g, {}));
+            QVERIFY(!DrukujRaport0(canvas, *c, g, {}, {}));
         QVERIFY(canvas.ops().empty());
     }
 };
@@ -413,7 +425,8 @@ class TestHeatResults : public QObject {
 
 private slots:
     void rowsInPlaceOrderModeV() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         groups[1][0].firstName.assign("V3.5");
         CompetitorRecord &a = entrant(groups, 1, 3, "Winner");
         a.place[1] = 1;
@@ -443,7 +456,7 @@ private slots:
             groups[1][s].status[1] = 1;
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport1(canvas, 1, 1, settingsOf(PrintSize::Normal)));
+        QVERIFY(DrukujRaport1(canvas, *c, 1, 1, settingsOf(PrintSize::Normal)));
         QCOMPARE(canvas.findText(QStringLiteral("wyniki"))->text,
                  QStringLiteral("V3.5   grupa 1 bieg 2  wyniki"));
         QCOMPARE(canvas.findText(QStringLiteral("wyniki"))->x1, 282);
@@ -500,11 +513,12 @@ private slots:
     }
 
     void finalTitleModeO() {
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         groups[0][0].firstName.assign("O7.5");
         entrant(groups, 0, 1, "A").place[0] = 1;
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport1(canvas, 0, 0, settingsOf(PrintSize::Small)));
+        QVERIFY(DrukujRaport1(canvas, *c, 0, 0, settingsOf(PrintSize::Small)));
         QVERIFY(canvas.findText(QString::fromUtf8("O7.5   FINAŁ  wyniki")));
         // Compact: title at 25 x 16.535 = 413.39, rows from 25 + 26 + 17 = 68: 1124.41.
         QCOMPARE(canvas.findText(QString::fromUtf8("FINAŁ"))->y1, 413);
@@ -513,7 +527,8 @@ private slots:
     }
 
     void pointsModeH() {
-        freshTables(ModeH);
+        const auto cls = freshClass(ModeH);
+        GroupTable &groups = cls->groups;
         entrant(groups, 1, 1, "Other");
         entrant(groups, 2, 1, "Elsewhere"); // two groups: the final is not narrow
         for (int g : {0, 1}) {
@@ -540,7 +555,7 @@ private slots:
         }
         for (int g : {0, 1}) {
             RecordingCanvas canvas;
-            QVERIFY(DrukujRaport1H(canvas, g, 1, settingsOf(PrintSize::Normal)));
+            QVERIFY(DrukujRaport1H(canvas, *cls, g, 1, settingsOf(PrintSize::Normal)));
             QVERIFY(canvas.findText(QString::fromUtf8("Czas najl.")));
             RowTexts row = rowAt(canvas, rowY(0));
             QCOMPARE(endOf(row, "19,50"), 85);
@@ -563,7 +578,8 @@ private slots:
     }
 
     void narrowFinalModeH() {
-        freshTables(ModeH);
+        const auto c = freshClass(ModeH);
+        GroupTable &groups = c->groups;
         groups[0][0].firstName.assign("H1");
         entrant(groups, 1, 1, "OnlyGroup");
         CompetitorRecord &a = entrant(groups, 0, 4, "Champion");
@@ -573,7 +589,7 @@ private slots:
         a.rideTime[0] = seconds(300);
         a.laps[0] = 14;
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport1H(canvas, 0, 0, settingsOf(PrintSize::Normal)));
+        QVERIFY(DrukujRaport1H(canvas, *c, 0, 0, settingsOf(PrintSize::Normal)));
         QVERIFY(canvas.findText(QString::fromUtf8("H1   FINAŁ  wyniki")));
         QVERIFY(canvas.findText(QStringLiteral("puktów")));
         QVERIFY(!canvas.findText(QStringLiteral("jazdy")));
@@ -595,7 +611,8 @@ private slots:
     // Whatever a damaged file holds, the page is drawn without undefined behaviour.
     void extremeValues() {
         for (WorkMode mode : {ModeV, ModeO, ModeH}) {
-            freshTables(mode);
+            const auto c = freshClass(mode);
+            GroupTable &groups = c->groups;
             constexpr auto lo = std::numeric_limits<std::int32_t>::min();
             constexpr auto hi = std::numeric_limits<std::int32_t>::max();
             const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -618,13 +635,13 @@ private slots:
             groups[0][0].rideTime.fill(nan);
             RecordingCanvas canvas;
             for (int h = 0; h < 4; ++h) {
-                QVERIFY(DrukujRaport0(canvas, 0, {}));
-                QVERIFY(DrukujRaport1(canvas, 0, h, {}));
-                QVERIFY(DrukujRaport1H(canvas, 0, h, {}));
+                QVERIFY(DrukujRaport0(canvas, *c, 0, {}, {}));
+                QVERIFY(DrukujRaport1(canvas, *c, 0, h, {}));
+                QVERIFY(DrukujRaport1H(canvas, *c, 0, h, {}));
             }
-            QVERIFY(!DrukujRaport1(canvas, 0, 4, {}));
-            QVERIFY(!DrukujRaport1H(canvas, 0, -1, {}));
-            QVERIFY(!DrukujRaport1H(canvas, 7, 0, {}));
+            QVERIFY(!DrukujRaport1(canvas, *c, 0, 4, {}));
+            QVERIFY(!DrukujRaport1H(canvas, *c, 0, -1, {}));
+            QVERIFY(!DrukujRaport1H(canvas, *c, 7, 0, {}));
         }
     }
 };
@@ -654,8 +671,8 @@ private slots:
         auto printer = makePdfPrinter(QStringLiteral("/nonexistent/dir/a.pdf"));
         QtPrinterCanvas canvas(*printer);
         canvas.setOrientation(PageOrientation::Landscape);
-        freshTables(ModeV);
-        QVERIFY(!DrukujRaport0(canvas, 1, {}));
+        const auto c = freshClass(ModeV);
+        QVERIFY(!DrukujRaport0(canvas, *c, 1, {}, {}));
         QVERIFY(!canvas.errorText().isEmpty());
         QCOMPARE(canvas.orientation(), PageOrientation::Landscape);
     }

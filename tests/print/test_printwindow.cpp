@@ -28,7 +28,7 @@ using qbxtest::entrant;
 using qbxtest::pdfText;
 
 Q_DECLARE_METATYPE(qbx::PreviewChoice)
-using NameOf = std::function<QString()>;
+using NameOf = std::function<QString(const qbx::ClassData &)>;
 Q_DECLARE_METATYPE(NameOf)
 
 namespace {
@@ -102,6 +102,8 @@ class TestPrintWindow : public QObject {
     Q_OBJECT
 
     Session session;
+    // The class the window shows; each case fills it before the window reads it.
+    std::shared_ptr<ClassData> c;
     FakeDialogs dialogs;
     FakePrinters printers;
     std::unique_ptr<Tdruk> w;
@@ -124,21 +126,23 @@ class TestPrintWindow : public QObject {
     }
 
 private slots:
-    void initTestCase() { polishLanguageDown = true; }
     void init() {
-        resetGroups();
         dialogs.messages.clear();
         dialogs.answers.clear();
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
         session = Session{};
+        session.language = Language::Polish;
         w = std::make_unique<Tdruk>(session, dialogs, printers);
         for (const CaptionEntry &e : polishCaptionSet())
             w->applyCaption(e);
-        workMode = ModeV;
-        groups[0][0].firstName.assign("V3.5");
+        c = std::make_shared<ClassData>();
+        resetGroups(c->groups);
+        c->workMode = ModeV;
+        c->groups[0][0].firstName.assign("V3.5");
         for (int g = 1; g <= 6; ++g)
-            groups[g][0].firstName.assign("V3.5");
+            c->groups[g][0].firstName.assign("V3.5");
+        session.loadedClass = c;
     }
     void cleanup() { w->hide(); }
     void cleanupTestCase() { w.reset(); }
@@ -196,7 +200,8 @@ private slots:
         QFETCH(bool, starters);
         QFETCH(QString, buttons);
         QFETCH(QString, caption);
-        workMode = mode;
+        GroupTable &groups = c->groups;
+        c->workMode = mode;
         for (int g = 1; g <= qualifyingGroups; ++g)
             if (g != group)
                 entrant(groups, g, 1, "Inny");
@@ -261,6 +266,7 @@ private slots:
     // A PDF chosen as the printer stays the printer, but every report asks for its own file,
     // named after the report, in the folder of the last one saved.
     void everyReportGetsItsOwnFile() {
+        GroupTable &groups = c->groups;
         entrant(groups, 2, 1, "Nowak");
         entrant(groups, 2, 4, "Kowalski");
         groups[2][0].heatProgress = 8;
@@ -321,6 +327,7 @@ private slots:
         QFETCH(QList<DialogAnswer>, answers);
         QFETCH(QStringList, questions);
         QFETCH(bool, replaced);
+        GroupTable &groups = c->groups;
         QTemporaryDir folder;
         const QString results = folder.filePath("V3.5.daV");
         const QByteArray old("old bytes");
@@ -357,6 +364,7 @@ private slots:
     }
 
     void summariesPrintFromTheRanking() {
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         entrant(groups, 1, 2, "Kowalski");
         entrant(groups, 2, 1, "Wiśniewski");
@@ -398,6 +406,7 @@ private slots:
 
     // Asked from the detail window, the dialogs open in front of it and nothing closes.
     void lapSheetForTheAskingWindow() {
+        GroupTable &groups = c->groups;
         entrant(groups, 3, 2, "Nowak").startNo = 7;
         groups[3][2].laps[0] = 2;
         groups[3][2].lapTime[1] = 30.0 / 86400;
@@ -426,6 +435,7 @@ private slots:
     }
 
     void noPrinterOffersPdf() {
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         groups[1][0].heatProgress = 8;
         printers.installed = false;
@@ -452,6 +462,7 @@ private slots:
     }
 
     void failedJobIsReported() {
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         QPrinter &p = w->printer();
         p.setOutputFormat(QPrinter::PdfFormat);
@@ -476,6 +487,7 @@ private slots:
 
     // A full disk: the message gives the system's reason, the earlier file stays whole.
     void fullDiskKeepsTheEarlierFile() {
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         QTemporaryDir folder;
         const QString target = folder.filePath("full.pdf");
@@ -521,6 +533,7 @@ private slots:
     void previewShowsTheReport() {
         QFETCH(PreviewChoice, choice);
         QFETCH(bool, summary);
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
         groups[1][0].heatProgress = 8;
         session.currentGroup = 1;
@@ -563,6 +576,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, small);
         QFETCH(QString, title);
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak").status[0] = 12;
         entrant(groups, 0, 1, "Kowalski").status[0] = 9;
         groups[1][0].heatProgress = 8;
@@ -589,29 +603,36 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<NameOf>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("start list") << "V3.5" << NameOf([] { return startListFileName(2); })
-                                    << "V3.5_lista_startowa_grupa2.pdf";
-        QTest::newRow("final start list") << "V3.5" << NameOf([] { return startListFileName(0); })
-                                          << "V3.5_lista_startowa_final.pdf";
-        QTest::newRow("heat") << "V3.5" << NameOf([] { return heatResultsFileName(1, 0); })
+        QTest::newRow("start list")
+            << "V3.5" << NameOf([](const auto &d) { return startListFileName(d, 2); })
+            << "V3.5_lista_startowa_grupa2.pdf";
+        QTest::newRow("final start list")
+            << "V3.5" << NameOf([](const auto &d) { return startListFileName(d, 0); })
+            << "V3.5_lista_startowa_final.pdf";
+        QTest::newRow("heat") << "V3.5"
+                              << NameOf([](const auto &d) { return heatResultsFileName(d, 1, 0); })
                               << "V3.5_grupa1_bieg1.pdf";
         QTest::newRow("final") << "V3.5" << NameOf(finalResultsFileName) << "V3.5_final.pdf";
-        QTest::newRow("summary") << "O 7,5" << NameOf([] { return summaryFileName(3); })
+        QTest::newRow("summary") << "O 7,5"
+                                 << NameOf([](const auto &d) { return summaryFileName(d, 3); })
                                  << "O_7,5_zestawienie_grupa3.pdf";
         QTest::newRow("folders and dots")
             << " ../a/b: c " << NameOf(beforeFinalFileName) << "a_b_c_lista_przed_finalem.pdf";
         QTest::newRow("no class name")
-            << "   " << NameOf([] { return heatResultsFileName(0, 3); }) << "QBX_final_bieg4.pdf";
-        QTest::newRow("lap sheet") << "V3.5" << NameOf([] { return lapSheetFileName(1, 4, 2); })
-                                   << "V3.5_okrazenia_grupa1_nr3_bieg2.pdf";
+            << "   " << NameOf([](const auto &d) { return heatResultsFileName(d, 0, 3); })
+            << "QBX_final_bieg4.pdf";
+        QTest::newRow("lap sheet")
+            << "V3.5" << NameOf([](const auto &d) { return lapSheetFileName(d, 1, 4, 2); })
+            << "V3.5_okrazenia_grupa1_nr3_bieg2.pdf";
     }
     void suggestedNames() {
         QFETCH(QString, className);
         QFETCH(NameOf, name);
+        GroupTable &groups = c->groups;
         for (int g = 0; g <= 6; ++g)
             groups[g][0].firstName.assign(className.toLatin1());
         entrant(groups, 1, 4, "Nowak").startNo = 3;
-        QTEST(name(), "expected");
+        QTEST(name(*c), "expected");
     }
 
     void cannotBeMinimised() {

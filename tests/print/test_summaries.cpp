@@ -1,7 +1,6 @@
 #include "bestlap.h"
 #include "fixtures.h"
 #include "formatting.h"
-#include "jezPol.h"
 #include "offered.h"
 #include "printfixtures.h"
 #include "ranking.h"
@@ -18,7 +17,7 @@
 using namespace qbx;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
-using qbxtest::freshTables;
+using qbxtest::freshClass;
 using qbxtest::seconds;
 
 namespace {
@@ -73,7 +72,8 @@ class TestHeatSummary : public QObject {
 
 private slots:
     void modeVRowsFromTheRanking() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         groups[2][0].firstName.assign("V3.5");
         CompetitorRecord &a = heat(entrant(groups, 2, 3, "Nowak", "Jan"), 0, 12, 1, 300);
         a.extraTime[0] = seconds(2);
@@ -89,11 +89,11 @@ private slots:
         CompetitorRecord &ghost = entrant(groups, 2, 9, "Ghost");
         ghost.status = {statusEmpty, 0, statusEmpty, statusEmpty, statusEmpty};
         ghost.laps[1] = 30;
-        const Ranking ranking = rank(groups, workMode, 2);
+        const Ranking ranking = rank(*c, 2);
         QCOMPARE(ranking[1].competitor().startNo, 9);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 2, ranking, {}));
+        QVERIFY(DrukujRaport4(canvas, *c, 2, ranking, {}));
         QCOMPARE(canvas.ops().front().orientation, PageOrientation::Landscape);
         const CanvasOp *title = canvas.findText(QStringLiteral("wyniki"));
         QCOMPARE(title->text, QStringLiteral("V3.5   grupa 2  wyniki"));
@@ -155,11 +155,12 @@ private slots:
     }
     void gridWithPartialRules() {
         QFETCH(int, mode);
-        freshTables(WorkMode(mode));
+        const auto c = freshClass(WorkMode(mode));
+        GroupTable &groups = c->groups;
         heat(entrant(groups, 1, 1, "A"), 0, 5, 0, 60);
         heat(entrant(groups, 1, 2, "B"), 0, 4, 0, 60);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 1, rank(groups, workMode, 1), {}));
+        QVERIFY(DrukujRaport4(canvas, *c, 1, rank(*c, 1), {}));
         QVERIFY(canvas.hasLine(283, 364, 6638, 364)); // frame top at 22
         QVERIFY(canvas.hasLine(283, 364, 283, 909));  // sides to 55
         QVERIFY(canvas.hasLine(6638, 364, 6638, 909));
@@ -182,7 +183,8 @@ private slots:
     }
 
     void modeHFinalGroup() {
-        freshTables(ModeH);
+        const auto cls = freshClass(ModeH);
+        GroupTable &groups = cls->groups;
         groups[1][0].firstName.assign("H1");
         entrant(groups, 1, 1, "Other"); // two groups: the final group runs heats
         entrant(groups, 2, 1, "Third");
@@ -200,7 +202,7 @@ private slots:
         c.place[0] = 2; // a heat of 0 points
         c.rideTime[0] = seconds(210);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 0, rank(groups, workMode, rankFinalGroup), {}));
+        QVERIFY(DrukujRaport4(canvas, *cls, 0, rank(*cls, rankFinalGroup), {}));
         QCOMPARE(canvas.findText(QStringLiteral("wyniki"))->text,
                  QString::fromUtf8("QBX-T grupa finałowa    wyniki"));
         QVERIFY(canvas.findText(QStringLiteral("start.punktów")));
@@ -236,14 +238,15 @@ private slots:
     }
     void rowsOnlyForStartNumbersOfTheGroup() {
         QFETCH(int, startNo);
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         heat(entrant(groups, 3, 1, "First"), 0, 9, 0, 60).startNo = startNo;
         heat(entrant(groups, 3, 2, "Second"), 0, 8, 0, 60);
         groups[3][0].status[0] = 0; // a header that looked entered would still give no row
-        const Ranking ranking = rank(groups, workMode, 3);
+        const Ranking ranking = rank(*c, 3);
         QCOMPARE(ranking[1].competitor().surname.text(), QStringLiteral("First"));
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 3, ranking, {}));
+        QVERIFY(DrukujRaport4(canvas, *c, 3, ranking, {}));
         QVERIFY(!canvas.findText(QStringLiteral("First")));
         QCOMPARE(canvas.findText(QStringLiteral("Second"))->y1, rowY(0));
     }
@@ -251,16 +254,17 @@ private slots:
     // A ranking held by its caller stays its own: printing another group's summary, which
     // ranks that group, leaves it as it was.
     void heldRankingOutlivesAnotherSummary() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         heat(entrant(groups, 1, 1, "Nowak"), 0, 9, 0, 60);
         heat(entrant(groups, 1, 2, "Kot"), 0, 12, 0, 60);
         heat(entrant(groups, 2, 1, "Lis"), 0, 20, 0, 60);
-        const Ranking groupOne = rank(groups, workMode, 1);
+        const Ranking groupOne = rank(*c, 1);
         RecordingCanvas other;
-        QVERIFY(printHeatSummary(other, 2, {}));
+        QVERIFY(printHeatSummary(other, *c, 2, {}));
         QVERIFY(other.findText(QStringLiteral("Lis")) && !other.findText(QStringLiteral("Kot")));
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 1, groupOne, {}));
+        QVERIFY(DrukujRaport4(canvas, *c, 1, groupOne, {}));
         QCOMPARE(canvas.findText(QStringLiteral("Kot"))->y1, rowY(0));
         QCOMPARE(canvas.findText(QStringLiteral("Nowak"))->y1, rowY(1));
         QVERIFY(!canvas.findText(QStringLiteral("Lis")));
@@ -268,15 +272,16 @@ private slots:
 
     // Groups 1 and 2 ranked together hold 20 entries; the page takes 15 rows.
     void atMostFifteenRows() {
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         for (int g = 1; g <= 2; ++g)
             for (int s = 1; s <= 10; ++s)
                 heat(entrant(groups, g, s, QStringLiteral("N%1").arg(g * 100 + s)), 0, 50 - s - g,
                      0, 60);
-        const Ranking ranking = rank(groups, workMode, rankAllQualifying);
+        const Ranking ranking = rank(*c, rankAllQualifying);
         QCOMPARE(ranking.size(), 20);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport4(canvas, 1, ranking, {}));
+        QVERIFY(DrukujRaport4(canvas, *c, 1, ranking, {}));
         std::set<int> rows;
         for (const CanvasOp &op : canvas.texts())
             if (op.x1 == 401 && op.bold)
@@ -296,7 +301,8 @@ class TestBeforeFinal : public QObject {
 
 private slots:
     void modeVList() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         groups[1][0].firstName.assign("not this one");
         CompetitorRecord &a = heat(entrant(groups, 1, 1, "Nowak", "Jan"), 0, 12, 1, 300);
         a.extraTime[0] = seconds(2);
@@ -306,7 +312,7 @@ private slots:
         heat(entrant(groups, 2, 4, "Lis", "Ewa"), 0, 15, 0, 290);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, rank(groups, workMode, rankAllQualifying), {}));
+        QVERIFY(DrukujRaport6(canvas, *c, rank(*c, rankAllQualifying), {}));
         QCOMPARE(canvas.ops().front().orientation, PageOrientation::Portrait);
         const CanvasOp *title = canvas.findText(QStringLiteral("przed"));
         QCOMPARE(title->text, QString::fromUtf8("QBX-T lista przed finałem"));
@@ -352,20 +358,22 @@ private slots:
     }
 
     void ordinalRunsOverEntriesWithoutLine() {
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         for (int s = 1; s <= 3; ++s)
             heat(entrant(groups, 1, s, QStringLiteral("S%1").arg(s)), 0, 20 - s, 0, 60);
-        std::vector<RankEntry> entries = rank(groups, workMode, rankAllQualifying).entries();
+        std::vector<RankEntry> entries = rank(*c, rankAllQualifying).entries();
         entries[1].status[0] = statusEmpty;
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, Ranking(entries), {}));
+        QVERIFY(DrukujRaport6(canvas, *c, Ranking(entries), {}));
         QVERIFY(!canvas.findText(QStringLiteral("S2")));
         QCOMPARE(canvas.findText(QStringLiteral("S3"))->y1, lineY(1));
         ROW_HAS(rowAt(canvas.texts(), lineY(1)), QStringLiteral("3"), 2);
     }
 
     void modeHPointsAndMarks() {
-        freshTables(ModeH);
+        const auto c = freshClass(ModeH);
+        GroupTable &groups = c->groups;
         CompetitorRecord &a = entrant(groups, 1, 1, "Adam");
         a.lapTime[98] = gen::timeFromMs(30);
         a.lapTime[97] = gen::timeFromMs(2);
@@ -376,12 +384,12 @@ private slots:
         a.lapTime[2] = seconds(38);
         entrant(groups, 1, 2, "Bak").lapTime[98] = gen::timeFromMs(10);
         entrant(groups, 1, 3, "Cis").status[0] = statusNoResult;
-        std::vector<RankEntry> entries = rank(groups, workMode, rankAllQualifying).entries();
+        std::vector<RankEntry> entries = rank(*c, rankAllQualifying).entries();
         entries[1].place[0] = 0; // valid but without a place
         const Ranking ranking(entries);
 
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, ranking, {}));
+        QVERIFY(DrukujRaport6(canvas, *c, ranking, {}));
         QVERIFY(canvas.findText(QStringLiteral("punktów")));
         const auto texts = canvas.texts();
         Row row = rowAt(texts, lineY(0));
@@ -404,15 +412,16 @@ private slots:
     // 48 lines end at or above layout mm 400 (280 mm); the rest start page 2 below the title
     // and headings repeated at their first-page places.
     void ninetyCompetitorsGoOnToASecondPage() {
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         for (int g = 1; g <= 6; ++g)
             for (int s = 1; s <= 15; ++s)
                 heat(entrant(groups, g, s, QStringLiteral("N%1").arg(g * 100 + s)), 0,
                      200 - 15 * g - s, 0, 60);
-        const Ranking ranking = rank(groups, workMode, rankAllQualifying);
+        const Ranking ranking = rank(*c, rankAllQualifying);
         QCOMPARE(ranking.size(), 90);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport6(canvas, ranking, {}));
+        QVERIFY(DrukujRaport6(canvas, *c, ranking, {}));
         const auto newPages =
             std::count_if(canvas.ops().begin(), canvas.ops().end(),
                           [](const CanvasOp &op) { return op.kind == CanvasOp::NewPage; });
@@ -454,12 +463,13 @@ class TestLapSheet : public QObject {
 
 private slots:
     void header() {
-        freshTables(ModeO);
+        const auto c = freshClass(ModeO);
+        GroupTable &groups = c->groups;
         groups[2][0].firstName.assign("other class");
         CompetitorRecord &r = entrant(groups, 2, 4, "Nowak", "Jan");
         r.laps[1] = -1; // no lap table
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport5(canvas, 2, 4, 2, {}));
+        QVERIFY(DrukujRaport5(canvas, *c, 2, 4, 2, {}));
         const CanvasOp *who = canvas.findText(QStringLiteral("Nowak"));
         QCOMPARE(who->text, QStringLiteral("Nowak Jan     QBX-T"));
         QCOMPARE(who->x1, 330);
@@ -496,10 +506,11 @@ private slots:
     void noLaps() {
         QFETCH(int, mode);
         QFETCH(bool, startLine);
-        freshTables(WorkMode(mode));
+        const auto c = freshClass(WorkMode(mode));
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "A").lapTime[0] = seconds(1);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport5(canvas, 1, 1, 1, {}));
+        QVERIFY(DrukujRaport5(canvas, *c, 1, 1, 1, {}));
         const auto texts = canvas.texts();
         QCOMPARE(int(texts.size()), startLine ? 6 : 5);
         if (startLine) {
@@ -532,7 +543,8 @@ private slots:
         QFETCH(int, heat);
         QFETCH(int, laps);
         QFETCH(int, lastShown);
-        freshTables(WorkMode(mode));
+        const auto c = freshClass(WorkMode(mode));
+        GroupTable &groups = c->groups;
         const bool modeV = mode == ModeV;
         const int h = heat - 1;
         const int base = (modeV ? 200 : 100) * h;
@@ -540,7 +552,7 @@ private slots:
         r.laps[h] = laps;
         lapTimes(r, base, std::min(lastShown, modeV ? 199 : 99));
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport5(canvas, 3, 15, heat, {}));
+        QVERIFY(DrukujRaport5(canvas, *c, 3, 15, heat, {}));
 
         const int first = modeV ? 0 : 1; // line index of lap 1 in column 1
         const auto lapText = [&](int i) {
@@ -583,12 +595,13 @@ private slots:
 
     // Lap 61 opens column 2 at the top and is timed from lap 60.
     void lapSixtyOneFromLapSixty() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         CompetitorRecord &r = entrant(groups, 1, 2, "A");
         r.laps[0] = 61;
         lapTimes(r, 0, 61);
         RecordingCanvas canvas;
-        QVERIFY(DrukujRaport5(canvas, 1, 2, 1, {}));
+        QVERIFY(DrukujRaport5(canvas, *c, 1, 2, 1, {}));
         const CanvasOp *line = canvas.findText(QStringLiteral(" 61"));
         QCOMPARE(line->x1, 1795);
         QCOMPARE(line->y1, 897);
@@ -607,10 +620,11 @@ private slots:
     void heatsWithoutLapsOrChoice() {
         QFETCH(int, heat);
         QFETCH(bool, printed);
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
+        GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "A").laps = {0, 0, 50, 50, 50};
         RecordingCanvas canvas;
-        QCOMPARE(DrukujRaport5(canvas, 1, 1, heat, {}), printed);
+        QCOMPARE(DrukujRaport5(canvas, *c, 1, 1, heat, {}), printed);
         QCOMPARE(int(canvas.texts().size()), printed ? 5 : 0);
     }
 };
@@ -647,13 +661,14 @@ private slots:
         QFETCH(int, progress);
         QFETCH(bool, oneGroup);
         QFETCH(QString, offered);
-        freshTables(WorkMode(mode));
+        const auto c = freshClass(WorkMode(mode));
+        GroupTable &groups = c->groups;
         entrant(groups, 0, 2, "F");
         entrant(groups, 3, 4, "C");
         if (!oneGroup)
             entrant(groups, 1, 1, "A");
         groups[group][0].heatProgress = progress;
-        const OfferedReports o = offeredReports(group);
+        const OfferedReports o = offeredReports(*c, group);
         QString got = o.startList ? QStringLiteral("s") : QString();
         if (o.heats > 0 || o.finalGroup || o.summary)
             got += QString::number(o.heats);
@@ -668,9 +683,9 @@ private slots:
     }
 
     void groupsOutsideTheFileOfferNothing() {
-        freshTables(ModeV);
+        const auto c = freshClass(ModeV);
         for (int g : {-1, 7, 100}) {
-            const OfferedReports o = offeredReports(g);
+            const OfferedReports o = offeredReports(*c, g);
             QVERIFY(!o.startList && o.heats == 0 && !o.finalResults && !o.summary &&
                     !o.beforeFinal);
         }
