@@ -119,7 +119,6 @@ class TestMainWindow : public QObject {
 
 private slots:
     void startupSequenceInOrder() {
-        polishLanguageDown = false;
         Fixture fx;
         QFile::remove(fx.dir.filePath("konfig.da0"));
         TForm1 &f = fx.start(false);
@@ -140,10 +139,13 @@ private slots:
         QCOMPARE(fx.platform.messages.size(), 1);
         QVERIFY(fx.platform.messages[0].text.contains("BRAK ZBIORU KONFIGURACYJNEGO"));
         QCOMPARE(fx.platform.messages[0].position, std::optional<QPoint>(QPoint(480, 200)));
-        QCOMPARE(printText(1060), QString::fromUtf8(" błąd "));
+        QCOMPARE(fx.session.language, Language::None);
+        QCOMPARE(printText(1060, fx.session.language), QString::fromUtf8(" błąd "));
         f.ZegarWysTimer(); // 4: Polish texts
         QVERIFY(f.SpeedButton27->isDown());
-        QCOMPARE(printText(1060), QString::fromUtf8("Podpis sędziego głównego"));
+        QCOMPARE(fx.session.language, Language::Polish);
+        QCOMPARE(printText(1060, fx.session.language),
+                 QString::fromUtf8("Podpis sędziego głównego"));
         QCOMPARE(f.listGrid[0][1]->caption(), QString("Nazwisko"));
         for (int step = 5; step <= 9; ++step)
             f.ZegarWysTimer();
@@ -221,11 +223,14 @@ private slots:
         QVERIFY(!f.close());
         QFile::remove(fx.dir.filePath("konfig.da0"));
         f.SpeedButton27->setDown(false);
+        // The print texts follow the button, up and down again.
+        QCOMPARE(fx.session.language, Language::None);
         f.ZegarWysTimer(); // 2
         f.ZegarWysTimer(); // 3
         QVERIFY(fx.platform.texts().last().contains("BRAK ZBIORU"));
         f.ZegarWysTimer(); // 4
         QVERIFY(f.SpeedButton27->isDown());
+        QCOMPARE(fx.session.language, Language::Polish);
         f.Panel6->hide();
         for (int i = 5; i <= 12; ++i)
             f.ZegarWysTimer();

@@ -3,6 +3,7 @@
 
 #include "bestlap.h"
 #include "channels.h"
+#include "classdata.h"
 #include "config.h"
 #include "detailview.h"
 #include "generator.h"
@@ -98,8 +99,9 @@ QString extensionOf(WorkMode mode) {
     return QStringLiteral(".da") + workModeLetter(mode);
 }
 
-// Everything the windows and reports produce for the loaded table.
+// Everything the windows and reports produce for the loaded class.
 struct View {
+    QStringList transponders; // those the views were given
     QString className;
     std::map<std::pair<int, int>, ListRowCells> list;
     std::map<std::pair<int, int>, ResultBoard> boards;
@@ -136,79 +138,81 @@ void record(View &v, const QString &key, bool ok, const RecordingCanvas &canvas)
     v.all << key << texts;
 }
 
-// The open command, the list, the board, the detail window, the heat panels, the ranking and
-// every report of the print window and of the detail window.
-View userPath() {
+// After the open command: the list, the board, the detail window, the heat panels, the
+// ranking and every report of the print window and of the detail window.
+View userPath(const ClassData &c, const QStringList &transponders) {
     View v;
-    normaliseLoadedGroups();
-    v.className = takeClassName();
+    v.transponders = transponders;
+    v.className = c.className;
     v.all << v.className;
     const QString caption = QStringLiteral("QBX-") + v.className;
     for (int g = 0; g < loadedGroups; ++g)
-        v.progress[size_t(g)] = groups[g][0].heatProgress;
-    for (int g : offeredGroups())
-        for (int row = 1; row <= listRowCount(g); ++row) {
-            const ListRowCells cells = listRowCells(g, row);
+        v.progress[size_t(g)] = c.groups[g][0].heatProgress;
+    for (int g : offeredGroups(c.workMode))
+        for (int row = 1; row <= listRowCount(c.workMode, g); ++row) {
+            const ListRowCells cells = listRowCells(c, g, row, transponders);
             v.list[{g, row}] = cells;
             v.all << QStringList(cells.begin(), cells.end());
         }
     for (int g = 0; g < loadedGroups; ++g) {
         for (int heat = 0; heat <= 4; ++heat) {
-            const ResultBoard board = buildResultBoard(g, heat, true, caption);
+            const ResultBoard board = buildResultBoard(c, g, heat, true, caption);
             v.all << board.title;
             for (const auto &row : board.cells)
                 v.all << QStringList(row.begin(), row.end());
             v.boards[{g, heat}] = board;
         }
         for (int s = 1; s < slotCount; ++s) {
-            const DetailView d = buildDetailView(g * 100 + s, g);
+            const DetailView d = buildDetailView(c, g * 100 + s, g, transponders);
             for (const auto &row : d.cells)
                 for (const auto &cell : row)
                     v.all << cell.value_or(QStringLiteral("<keep>"));
             v.details[g * 100 + s] = d;
             for (int k = 0; k < 4; ++k) {
-                const QStringList lines = lapListLines(g, s, k);
+                const QStringList lines = lapListLines(c, g, s, k);
                 v.lapLists[{g, s, k}] = lines;
                 v.all << lines;
             }
-            v.all << QString::number(bestLap(g, s));
+            v.all << QString::number(bestLap(c, g, s));
         }
-        const HeatPanels p = heatPanelsFor(g);
+        const HeatPanels p = heatPanelsFor(c, g);
         v.panels[size_t(g)] = p;
         for (const HeatPanelView &panel : p.heats)
             v.all << panel.caption.value_or(QString());
         v.all << p.finalPanel.caption.value_or(QString());
     }
     for (int selector : {0, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
-        const Ranking ranking = rank(groups, workMode, selector);
+        const Ranking ranking = rank(c, selector);
         v.rankCounts[selector] = ranking.size();
         v.all << QString::number(ranking.size());
         for (int k = 1; k <= ranking.size(); ++k)
             v.all << QString::number(bestLapRanked(ranking[k]));
     }
-    const PrintSettings settings;
+    PrintSettings settings;
+    settings.language = Language::Polish;
     for (int g = 0; g < loadedGroups; ++g) {
         RecordingCanvas canvas;
-        record(v, QStringLiteral("0/%1").arg(g), DrukujRaport0(canvas, g, settings), canvas);
+        record(v, QStringLiteral("0/%1").arg(g),
+               DrukujRaport0(canvas, c, g, transponders, settings), canvas);
         for (int heat = 0; heat < 4; ++heat) {
             canvas.clear();
             record(v, QStringLiteral("1/%1/%2").arg(g).arg(heat),
-                   printHeatResults(canvas, g, heat, settings), canvas);
+                   printHeatResults(canvas, c, g, heat, settings), canvas);
         }
         canvas.clear();
-        record(v, QStringLiteral("4/%1").arg(g), printHeatSummary(canvas, g, settings), canvas);
+        record(v, QStringLiteral("4/%1").arg(g), printHeatSummary(canvas, c, g, settings), canvas);
         for (int s = 1; s < slotCount; ++s) {
-            if (!groups[g][s].isPresent())
+            if (!c.groups[g][s].isPresent())
                 continue;
             for (int heat = 1; heat <= 4; ++heat) {
                 canvas.clear();
                 record(v, QStringLiteral("5/%1/%2/%3").arg(g).arg(s).arg(heat),
-                       DrukujRaport5(canvas, g, s, heat, settings), canvas);
+                       DrukujRaport5(canvas, c, g, s, heat, settings), canvas);
             }
         }
     }
     RecordingCanvas canvas;
-    record(v, QStringLiteral("6"), printBeforeFinal(canvas, settings), canvas);
+    record(v, QStringLiteral("6"), printBeforeFinal(canvas, c, settings), canvas);
     return v;
 }
 
@@ -221,7 +225,7 @@ struct Case {
     QString name;
     Source source = Source::Bytes;
     Builder build;     // from the generated sample of the mode
-    bool loads = true; // false: the read fails and the table stays as it was
+    bool loads = true; // false: the read fails and says why
     Check check;
 };
 
@@ -401,7 +405,7 @@ void addCases() {
                   if (t >= 100)
                       QCOMPARE(cell, QString::number(t) + u' ');
                   else if (t >= 1 && t <= items)
-                      QCOMPARE(cell, transponderList.at(t).trimmed() + u' ');
+                      QCOMPARE(cell, v.transponders.at(t).trimmed() + u' ');
                   else
                       QCOMPARE(cell, QStringLiteral(" "));
               });
@@ -539,11 +543,12 @@ class TestDamagedFiles : public QObject {
     QTemporaryDir dir_;
     QString configPath_;
     Snapshot configBefore_;
+    QStringList transponders_;
+    gen::GroupTable table_{}; // what the bytes of a file that fails to load decode into
 
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        polishLanguageDown = true;
         configPath_ = dir_.filePath(QStringLiteral("konfig.da0"));
         QVERIFY(gen::writeFile(configPath_, gen::encodeConfig(gen::sampleConfig())));
         QFile config(configPath_);
@@ -553,16 +558,16 @@ private slots:
         configBefore_ = snapshot(configPath_);
         const ConfigurationRead read = readConfigurationFile(configPath_);
         QVERIFY(read.loaded);
-        useConfiguration(read.configuration);
-        QCOMPARE(transponderList.size(), gen::transponderItemCount(gen::sampleConfig()) + 1);
+        transponders_ = read.configuration.transponders;
+        QCOMPARE(transponders_.size(), gen::transponderItemCount(gen::sampleConfig()) + 1);
         addCases();
         for (WorkMode mode : {ModeV, ModeO, ModeH}) {
-            workMode = mode;
-            resetGroups();
             const QString path = dir_.filePath(QStringLiteral("reference") + extensionOf(mode));
             QVERIFY(gen::writeFile(path, sampleBytes(mode)));
-            QVERIFY(readResultsFile(path));
-            referenceViews()[mode] = userPath();
+            const LoadResult loaded = loadClass(path);
+            QVERIFY2(loaded.data, qPrintable(loaded.reason));
+            QCOMPARE(loaded.data->workMode, std::int32_t(mode));
+            referenceViews()[mode] = userPath(*loaded.data, transponders_);
             QVERIFY(QFile::remove(path));
         }
     }
@@ -616,29 +621,36 @@ private slots:
         });
 
         QCOMPARE(workModeForExtension(path), std::optional<WorkMode>(m));
-        workMode = m;
-        // A table that no file holds: a read that fails must leave it as it is.
-        gen::GroupTable sentinel{};
-        for (auto &group : sentinel)
-            for (auto &r : group)
-                r.status.fill(statusEmpty);
-        sentinel[2][3].surname.assign("Unchanged");
-        sentinel[2][3].status[0] = 7;
-        sentinel[7][1].heatProgress = 9;
-        groups = sentinel;
 
         QElapsedTimer timer;
         timer.start();
-        const bool read = readResultsFile(path);
+        const LoadResult loaded = loadClass(path);
         const qint64 elapsed = timer.elapsed();
-        QCOMPARE(read, c.loads);
+        QCOMPARE(bool(loaded.data), c.loads);
         if (c.source == Source::Sparse)
             QVERIFY2(elapsed < 500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         if (!c.loads) {
-            QCOMPARE(gen::encodeResultsFile(groups), gen::encodeResultsFile(sentinel));
-            QCOMPARE(groups[7][1].heatProgress, 9);
+            QVERIFY(loaded.error != LoadError::None);
+            QVERIFY(!loaded.reason.isEmpty());
+            if (c.source == Source::Bytes) {
+                // A table that no file holds: bytes too few to decode must leave it as it is.
+                for (auto &group : table_)
+                    for (auto &r : group) {
+                        r = CompetitorRecord{};
+                        r.status.fill(statusEmpty);
+                    }
+                table_[2][3].surname.assign("Unchanged");
+                table_[2][3].status[0] = 7;
+                table_[7][1].heatProgress = 9;
+                const QByteArray sentinel = gen::encodeResultsFile(table_);
+                QVERIFY(!decodeClass(file.b, m));
+                QVERIFY(!decodeTable(file.b, table_));
+                QCOMPARE(gen::encodeResultsFile(table_), sentinel);
+                QCOMPARE(table_[7][1].heatProgress, 9);
+            }
         } else {
-            const View v = userPath();
+            QCOMPARE(loaded.data->workMode, std::int32_t(m));
+            const View v = userPath(*loaded.data, transponders_);
             for (const auto &[key, ok] : v.printed)
                 QVERIFY2(ok, qPrintable(key));
             if (c.check)

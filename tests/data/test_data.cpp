@@ -92,10 +92,14 @@ Q_DECLARE_METATYPE(qbx::LoadError)
 class TestData : public QObject {
     Q_OBJECT
 
+    // The table a case works on, as a fresh class's table after the open command clears it.
+    GroupTable groups{};
+
 private slots:
     void init() {
-        resetGroups();
-        workMode = ModeV;
+        for (Group &g : groups)
+            g.fill(CompetitorRecord{});
+        resetGroups(groups);
     }
 
     void recordFieldsAtTheirOffsets() {
@@ -193,24 +197,35 @@ private slots:
 
     void readsGroupMajorAndIgnoresExtraRecords() {
         QTemporaryDir dir;
-        const QString path = writeFile(dir, "a.daV", fileOf(113));
+        const QByteArray bytes = fileOf(113);
+        const QString path = writeFile(dir, "a.daV", bytes);
+        const LoadResult loaded = loadClass(path);
+        QVERIFY(loaded.data);
+        for (int g = 0; g < 7; ++g)
+            for (int s = 0; s < 16; ++s)
+                QCOMPARE(loaded.data->groups[g][s].startNo, 16 * g + s);
+        for (int s = 0; s < 16; ++s) { // record 112 would land in slot 0
+            QCOMPARE(loaded.data->groups[7][s].startNo, 0);
+            QVERIFY(loaded.data->groups[7][s].surname.text().isEmpty());
+        }
+
         groups[7][3].startNo = 4242;
-        QVERIFY(readResultsFile(path));
+        QVERIFY(decodeTable(bytes, groups));
         for (int g = 0; g < 7; ++g)
             for (int s = 0; s < 16; ++s)
                 QCOMPARE(groups[g][s].startNo, 16 * g + s);
         QCOMPARE(groups[7][3].startNo, 4242); // no record reaches the run-off group
-        groups[7][3] = CompetitorRecord{};
     }
 
     void unreadableFilesLeaveTheTable_data() {
         QTest::addColumn<int>("bytes"); // -1 missing, -2 directory
-        QTest::newRow("empty") << 0;
-        QTest::newRow("one byte") << 1;
-        QTest::newRow("111 records") << 111 * 3608;
-        QTest::newRow("112 records less a byte") << 112 * 3608 - 1;
-        QTest::newRow("missing") << -1;
-        QTest::newRow("directory") << -2;
+        QTest::addColumn<LoadError>("error");
+        QTest::newRow("empty") << 0 << LoadError::TooShort;
+        QTest::newRow("one byte") << 1 << LoadError::TooShort;
+        QTest::newRow("111 records") << 111 * 3608 << LoadError::TooShort;
+        QTest::newRow("112 records less a byte") << 112 * 3608 - 1 << LoadError::TooShort;
+        QTest::newRow("missing") << -1 << LoadError::CannotOpen;
+        QTest::newRow("directory") << -2 << LoadError::NotRegularFile;
     }
     void unreadableFilesLeaveTheTable() {
         QFETCH(int, bytes);
@@ -220,11 +235,21 @@ private slots:
             QVERIFY(QDir(dir.path()).mkdir("x.daV"));
         else if (bytes >= 0)
             writeFile(dir, "x.daV", fileOf(112).left(bytes));
-        groups[2][5].surname.assign("Nowak");
-        groups[2][5].status[0] = 3;
-        QVERIFY(!readResultsFile(path));
-        QCOMPARE(groups[2][5].surname.text(), QString("Nowak"));
-        QCOMPARE(groups[2][5].status[0], 3);
+        const LoadResult loaded = loadClass(path);
+        QVERIFY(!loaded.data);
+        QTEST(loaded.error, "error");
+        QVERIFY(!loaded.reason.isEmpty());
+
+        // The bytes of a short file decode to nothing and leave a table as it was.
+        if (bytes >= 0) {
+            const QByteArray read = fileOf(112).left(bytes);
+            QVERIFY(!decodeClass(read, ModeV));
+            groups[2][5].surname.assign("Nowak");
+            groups[2][5].status[0] = 3;
+            QVERIFY(!decodeTable(read, groups));
+            QCOMPARE(groups[2][5].surname.text(), QString("Nowak"));
+            QCOMPARE(groups[2][5].status[0], 3);
+        }
     }
 
     // A fresh class carries what the table would hold after the open command, and the file.
@@ -241,13 +266,22 @@ private slots:
         QCOMPARE(c.size, bytes.size());
         QCOMPARE(c.modified, QFileInfo(path).lastModified());
         QVERIFY(c.readAt.isValid());
-        resetGroups();
-        QVERIFY(readResultsFile(path));
-        normaliseLoadedGroups();
-        QCOMPARE(c.className, takeClassName());
+        QVERIFY(decodeTable(bytes, groups));
+        normaliseGroups(groups);
+        QCOMPARE(c.className, takeClassName(groups));
         for (int g = 0; g < groupCount; ++g)
             for (int s = 0; s < slotCount; ++s)
                 QVERIFY(std::memcmp(&c.groups[g][s], &groups[g][s], sizeof(CompetitorRecord)) == 0);
+
+        // The same bytes already read make the same class, without the file's fields.
+        const std::shared_ptr<ClassData> decoded = decodeClass(bytes, ModeH);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->workMode, std::int32_t(ModeH));
+        QCOMPARE(decoded->className, c.className);
+        QVERIFY(decoded->path.isEmpty());
+        QCOMPARE(decoded->size, 0);
+        QVERIFY(!decoded->readAt.isValid());
+        QVERIFY(std::memcmp(decoded->groups.data(), c.groups.data(), sizeof(GroupTable)) == 0);
     }
 
     void loadClassSaysWhy_data() {
@@ -285,9 +319,7 @@ private slots:
         const QString path = writeFile(dir, "r.daO", bytes);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
         const QDateTime before = QFileInfo(path).lastModified();
-        QVERIFY(readResultsFile(path));
-        normaliseLoadedGroups();
-        takeClassName();
+        QVERIFY(loadClass(path).data);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
@@ -312,7 +344,7 @@ private slots:
         QFETCH(int, normalised);
         for (int g = 0; g < 7; ++g)
             groups[g][0].heatProgress = stored;
-        normaliseLoadedGroups();
+        normaliseGroups(groups);
         for (int g = 0; g < 7; ++g)
             QCOMPARE(groups[g][0].heatProgress, normalised);
     }
@@ -322,7 +354,7 @@ private slots:
         groups[3][4].status = {12, 10, 0, 0, 0};
         groups[3][5].surname.assign(" Ząb ");
         groups[3][5].status = {12, 10, 0, 0, 0};
-        normaliseLoadedGroups();
+        normaliseGroups(groups);
         QCOMPARE(groups[3][4].status, (HeatInts{-2000, -2000, -2000, -2000, -2000}));
         QCOMPARE(groups[3][5].status[0], 12);
     }
@@ -333,7 +365,7 @@ private slots:
         groups[1][2].lapTime[405] = 0.5;
         groups[1][2].heatProgress = 9;
         groups[7][1].status[0] = 5;
-        resetGroups();
+        resetGroups(groups);
         QCOMPARE(groups[1][2].reserved228, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
         QCOMPARE(groups[1][2].reserved3604, (std::array<std::uint8_t, 4>{5, 6, 7, 8}));
         QCOMPARE(groups[1][2].lapTime[405], 0.0);
@@ -342,8 +374,6 @@ private slots:
             for (int s = 0; s < 16; ++s)
                 QVERIFY(!groups[g][s].isPresent());
         QCOMPARE(groups[7][1].status[0], 5);
-        groups[7][1] = CompetitorRecord{};
-        groups[1][2] = CompetitorRecord{};
     }
 
     // The test of a cleared record sees every field clearRecord sets, and nothing else.
@@ -401,7 +431,7 @@ private slots:
         QFETCH(QByteArray, headers);
         for (int g = 0; g < 7; ++g)
             groups[g][0].firstName.assign(g == 0 ? stored : QByteArray("other"));
-        QCOMPARE(takeClassName(), returned);
+        QCOMPARE(takeClassName(groups), returned);
         const bool prefixed = stored.trimmed().startsWith("QB");
         for (int g = 0; g < 7; ++g)
             QCOMPARE(groups[g][0].firstName.bytes(),
@@ -428,8 +458,6 @@ private slots:
         QCOMPARE(read.configuration.transponders,
                  (QStringList{QString(12, ' '), "A1 101", "A5 205", "B2 300"}));
         QCOMPARE(read.configuration.records[200].value, 7);
-        useConfiguration(read.configuration);
-        QCOMPARE(transponderList, read.configuration.transponders);
         QFile f(dir.filePath("konfig.da0"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
@@ -451,7 +479,6 @@ private slots:
         const ConfigurationRead read = readConfigurationFile(defaultConfigPath(dir.path()));
         QVERIFY(!read.loaded);
         QCOMPARE(sizeCalls(read.configuration), applied);
-        useConfiguration(read.configuration);
         RecordingDialogs dialogs;
         reportMissingConfiguration(dialogs);
         QCOMPARE(dialogs.messages.size(), 1);
@@ -463,7 +490,7 @@ private slots:
                  QString::fromUtf8(
                      "  BRAK ZBIORU KONFIGURACYJNEGO \r\n\r\n              \"  konfig.da0  \" "
                      "\r\n\r\n           lub błąd tego zbioru    "));
-        QCOMPARE(transponderList, QStringList{QString(12, ' ')});
+        QCOMPARE(read.configuration.transponders, QStringList{QString(12, ' ')});
         QCOMPARE(read.configuration.records[10].text.bytes(), QByteArray(32, ' '));
     }
 
