@@ -76,15 +76,9 @@ bool writeClassFiles(QString &error) {
     return true;
 }
 
-// Loads a class into the process-wide tables, which the reports print from.
-bool loadTables(int mode) {
-    workMode = mode;
-    resetGroups();
-    if (!readResultsFile(workspace->classFiles.at(mode)))
-        return false;
-    normaliseLoadedGroups();
-    takeClassName();
-    return true;
+// The sample class of a mode, as the reports print it.
+std::shared_ptr<const ClassData> loadSample(int mode) {
+    return loadClass(workspace->classFiles.at(mode)).data;
 }
 
 // ---- Loading ----
@@ -197,30 +191,35 @@ void keySort(benchmark::State &state, int mode, int selector) {
 struct Report {
     const char *name;
     int mode;
-    std::function<bool(PageCanvas &)> print;
+    std::function<bool(PageCanvas &, const ClassData &)> print;
 };
 
 std::vector<Report> reports() {
     const PrintSettings settings;
+    using C = const ClassData &;
     return {
-        {"start-list", ModeV, [=](PageCanvas &c) { return DrukujRaport0(c, 1, settings); }},
-        {"heat", ModeV, [=](PageCanvas &c) { return printHeatResults(c, 1, 0, settings); }},
-        {"heat-H", ModeH, [=](PageCanvas &c) { return printHeatResults(c, 1, 0, settings); }},
-        {"summary", ModeV, [=](PageCanvas &c) { return printHeatSummary(c, 1, settings); }},
-        {"laps", ModeV, [=](PageCanvas &c) { return DrukujRaport5(c, 1, 1, 1, settings); }},
-        {"before-final", ModeV, [=](PageCanvas &c) { return printBeforeFinal(c, settings); }},
+        {"start-list", ModeV,
+         [=](PageCanvas &p, C c) { return DrukujRaport0(p, c, 1, QStringList(), settings); }},
+        {"heat", ModeV, [=](PageCanvas &p, C c) { return printHeatResults(p, c, 1, 0, settings); }},
+        {"heat-H", ModeH,
+         [=](PageCanvas &p, C c) { return printHeatResults(p, c, 1, 0, settings); }},
+        {"summary", ModeV, [=](PageCanvas &p, C c) { return printHeatSummary(p, c, 1, settings); }},
+        {"laps", ModeV, [=](PageCanvas &p, C c) { return DrukujRaport5(p, c, 1, 1, 1, settings); }},
+        {"before-final", ModeV,
+         [=](PageCanvas &p, C c) { return printBeforeFinal(p, c, settings); }},
     };
 }
 
 void reportPdf(benchmark::State &state, const Report &report) {
-    if (!loadTables(report.mode)) {
+    const auto data = loadSample(report.mode);
+    if (!data) {
         state.SkipWithError("cannot load the class");
         return;
     }
     for (auto _ : state) {
         auto printer = makePdfPrinter(workspace->pdfPath());
         QtPrinterCanvas canvas(*printer);
-        if (!report.print(canvas)) {
+        if (!report.print(canvas, *data)) {
             state.SkipWithError("the report was not printed");
             break;
         }
@@ -228,13 +227,14 @@ void reportPdf(benchmark::State &state, const Report &report) {
 }
 
 void reportRecording(benchmark::State &state, const Report &report) {
-    if (!loadTables(report.mode)) {
+    const auto data = loadSample(report.mode);
+    if (!data) {
         state.SkipWithError("cannot load the class");
         return;
     }
     for (auto _ : state) {
         RecordingCanvas canvas(pdfDpi);
-        if (!report.print(canvas)) {
+        if (!report.print(canvas, *data)) {
             state.SkipWithError("the report was not printed");
             break;
         }
@@ -357,12 +357,13 @@ bool drawFloor(const FloorScript &script, QPrinter &printer) {
 }
 
 void reportFloor(benchmark::State &state, const Report &report) {
-    if (!loadTables(report.mode)) {
+    const auto data = loadSample(report.mode);
+    if (!data) {
         state.SkipWithError("cannot load the class");
         return;
     }
     RecordingCanvas recording(pdfDpi);
-    if (!report.print(recording)) {
+    if (!report.print(recording, *data)) {
         state.SkipWithError("the report was not recorded");
         return;
     }
@@ -576,7 +577,6 @@ int main(int argc, char **argv) {
         return 2;
     QGuiApplication app(argc, argv);
     installPrintFontSubstitutes();
-    polishLanguageDown = true;
 
     Workspace space;
     workspace = &space;

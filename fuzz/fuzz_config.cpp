@@ -45,19 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     QuietDialogs dialogs;
     const ConfigurationRead read = readConfigurationFile(path);
-    useConfiguration(read.configuration);
     if (!read.loaded)
         reportMissingConfiguration(dialogs);
-    if (transponderList.isEmpty())
+    const QStringList &transponders = read.configuration.transponders;
+    if (transponders.isEmpty())
         std::abort(); // the blank item is always there
 
-    CompetitorRecord &record = groups[1][1];
+    CompetitorRecord record;
     for (std::int32_t index = -1; index <= 120; ++index) {
         record.transponder.fill(index);
         for (int entry = -1; entry <= heatEntries; ++entry)
-            transponderText(1, 1, entry);
-        formatRadioColumns(1, 1);
+            transponderText(record, entry, transponders);
+        formatRadioColumns(record, transponders);
     }
-    record.transponder.fill(0);
     return 0;
 }

@@ -6,6 +6,7 @@
 // does; now and then the same bytes also go through the loader on a real file.
 
 #include "bestlap.h"
+#include "classdata.h"
 #include "detailview.h"
 #include "formatting.h"
 #include "heatstates.h"
@@ -39,8 +40,9 @@ QTemporaryDir *tempDir = nullptr;
 QByteArray table(layout::fileSize, '\0');
 unsigned long runs = 0;
 
-// The loader on a real file of the raw bytes: a file shorter than a table must be refused
-// and leave the table as it was.
+const QStringList noTransponders;
+
+// The loader on a real file of the raw bytes: a file shorter than a table must be refused.
 void loadFromFile(const std::uint8_t *bytes, std::size_t size) {
     const QString path = tempDir->filePath(QStringLiteral("input.daV"));
     QFile file(path);
@@ -48,16 +50,17 @@ void loadFromFile(const std::uint8_t *bytes, std::size_t size) {
         std::abort();
     file.write(reinterpret_cast<const char *>(bytes), qint64(size));
     file.close();
-    const bool loaded = readResultsFile(path);
-    if (loaded != (size >= std::size_t(layout::fileSize)))
+    const LoadResult loaded = loadClass(path);
+    if (bool(loaded.data) != (size >= std::size_t(layout::fileSize)))
         std::abort();
 }
 
-void decodeInput(const std::uint8_t *bytes, std::size_t size) {
+std::shared_ptr<ClassData> decodeInput(const std::uint8_t *bytes, std::size_t size,
+                                       std::int32_t mode) {
     const std::size_t used = std::min(size, std::size_t(layout::fileSize));
     std::memcpy(table.data(), bytes, used);
     std::memset(table.data() + used, 0, std::size_t(layout::fileSize) - used);
-    decodeTable(table);
+    return decodeClass(table, mode);
 }
 
 PrintSettings nextSettings(const QString &classCaption) {
@@ -69,25 +72,25 @@ PrintSettings nextSettings(const QString &classCaption) {
 
 // Every report of every group and heat; the summaries and the list before the final are
 // drawn from the ranking just built for them, as the print window does.
-void printReports(const QString &classCaption, unsigned pick) {
-    const bool modeH = workMode == ModeH;
+void printReports(const ClassData &c, const QString &classCaption, unsigned pick) {
+    const bool modeH = c.workMode == ModeH;
     RecordingCanvas canvas;
     for (int g = 0; g < loadedGroups; ++g) {
         canvas.clear();
-        DrukujRaport0(canvas, g, nextSettings(classCaption));
+        DrukujRaport0(canvas, c, g, noTransponders, nextSettings(classCaption));
         for (int heat = 0; heat <= 4; ++heat) {
             canvas.clear();
-            printHeatResults(canvas, g, heat, nextSettings(classCaption));
+            printHeatResults(canvas, c, g, heat, nextSettings(classCaption));
         }
         // One slot per heat, chosen by the input, keeps a run short.
         for (int heat = 0; heat <= 5; ++heat) {
             canvas.clear();
             const int slot = 1 + int((pick + unsigned(g * 7 + heat * 3)) % (slotCount - 1));
-            DrukujRaport5(canvas, g, slot, heat, nextSettings(classCaption));
+            DrukujRaport5(canvas, c, g, slot, heat, nextSettings(classCaption));
         }
     }
     for (int selector : {rankAllQualifying, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
-        const Ranking ranking = rank(groups, workMode, selector);
+        const Ranking ranking = rank(c, selector);
         // One position past each end too: they must read as the cleared entry.
         for (int k = 0; k <= ranking.size() + 1; ++k) {
             const RankEntry &e = ranking[k];
@@ -99,16 +102,16 @@ void printReports(const QString &classCaption, unsigned pick) {
         }
         canvas.clear();
         if (selector == rankAllQualifying) {
-            DrukujRaport6(canvas, ranking, nextSettings(classCaption));
+            DrukujRaport6(canvas, c, ranking, nextSettings(classCaption));
             if (!modeH) {
                 canvas.clear();
-                DrukujRaport4(canvas, 0, ranking, nextSettings(classCaption));
+                DrukujRaport4(canvas, c, 0, ranking, nextSettings(classCaption));
             }
         } else if (selector == rankFinalGroup) {
             if (modeH)
-                DrukujRaport4(canvas, 0, ranking, nextSettings(classCaption));
+                DrukujRaport4(canvas, c, 0, ranking, nextSettings(classCaption));
         } else {
-            DrukujRaport4(canvas, selector, ranking, nextSettings(classCaption));
+            DrukujRaport4(canvas, c, selector, ranking, nextSettings(classCaption));
         }
     }
 }
@@ -118,48 +121,46 @@ void printReports(const QString &classCaption, unsigned pick) {
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     (void)argc;
     tempDir = &qbxfuzz::startProcess(*argv);
-    polishLanguageDown = true;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 1)
         return 0;
-    workMode = data[0] % 3 + 1;
+    const std::int32_t mode = data[0] % 3 + 1;
     const std::uint8_t *file = data + 1;
     const std::size_t fileSize = size - 1;
     const unsigned pick = fileSize > 0 ? file[fileSize / 2] : 0;
 
-    resetGroups();
     if (runs % 512 == 0)
         loadFromFile(file, fileSize);
-    decodeInput(file, fileSize);
-    normaliseLoadedGroups();
-    const QString classCaption = QStringLiteral("QBX-") + takeClassName();
+    const std::shared_ptr<const ClassData> loaded = decodeInput(file, fileSize, mode);
+    const ClassData &c = *loaded;
+    const QString classCaption = QStringLiteral("QBX-") + c.className;
 
-    for (int g : offeredGroups()) {
-        const int rows = listRowCount(g);
+    for (int g : offeredGroups(mode)) {
+        const int rows = listRowCount(mode, g);
         for (int row = 0; row < rows; ++row)
-            listRowCells(g, row);
-        offeredReports(g);
+            listRowCells(c, g, row, noTransponders);
+        offeredReports(c, g);
     }
     for (int g = 0; g < loadedGroups; ++g) {
-        heatPanelsFor(g);
+        heatPanelsFor(c, g);
         for (int heat = 0; heat <= 4; ++heat) {
-            buildResultBoard(g, heat, true, classCaption);
-            buildResultBoard(g, heat, false, classCaption);
+            buildResultBoard(c, g, heat, true, classCaption);
+            buildResultBoard(c, g, heat, false, classCaption);
         }
         for (int s = 0; s < slotCount; ++s) {
-            buildDetailView(g * 100 + s, g);
-            formatRadioColumns(g, s);
-            bestLap(g, s);
+            buildDetailView(c, g * 100 + s, g, noTransponders);
+            formatRadioColumns(c.groups[g][s], noTransponders);
+            bestLap(c, g, s);
             for (int k = 0; k < 4; ++k) {
-                lapListLines(g, s, k);
-                bestLapInHeat(g, s, k);
+                lapListLines(c, g, s, k);
+                bestLapInHeat(c, g, s, k);
             }
         }
     }
-    buildResultBoard(8, 0, false, classCaption);
-    printReports(classCaption, pick);
+    buildResultBoard(c, 8, 0, false, classCaption);
+    printReports(c, classCaption, pick);
     return 0;
 }
