@@ -16,6 +16,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <utility>
 
 namespace qbx {
 
@@ -619,7 +620,31 @@ void TForm1::openResultsFile() {
         updateButtons(0);
         return;
     }
-    const QString fileName = *chosen;
+    openResultsPath(*chosen);
+}
+
+void TForm1::openFromOutside(const QString &path) {
+    // A file handed over while the print or detail window is open waits until it closes.
+    if (!isEnabled() || !PageControl1->isEnabled()) {
+        pendingOpen_ = path;
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    updateButtons(51);
+    openResultsPath(path);
+}
+
+void TForm1::openPendingFile() {
+    if (pendingOpen_.isEmpty())
+        return;
+    const QString path = std::exchange(pendingOpen_, QString());
+    openFromOutside(path);
+}
+
+void TForm1::openResultsPath(const QString &fileName) {
     session_.dataDir = QFileInfo(fileName).absolutePath(); // the next open starts in this folder
     if (printWindow)
         printWindow->setResultsFile(fileName);
@@ -681,6 +706,7 @@ void TForm1::SpeedButton59Click() {
 void TForm1::detailWindowClosed() {
     PageControl1->setEnabled(true);
     updateButtons(0);
+    openPendingFile();
 }
 
 void TForm1::attachPrintWindow(Tdruk *window) {
@@ -719,6 +745,7 @@ void TForm1::SpeedButton60Click() {
 void TForm1::printWindowClosed() {
     setEnabled(true);
     updateButtons(0);
+    openPendingFile();
 }
 
 void TForm1::czysc() {

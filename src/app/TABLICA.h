@@ -59,6 +59,11 @@ public:
 
     void WyswietlWyniki(int group, int heat, bool force);
     void openResultsFile();
+    // Opens a results file as the open command does once its dialog has chosen it.
+    void openResultsPath(const QString &path);
+    // A file given on the command line or handed over by a second start: the window comes
+    // to the front and opens it; while the print or detail window is open, when it closes.
+    void openFromOutside(const QString &path);
     void updateButtons(int activeButton);
     void czysc();
     void applyModeLayout();
@@ -144,11 +149,13 @@ private:
     std::array<Panel *, 4> heatPanels() const;
     // The class the views show: the loaded one, or an empty one of the chosen work mode.
     const ClassData &shown() const { return *session_.loadedClass; }
+    void openPendingFile();
 
     Session &session_;
     AppPlatform &platform_;
     int startupStep_ = 0;
     bool terminateRequested_ = false;
+    QString pendingOpen_; // handed over while an auxiliary window was open
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;

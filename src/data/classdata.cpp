@@ -7,6 +7,7 @@
 #include "shortstring.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace qbx {
 
@@ -25,7 +26,18 @@ LoadResult loadClass(const QString &path) {
             QCoreApplication::translate("qbx", "the extension is not .daV, .daO or .daH");
         return result;
     }
-    const RegularFileRead read = readRegularFile(path, layout::fileSize);
+    RegularFileRead read = readRegularFile(path, layout::fileSize);
+    // A writer that is still at it holds still within a moment; one that never does fails.
+    for (int wait = 20; read.problem == RegularFileRead::Changed && wait <= 160; wait *= 2) {
+        QThread::msleep(unsigned(wait));
+        read = readRegularFile(path, layout::fileSize);
+    }
+    if (read.problem == RegularFileRead::Changed) {
+        result.error = LoadError::Changed;
+        result.reason =
+            QCoreApplication::translate("qbx", "the file kept changing while it was read");
+        return result;
+    }
     if (read.problem != RegularFileRead::None) {
         result.error = read.problem == RegularFileRead::NotRegularFile ? LoadError::NotRegularFile
                                                                        : LoadError::CannotOpen;
@@ -44,6 +56,7 @@ LoadResult loadClass(const QString &path) {
     data->path = path;
     data->size = read.size;
     data->modified = read.modified;
+    data->version = read.version;
     data->readAt = QDateTime::currentDateTime();
     result.data = std::move(data);
     return result;

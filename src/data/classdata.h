@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record.h"
+#include "regularfile.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -22,10 +23,12 @@ struct ClassData {
     qint64 size = 0;
     QDateTime modified;
     QDateTime readAt;
+    FileVersion version; // of the file when it was read
 };
 
 // Why a results file was not loaded.
-enum class LoadError { None, Extension, NotRegularFile, CannotOpen, TooShort };
+// Changed: the file kept changing while it was read, try after try.
+enum class LoadError { None, Extension, NotRegularFile, CannotOpen, TooShort, Changed };
 
 struct LoadResult {
     std::shared_ptr<const ClassData> data; // null when the file was not loaded
@@ -36,7 +39,9 @@ struct LoadResult {
 // Reads a results file into a fresh ClassData: the work mode from the extension, the first
 // 112 records, the normalisation (empty slots, closed heats) and the class name. The file is
 // opened without blocking and checked through its descriptor, so a name that turns into a
-// pipe or a device between look and open cannot hang the program. Read-only.
+// pipe or a device between look and open cannot hang the program. A read during which the
+// file changed is never used: it is tried again a few times, a few tens of milliseconds
+// apart, and then given up (Changed). Read-only.
 LoadResult loadClass(const QString &path);
 
 // The same from the bytes of a results file, already read: null when they are fewer than

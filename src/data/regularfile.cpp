@@ -23,7 +23,25 @@ struct Descriptor {
     }
 };
 
+FileVersion versionOf(const struct stat &st) {
+    FileVersion v;
+    v.exists = true;
+    v.device = quint64(st.st_dev);
+    v.inode = quint64(st.st_ino);
+    v.size = qint64(st.st_size);
+    v.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    v.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return v;
+}
+
 } // namespace
+
+FileVersion fileVersionOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return versionOf(st);
+}
 
 QString systemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -50,6 +68,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
                     S_ISDIR(st.st_mode)
                         ? QCoreApplication::translate("qbx", "it is a folder")
                         : QCoreApplication::translate("qbx", "it is not a regular file"));
+    read.version = versionOf(st);
     read.size = st.st_size;
     read.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                    st.st_mtim.tv_nsec / 1000000);
@@ -65,7 +84,15 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
             break; // shorter than it said: it shrank meanwhile
         got += n;
     }
-    read.bytes.truncate(got);
+    const QString changed =
+        QCoreApplication::translate("qbx", "the file changed while it was read");
+    if (got < read.bytes.size())
+        return fail(RegularFileRead::Changed, changed);
+    struct stat after {};
+    if (::fstat(file.fd, &after) != 0)
+        return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
+    if (!(versionOf(after) == read.version))
+        return fail(RegularFileRead::Changed, changed);
     return read;
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "classdata.h"
+#include "regularfile.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace qbx {
+
+// Follows a results file while another program rewrites it. It notices changes of the file
+// and of its folder (rewritten in place, truncated and rewritten, a new file renamed over it,
+// deleted and created again), and also looks every poll interval, for folders on network
+// shares that report nothing. Once the file has been quiet for the quiet period, it reads it
+// into a fresh ClassData and offers it only when the read was whole and consistent; anything
+// else leaves the last good version as the current one and is tried again after the next
+// change. Never writes the file.
+class LiveFile : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LiveFile(QObject *parent = nullptr);
+
+    // Starts following `path`; `shown` is the version already read (nothing is offered until
+    // the file changes from it). Following another path stops the first.
+    void follow(const QString &path, std::shared_ptr<const ClassData> shown);
+    void stop();
+    bool following() const { return !path_.isEmpty(); }
+    QString path() const { return path_; }
+
+    void setQuietPeriod(int ms) { quiet_.setInterval(ms); }
+    int quietPeriod() const { return quiet_.interval(); }
+    void setPollInterval(int ms) { poll_.setInterval(ms); }
+
+    // Reads at once, changed or not, and offers what it read when it was whole.
+    void readNow();
+
+    // The last version offered (or the one given to follow).
+    std::shared_ptr<const ClassData> current() const { return current_; }
+    bool fileMissing() const { return missing_; }
+
+signals:
+    // A new whole version of the file.
+    void loaded(std::shared_ptr<const ClassData> data);
+    // The file is gone (deleted, its folder removed); the last good version stays current.
+    void missing();
+    // The settled file could not be read whole: unreadable, too short, or changing while read.
+    void readFailed(qbx::LoadError error, const QString &reason);
+
+private:
+    void noticeChange();
+    // After the quiet period, or at once when forced: reads the file if it is a new version.
+    void settle(bool force);
+    void watchPaths();
+
+    QString path_;
+    std::shared_ptr<const ClassData> current_;
+    FileVersion shownVersion_;     // of current_
+    FileVersion attemptedVersion_; // of the last read that failed
+    bool missing_ = false;
+    QFileSystemWatcher watcher_;
+    QTimer quiet_;
+    QTimer poll_;
+    FileVersion lastSeen_;
+};
+
+} // namespace qbx
