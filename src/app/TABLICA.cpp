@@ -13,7 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QPalette>
 #include <QPixmap>
+#include <QShortcut>
 
 #include <cmath>
 #include <utility>
@@ -141,6 +144,10 @@ void TForm1::buildWindow() {
     Panel29->setFont(pixelFont(QStringLiteral("Arial"), 19, true));
     Panel29->setBevels(true);
     Panel29->raise();
+    liveStatus = new QLabel(Panel6);
+    liveStatus->setGeometry(380, 9, 385, 32);
+    liveStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    liveStatus->setFont(pixelFont(QStringLiteral("Arial"), 14));
 
     buildResultsTab();
     buildListTab();
@@ -322,6 +329,7 @@ void TForm1::buildSettingsTab() {
     Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
     Label1->setGeometry(200, 178, 480, 24);
     Label1->setAlignment(Qt::AlignCenter);
+    buildLiveControls(page);
 
     GroupBox3 = new QGroupBox(QStringLiteral("    O programie     "), Panel30);
     GroupBox3->setGeometry(222, 504, 667, 140);
@@ -587,6 +595,7 @@ void TForm1::Panel2Click(Panel *sender) {
 }
 
 void TForm1::WyswietlWyniki(int group, int heat, bool force) {
+    board_ = {group, heat, force}; // drawn again when the file is read again
     const ResultBoard board = buildResultBoard(shown(), group, heat, force, Panel26->caption());
     for (int r = 0; r < 16; ++r)
         for (int k = 5; k < 8; ++k)
@@ -680,6 +689,9 @@ void TForm1::openResultsPath(const QString &fileName) {
     }
     // The class is complete before the views see it, and replaces the shown one whole.
     session_.loadedClass = loaded.data;
+    if (liveUpdates_)
+        live_.follow(fileName, loaded.data);
+    showLiveStatus();
     // The mode switch above already cleared the selection and chose group 1.
     setActiveGroupTab(1);
     PageControl3Change();
@@ -745,10 +757,14 @@ void TForm1::SpeedButton60Click() {
 void TForm1::printWindowClosed() {
     setEnabled(true);
     updateButtons(0);
+    if (pendingReload_)
+        applyReloadedClass(std::exchange(pendingReload_, nullptr));
     openPendingFile();
 }
 
 void TForm1::czysc() {
+    live_.stop();
+    pendingReload_.reset();
     session_.loadedClass = emptyClass(shown().workMode);
     session_.currentGroup = 1;
     for (int r = 1; r < 16; ++r)
@@ -758,6 +774,7 @@ void TForm1::czysc() {
         p->hide();
     Panel25->setCaption(QString());
     Panel26->setCaption(QString());
+    showLiveStatus();
     updateButtons(0);
     clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
 }
@@ -817,6 +834,107 @@ void TForm1::applyCaption(const CaptionEntry &e) {
         resultGrid[0][e.index]->setCaption(e.text);
     else if (e.target == CaptionTarget::ListGridHeader && e.index >= 0 && e.index < 6)
         listGrid[0][e.index]->setCaption(e.text);
+}
+
+} // namespace qbx
+
+namespace qbx {
+
+void TForm1::buildLiveControls(QWidget *settingsPage) {
+    liveToggle = new QCheckBox(QStringLiteral("Aktualizacja wyników na żywo"), settingsPage);
+    liveToggle->setGeometry(200, 225, 480, 30);
+    liveToggle->setChecked(liveUpdates_);
+    liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
+                                          "zapisze plik (F5: odczyt natychmiast)"));
+    connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &TForm1::readAgain);
+    connect(&live_, &LiveFile::loaded, this, &TForm1::applyReloadedClass);
+    connect(&live_, &LiveFile::missing, this,
+            [this] { showLiveStatus(QStringLiteral("Brak pliku")); });
+    connect(&live_, &LiveFile::readFailed, this, [this](LoadError error, const QString &) {
+        const bool incomplete = error == LoadError::TooShort || error == LoadError::Changed;
+        showLiveStatus(incomplete ? QStringLiteral("Plik niekompletny")
+                                  : QStringLiteral("Błąd odczytu pliku"));
+    });
+}
+
+void TForm1::setLiveUpdates(bool on) {
+    liveUpdates_ = on;
+    if (liveToggle && liveToggle->isChecked() != on)
+        liveToggle->setChecked(on);
+    if (!on)
+        live_.stop();
+    else if (!live_.following() && !shown().path.isEmpty())
+        live_.follow(shown().path, session_.loadedClass); // reads it if it changed meanwhile
+    showLiveStatus();
+}
+
+void TForm1::readAgain() {
+    if (shown().path.isEmpty())
+        return;
+    if (live_.following()) {
+        live_.readNow();
+        return;
+    }
+    LoadResult read = loadClass(shown().path);
+    if (read.data)
+        applyReloadedClass(std::move(read.data));
+    else
+        showLiveStatus(QStringLiteral("Błąd odczytu pliku"));
+}
+
+void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
+    if (!data)
+        return;
+    // A print job and the window's offer belong to one version; the new one waits.
+    if (printWindow && printWindow->isVisible()) {
+        pendingReload_ = std::move(data);
+        return;
+    }
+    const bool sameClass =
+        data->className == shown().className && data->workMode == shown().workMode;
+    session_.loadedClass = std::move(data);
+    if (sameClass) {
+        PageControl3Change(); // the rows of the group tab shown, the selection, the heats
+        if (!PageControl1->isEnabled())
+            updateButtons(59); // the detail window is still open
+        WyswietlWyniki(board_.group, board_.heat, board_.force);
+        if (detailWindow)
+            detailWindow->refreshShown();
+    } else {
+        // Another class in the file: shown as by an open.
+        if (detailWindow && detailWindow->isVisible())
+            detailWindow->close();
+        clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
+        session_.selectedCompetitor = noCompetitor;
+        setActiveGroupTab(1);
+        PageControl3Change();
+        Panel26->setCaption(QStringLiteral("QBX-") + shown().className);
+        WyswietlWyniki(8, 0, false);
+        updateButtons(0);
+    }
+    showLiveStatus();
+}
+
+void TForm1::showLiveStatus(const QString &problem) {
+    if (!liveStatus)
+        return;
+    if (shown().path.isEmpty()) {
+        liveStatus->clear();
+        return;
+    }
+    const QString time = shown().readAt.toString(QStringLiteral("HH:mm:ss"));
+    QPalette palette = liveStatus->palette();
+    palette.setColor(QPalette::WindowText, problem.isEmpty() ? Qt::black : Qt::red);
+    liveStatus->setPalette(palette);
+    if (!problem.isEmpty()) {
+        liveStatus->setText(problem + QStringLiteral(" – dane z odczytu ") + time);
+        return;
+    }
+    liveStatus->setText(QStringLiteral("Odczyt ") + time +
+                        (liveUpdates_ ? QStringLiteral(", aktualizacja na żywo")
+                                      : QStringLiteral(", aktualizacja wyłączona")));
 }
 
 } // namespace qbx

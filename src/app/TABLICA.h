@@ -4,12 +4,15 @@
 #include "config.h"
 #include "drukowanie.h"
 #include "jezPol.h"
+#include "livefile.h"
 #include "panel.h"
 #include "platform.h"
 #include "session.h"
 #include "zawodnikEDIT.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,6 +67,17 @@ public:
     // A file given on the command line or handed over by a second start: the window comes
     // to the front and opens it; while the print or detail window is open, when it closes.
     void openFromOutside(const QString &path);
+
+    // Live results: the open file is followed while the timing program rewrites it.
+    LiveFile &liveFile() { return live_; }
+    void setLiveUpdates(bool on);
+    bool liveUpdates() const { return liveUpdates_; }
+    // F5: reads the open file again at once.
+    void readAgain();
+    // A new whole version of the open file: shown on the same tab, selection and heat; a
+    // file of another class is shown as by an open. Waits while the print window is open.
+    void applyReloadedClass(std::shared_ptr<const ClassData> data);
+    QString liveStatusText() const { return liveStatus->text(); }
     void updateButtons(int activeButton);
     void czysc();
     void applyModeLayout();
@@ -150,12 +164,24 @@ private:
     // The class the views show: the loaded one, or an empty one of the chosen work mode.
     const ClassData &shown() const { return *session_.loadedClass; }
     void openPendingFile();
+    void showLiveStatus(const QString &problem = QString());
+    void buildLiveControls(QWidget *settingsPage);
 
     Session &session_;
     AppPlatform &platform_;
     int startupStep_ = 0;
     bool terminateRequested_ = false;
     QString pendingOpen_; // handed over while an auxiliary window was open
+    LiveFile live_;
+    bool liveUpdates_ = true;
+    std::shared_ptr<const ClassData> pendingReload_; // arrived while the print window was open
+    struct BoardShown {
+        int group = 8;
+        int heat = 0;
+        bool force = false;
+    } board_;
+    QLabel *liveStatus = nullptr;
+    QCheckBox *liveToggle = nullptr;
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScrollBar>
 
 namespace qbx {
 
@@ -162,22 +163,46 @@ void TZawodnikEdycja::showNumberAndGroup(const DetailView &view, int group, int 
 }
 
 void TZawodnikEdycja::OtworzDoObejrzenia() {
+    const DetailView view = fillCells();
+    int group = 0;
+    int slot = 0;
+    UstalPozycje(session_.selectedCompetitor, group, slot);
+    collapseDetailWindow();
+    showNumberAndGroup(view, group, slot);
+    show();
+    raise();
+}
+
+void TZawodnikEdycja::refreshShown() {
+    if (!isVisible())
+        return;
+    const DetailView view = fillCells();
+    int group = 0;
+    int slot = 0;
+    UstalPozycje(session_.selectedCompetitor, group, slot);
+    showNumberAndGroup(view, group, slot);
+    const int heat = heatShown();
+    if (heat == 0)
+        return;
+    // The lap list of the heat shown, where it was scrolled to.
+    const int top = ListBox1->verticalScrollBar()->value();
+    ListBox1->clear();
+    ListBox1->addItems(lapListLines(*session_.loadedClass, session_.currentGroup,
+                                    session_.selectedCompetitor % 100, heat - 1));
+    ListBox1->verticalScrollBar()->setValue(top);
+}
+
+DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
     const DetailView view =
         buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
                         session_.configuration.transponders);
     prepareViewLayout(view);
-    int group = 0;
-    int slot = 0;
-    UstalPozycje(session_.selectedCompetitor, group, slot);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
             if (r != 13 && view.cells[r][k])
                 detailCells[r][k]->setCaption(*view.cells[r][k]);
-    collapseDetailWindow();
-    showNumberAndGroup(view, group, slot);
-    show();
-    raise();
+    return view;
 }
 
 void TZawodnikEdycja::setLayoutWidths(int panel4, int panel1, int window) {

@@ -23,6 +23,8 @@ public:
 
     void FormCreate();
     void OtworzDoObejrzenia();
+    // Shows the session's class again after a reload: the same competitor, layout and heat.
+    void refreshShown();
     void PrzygotujTabeleWyswZawEdi();
     void prepareViewLayout(const DetailView &layout);
     void showNumberAndGroup(const DetailView &view, int group, int slot);
@@ -68,6 +70,7 @@ protected:
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);
+    DetailView fillCells();
 
     const Session &session_;
 };
