@@ -847,7 +847,9 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
     liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
                                           "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    // Also from the detail window, which stays open beside the results.
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr,
+                             Qt::ApplicationShortcut);
     connect(f5, &QShortcut::activated, this, &TForm1::readAgain);
     connect(&live_, &LiveFile::loaded, this, &TForm1::applyReloadedClass);
     connect(&live_, &LiveFile::missing, this,

@@ -471,6 +471,133 @@ private slots:
         QCOMPARE(f.Panel25->caption(), QString(" "));
     }
 
+    // Live results: the open file rewritten by the timing program.
+    void reloadKeepsWhatIsShown_data() {
+        QTest::addColumn<bool>("renamedOver");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("new file renamed over it") << true;
+    }
+    void reloadKeepsWhatIsShown() {
+        QFETCH(bool, renamedOver);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        QTest::mouseClick(f.listGrid[2][1], Qt::LeftButton);
+        QCOMPARE(fx.session.selectedCompetitor, 102);
+        QTest::mouseClick(f.Panel10, Qt::LeftButton); // heat 2 on the board
+        QVERIFY(f.liveStatusText().startsWith("Odczyt "));
+
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        next[1][1].laps[1] = 30;
+        if (renamedOver) {
+            fx.write("live.tmp", next);
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(fx.dir.filePath("live.tmp"), path));
+        } else {
+            fx.write("live.daV", next);
+        }
+        QTRY_COMPARE(rowTexts(f.resultGrid[1])[2], QString(" Nowacki"));
+        QCOMPARE(rowTexts(f.resultGrid[1])[4], QString("29"));
+        QCOMPARE(f.Panel25->caption(), QString("QBX-V3.5 grupa 1  bieg 2"));
+        QCOMPARE(f.activeMainTabTag(), 2);
+        QCOMPARE(fx.session.currentGroup, 1);
+        QCOMPARE(fx.session.selectedCompetitor, 102);
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowacki"));
+        QCOMPARE(f.listGrid[2][1]->colour(), f.listGrid[2][0]->colour()); // still marked
+        QVERIFY(f.listGrid[2][1]->colour() != f.listGrid[1][1]->colour());
+        QVERIFY(f.liveStatusText().startsWith("Odczyt "));
+    }
+
+    void anotherClassIsShownAsByAnOpen() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        QTest::mouseClick(f.listGrid[2][1], Qt::LeftButton);
+        gen::GroupTable other = smallClassV();
+        other[0][0].firstName.assign("QBX-V7.5");
+        fx.write("live.daV", other);
+        QTRY_COMPARE(f.Panel26->caption(), QString("QBX-V7.5"));
+        QCOMPARE(fx.session.selectedCompetitor, noCompetitor);
+        QCOMPARE(fx.session.currentGroup, 1);
+    }
+
+    void reloadWaitsForThePrintWindow() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        const auto before = fx.session.loadedClass;
+        f.SpeedButton60->click();
+        QVERIFY(fx.printWindow->isVisible());
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QSignalSpy loaded(&f.liveFile(), &LiveFile::loaded);
+        QVERIFY(loaded.wait(3000));
+        // Read, but the print window keeps printing the version it offered.
+        QCOMPARE(fx.session.loadedClass, before);
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowak"));
+        fx.printWindow->close();
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowacki"));
+    }
+
+    void missingFileKeepsTheData() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        f.liveFile().setPollInterval(50);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        const int dialogs = int(fx.platform.messages.size());
+        QVERIFY(QFile::remove(path));
+        QTRY_VERIFY(
+            f.liveStatusText().startsWith(QString::fromUtf8("Brak pliku – dane z odczytu ")));
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowak"));
+        // A short file is not shown either.
+        QFile shortFile(path);
+        QVERIFY(shortFile.open(QIODevice::WriteOnly));
+        shortFile.write(QByteArray(1000, 'x'));
+        shortFile.close();
+        QTRY_VERIFY(f.liveStatusText().startsWith("Plik niekompletny"));
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowak"));
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowacki"));
+        QVERIFY(f.liveStatusText().startsWith("Odczyt "));
+        QCOMPARE(int(fx.platform.messages.size()), dialogs); // never a dialog for it
+    }
+
+    void liveToggleAndReadAgain() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        f.setLiveUpdates(false);
+        QVERIFY(f.liveStatusText().endsWith(QString::fromUtf8("aktualizacja wyłączona")));
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QTest::qWait(200);
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowak"));
+        f.activateWindow(); // a shortcut needs an active window
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(&f, Qt::Key_F5);
+        QCOMPARE(f.listGrid[1][1]->caption(), QString(" Nowacki"));
+        next[1][1].surname.assign("Nowicki");
+        fx.write("live.daV", next);
+        f.setLiveUpdates(true); // changed meanwhile: read once it is quiet
+        QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowicki"));
+        QVERIFY(f.liveStatusText().endsWith(QString::fromUtf8("aktualizacja na żywo")));
+    }
+
     void boardFillRules() {
         Fixture fx;
         TForm1 &f = fx.start();
