@@ -848,8 +848,8 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
                                           "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
     // Also from the detail window, which stays open beside the results.
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr,
-                             Qt::ApplicationShortcut);
+    auto *f5 =
+        new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::ApplicationShortcut);
     connect(f5, &QShortcut::activated, this, &TForm1::readAgain);
     connect(&live_, &LiveFile::loaded, this, &TForm1::applyReloadedClass);
     connect(&live_, &LiveFile::missing, this,
