@@ -6,7 +6,10 @@
 #include "systemplatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
+#include <QQueue>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,35 @@ bool displayAvailable() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// Files from the command line and from later starts, opened one at a time as the open
+// command does, once the start-up sequence shows the main panel and no dialog waits.
+class OpenWhenReady {
+public:
+    explicit OpenWhenReady(qbx::TForm1 &form) : form_(form) {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { openNext(); });
+    }
+
+    void open(const QString &path) {
+        pending_.enqueue(path);
+        timer_.start();
+    }
+
+private:
+    void openNext() {
+        if (!form_.Panel6->isVisible() || QApplication::activeModalWidget() != nullptr)
+            return;
+        const QString path = pending_.dequeue();
+        if (pending_.isEmpty())
+            timer_.stop();
+        form_.openFromOutside(path); // may show a dialog, during which the next one waits
+    }
+
+    qbx::TForm1 &form_;
+    QQueue<QString> pending_;
+    QTimer timer_;
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -34,6 +66,19 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qbxview"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Views and prints the results of QBX races. A second start hands its "
+                       "FILE to the viewer that runs."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Results file to open (.daV, .daO, .daH)."),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        std::fputs("qbxview: one results file at most\n", stderr);
+        return 1;
+    }
     // Qt's own dialogs (files, printer, preview) in the language of the program.
     qbx::installQtTranslations(app, QStringLiteral("pl"));
     if (!qbx::codePageAvailable()) {
@@ -41,6 +86,12 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     qbx::SystemPlatform platform;
+    QString file;
+    if (!parser.positionalArguments().isEmpty()) {
+        file = qbx::commandLineFile(parser.positionalArguments().constFirst());
+        if (const std::optional<int> exitCode = platform.handOver(file))
+            return *exitCode;
+    }
     qbx::SystemPrinterPlatform printers;
     qbx::Session session;
     qbx::TForm1 form(session, platform);
@@ -51,6 +102,10 @@ int main(int argc, char *argv[]) {
     form.attachPrintWindow(&printWindow);
     // Created once, shown and hidden again for every competitor; kept above the main window.
     form.attachDetailWindow(new qbx::TZawodnikEdycja(session, &form));
+    OpenWhenReady opener(form);
+    platform.setHandOverReceiver([&opener](const QString &path) { opener.open(path); });
+    if (!file.isEmpty())
+        opener.open(file);
     form.show();
     return app.exec();
 }

@@ -24,8 +24,8 @@ public:
     // The program's folder (the executable's directory).
     virtual QString executableDir() = 0;
 
-    // Single instance: true when this process now holds the machine's instance lock,
-    // false when another running instance holds it. The lock is kept until release or exit.
+    // Single instance: true when this process now holds the user's instance guard, false
+    // when another running instance of the user holds it. Kept until release or exit.
     virtual bool acquireInstanceLock() = 0;
     virtual void releaseInstanceLock() = 0;
 

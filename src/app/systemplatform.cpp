@@ -4,19 +4,22 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <algorithm>
+#include <cstdio>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 static void registerAssets() {
     Q_INIT_RESOURCE(assets);
@@ -55,7 +58,48 @@ QDBusMessage callScreenSaver(QDBusConnection &bus, const QString &path, const QS
     return bus.call(call, QDBus::Block, screenSaverTimeoutMs);
 }
 
+// A start that finds the name taken but nobody listening meets an instance that is just
+// binding or just ending; it tries again a few times before it gives up.
+constexpr int guardAttempts = 10;
+constexpr int guardRetryMs = 20;
+constexpr int connectTimeoutMs = 1000;
+// The running instance answers from its event loop; a modal dialog does not hold it up.
+constexpr int ackTimeoutMs = 3000;
+// A sender that connects and says nothing is dropped after this.
+constexpr int receiveTimeoutMs = 5000;
+constexpr qint64 maxLineBytes = 64 * 1024;
+const QByteArray ack = QByteArrayLiteral("ok\n");
+
+// One line per path: file names may hold '\n', so it and the escape character go as %XX.
+QByteArray encodeLine(const QString &path) {
+    QByteArray line = path.toUtf8();
+    line.replace('%', "%25").replace('\n', "%0A");
+    return line + '\n';
+}
+
+QString decodeLine(QByteArray line) {
+    line.chop(1);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+}
+
+// Any user may bind or connect to an abstract name; only our own processes count.
+bool sameUser(const QLocalSocket &socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) ==
+               0 &&
+           peer.uid == ::geteuid();
+}
+
+void say(const QString &text) {
+    std::fprintf(stderr, "qbxview: %s\n", qPrintable(text));
+}
+
 } // namespace
+
+QString commandLineFile(const QString &argument) {
+    return QFileInfo(argument).absoluteFilePath();
+}
 
 void initAssets() {
     static const bool registered = (registerAssets(), true);
@@ -66,7 +110,7 @@ SystemPlatform::SystemPlatform(QWidget *dialogParent) : SystemPlatform(dialogPar
 
 SystemPlatform::SystemPlatform(QWidget *dialogParent, Options options)
     : dialogParent_(dialogParent), dialogs_(dialogParent),
-      lockFilePath_(options.lockFilePath.isEmpty() ? defaultLockFilePath() : options.lockFilePath),
+      instanceName_(options.instanceName.isEmpty() ? defaultInstanceName() : options.instanceName),
       bus_(options.bus ? options.bus : sessionBusIfAny()) {
     initAssets();
 }
@@ -76,12 +120,10 @@ SystemPlatform::~SystemPlatform() {
     releaseInstanceLock();
 }
 
-QString SystemPlatform::defaultLockFilePath() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath();
-    }
-    return dir + QStringLiteral("/qbxview.lock");
+QString SystemPlatform::defaultInstanceName() {
+    // Abstract: no folder whose place depends on the environment, and the kernel frees the
+    // name when the process dies however it ends.
+    return QStringLiteral("qbxview-%1").arg(::geteuid());
 }
 
 DialogAnswer SystemPlatform::show(const MessageRequest &request) {
@@ -124,38 +166,129 @@ QString SystemPlatform::executableDir() {
     return QCoreApplication::applicationDirPath();
 }
 
+SystemPlatform::Guard SystemPlatform::takeGuardOrConnect(QLocalSocket &holder) {
+    holder.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    for (int attempt = 0; attempt < guardAttempts; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(guardRetryMs);
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+        if (server->listen(instanceName_)) {
+            QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [this] {
+                while (QLocalSocket *sender = server_->nextPendingConnection())
+                    acceptHandOver(sender);
+            });
+            server_ = std::move(server);
+            return Guard::Held;
+        }
+        if (server->serverError() != QAbstractSocket::AddressInUseError) {
+            say(QStringLiteral("cannot watch for a second start (%1)").arg(server->errorString()));
+            return Guard::Unavailable;
+        }
+        holder.connectToServer(instanceName_);
+        if (holder.waitForConnected(connectTimeoutMs))
+            return sameUser(holder) ? Guard::Holder : Guard::Foreign;
+        holder.abort();
+    }
+    return Guard::Unanswered;
+}
+
 bool SystemPlatform::acquireInstanceLock() {
-    if (lockFd_ >= 0) {
+    if (server_)
         return true;
-    }
-    const QByteArray path = QFile::encodeName(lockFilePath_);
-    const int fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // Without a lock file we cannot tell; let the user work rather than refuse to start.
+    QLocalSocket holder;
+    switch (takeGuardOrConnect(holder)) {
+    case Guard::Held:
         return true;
-    }
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(fd);
+    case Guard::Unavailable:
+        return true; // said why; let the user work rather than refuse to start
+    case Guard::Foreign:
+        say(QStringLiteral("the name %1 is taken by another user's process").arg(instanceName_));
         return false;
+    case Guard::Holder:
+    case Guard::Unanswered:
+        break;
     }
-    lockFd_ = fd;
-    return true;
+    return false;
 }
 
 void SystemPlatform::releaseInstanceLock() {
-    if (lockFd_ < 0) {
+    server_.reset(); // closes the server and the hand-overs still being read
+}
+
+std::optional<int> SystemPlatform::handOver(const QString &path) {
+    if (server_)
+        return std::nullopt;
+    QLocalSocket holder;
+    switch (takeGuardOrConnect(holder)) {
+    case Guard::Held:
+    case Guard::Unavailable:
+        return std::nullopt;
+    case Guard::Foreign:
+        say(QStringLiteral("the name %1 is taken by another user's process; %2 was not opened")
+                .arg(instanceName_, path));
+        return 1;
+    case Guard::Unanswered:
+    case Guard::Holder:
+        break;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    const auto left = [&] { return int(std::max<qint64>(0, ackTimeoutMs - waited.elapsed())); };
+    if (holder.state() == QLocalSocket::ConnectedState) {
+        holder.write(encodeLine(path));
+        while (holder.bytesToWrite() > 0 && holder.waitForBytesWritten(left())) {
+        }
+        while (!holder.canReadLine() && holder.waitForReadyRead(left())) {
+        }
+        if (holder.canReadLine() && holder.readLine() == ack)
+            return 0;
+    }
+    say(QStringLiteral("the running viewer does not answer; %1 was not opened").arg(path));
+    return 1;
+}
+
+void SystemPlatform::setHandOverReceiver(std::function<void(const QString &)> receiver) {
+    receiver_ = std::move(receiver);
+    for (const QString &path : std::exchange(undelivered_, {}))
+        deliver(path);
+}
+
+void SystemPlatform::deliver(const QString &path) {
+    if (receiver_)
+        receiver_(path);
+    else
+        undelivered_ << path; // a dialog of the start-up ran the event loop before main set one
+}
+
+void SystemPlatform::acceptHandOver(QLocalSocket *sender) {
+    QObject::connect(sender, &QLocalSocket::disconnected, sender, &QObject::deleteLater);
+    if (!sameUser(*sender)) {
+        sender->abort();
+        sender->deleteLater();
         return;
     }
-    // The file stays: removing it would let one instance lock the old file while the
-    // next creates and locks a new one under the same name. Left behind unlocked, it
-    // blocks nobody.
-    ::flock(lockFd_, LOCK_UN);
-    ::close(lockFd_);
-    lockFd_ = -1;
+    QTimer::singleShot(receiveTimeoutMs, sender, [sender] { sender->abort(); });
+    QObject::connect(sender, &QLocalSocket::readyRead, sender, [this, sender] {
+        if (!sender->canReadLine()) {
+            if (sender->bytesAvailable() > maxLineBytes)
+                sender->abort();
+            return;
+        }
+        const QString path = decodeLine(sender->readLine());
+        // A start that gave up waiting has told its user the file is not open, and its end
+        // of the socket is gone: the answer cannot be written, and the file stays closed.
+        sender->write(ack);
+        sender->flush();
+        if (sender->state() != QLocalSocket::ConnectedState) {
+            sender->abort();
+            return;
+        }
+        sender->disconnectFromServer();
+        // The file opens when the window can.
+        QMetaObject::invokeMethod(
+            server_.get(), [this, path] { deliver(path); }, Qt::QueuedConnection);
+    });
 }
 
 void SystemPlatform::inhibitScreenSaver() {

@@ -5,9 +5,14 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
+class QLocalServer;
+class QLocalSocket;
 class QWidget;
 
 namespace qbx {
@@ -16,12 +21,17 @@ namespace qbx {
 // a static library, harmless again.
 void initAssets();
 
-// AppPlatform on the Linux desktop: Qt dialogs, an flock()ed lock file for the single
-// instance and org.freedesktop.ScreenSaver on the session bus.
+// The file a start names on its command line, taken relative to the current folder of the
+// process that was started.
+QString commandLineFile(const QString &argument);
+
+// AppPlatform on the Linux desktop: Qt dialogs, one local socket per user in the abstract
+// namespace as the single-instance guard and as the channel through which a later start
+// hands over its file, and org.freedesktop.ScreenSaver on the session bus.
 class SystemPlatform : public AppPlatform {
 public:
     struct Options {
-        QString lockFilePath;               // empty: qbxview.lock in the runtime folder
+        QString instanceName;               // empty: defaultInstanceName()
         std::optional<QDBusConnection> bus; // nullopt: the session bus, when there is one
     };
 
@@ -32,7 +42,8 @@ public:
     SystemPlatform(const SystemPlatform &) = delete;
     SystemPlatform &operator=(const SystemPlatform &) = delete;
 
-    static QString defaultLockFilePath();
+    // The socket's name: the same for every start of the user, whatever the environment.
+    static QString defaultInstanceName();
 
     DialogAnswer show(const MessageRequest &request) override;
     std::optional<QString> chooseOpenFile(const QString &initialDir, const QString &filter,
@@ -45,11 +56,28 @@ public:
     void releaseScreenSaver() override;
     void sleepMs(int ms) override;
 
+    // A start with a file, before any window: hands the absolute path to the running
+    // instance and returns the exit code to end with, 0 once it took the file, 1 (said on
+    // stderr) when it does not answer. nullopt when no instance runs: this process then
+    // holds the guard and opens the file itself.
+    std::optional<int> handOver(const QString &path);
+    // Called from the event loop with each path a later start hands over; those that came
+    // before there was a receiver are passed to it at once.
+    void setHandOverReceiver(std::function<void(const QString &)> receiver);
+
 private:
+    enum class Guard { Held, Holder, Unanswered, Foreign, Unavailable };
+    // Takes the guard, or connects `holder` to the process that holds it.
+    Guard takeGuardOrConnect(QLocalSocket &holder);
+    void acceptHandOver(QLocalSocket *sender);
+    void deliver(const QString &path);
+
     QWidget *dialogParent_;
     QtMessageDialogs dialogs_;
-    QString lockFilePath_;
-    int lockFd_ = -1;
+    QString instanceName_;
+    std::unique_ptr<QLocalServer> server_; // set while this process holds the guard
+    std::function<void(const QString &)> receiver_;
+    QStringList undelivered_;
     std::optional<QDBusConnection> bus_;
     std::optional<uint> inhibitCookie_;
     QString inhibitPath_; // the object path that granted the cookie

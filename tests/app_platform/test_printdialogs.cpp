@@ -136,8 +136,8 @@ private slots:
     // The open dialog starts in the folder it is given even after Cancel elsewhere.
     void openDialogStartsInTheGivenFolder() {
         QVERIFY(QDir(dir.path()).mkpath("DANE"));
-        qbx::SystemPlatform platform(nullptr, {dir.filePath(QStringLiteral("qbxview.lock")),
-                                               QDBusConnection(QStringLiteral("qbxtest-none"))});
+        qbx::SystemPlatform platform(nullptr,
+                                     {{}, QDBusConnection(QStringLiteral("qbxtest-none"))});
         QStringList shown;
         for (int i = 0; i < 2; ++i) {
             whenModal<QDialog>([&](QDialog *d) {

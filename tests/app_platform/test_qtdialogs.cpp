@@ -199,8 +199,8 @@ private slots:
                 dialog->reject();
             }
         });
-        qbx::SystemPlatform platform(nullptr, {dir.filePath(QStringLiteral("qbxview.lock")),
-                                               QDBusConnection(QStringLiteral("qbxtest-none"))});
+        qbx::SystemPlatform platform(nullptr,
+                                     {{}, QDBusConnection(QStringLiteral("qbxtest-none"))});
         const std::optional<QString> chosen = platform.chooseOpenFile(
             dir.path(), QStringLiteral("Wyniki V (*.daV);;Wyniki H (*.daH)"),
             QStringLiteral("b.daV"));

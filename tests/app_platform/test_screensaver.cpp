@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -54,13 +53,10 @@ class ScreenSaverTest : public QObject {
 private:
     QProcess daemon_;
     QString address_;
-    QTemporaryDir dir_;
     const QString serviceName_ = QStringLiteral("qbxtest-screensaver");
     const QString clientName_ = QStringLiteral("qbxtest-client");
 
-    qbx::SystemPlatform::Options options(const QDBusConnection &bus) const {
-        return {dir_.filePath(QStringLiteral("qbxview.lock")), bus};
-    }
+    qbx::SystemPlatform::Options options(const QDBusConnection &bus) const { return {{}, bus}; }
 
 private slots:
     void initTestCase() {
