@@ -642,6 +642,8 @@ void TForm1::openFromOutside(const QString &path) {
         showNormal();
     raise();
     activateWindow();
+    // On the list, where the open command is, so no board of the last class stays shown.
+    setActiveMainTab(3);
     updateButtons(51);
     openResultsPath(path);
 }

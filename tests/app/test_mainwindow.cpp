@@ -511,6 +511,23 @@ private slots:
         QVERIFY(f.liveStatusText().startsWith("Odczyt "));
     }
 
+    void fileFromOutside() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("first.daV", smallClassV()));
+        QTest::mouseClick(f.Panel10, Qt::LeftButton); // the board of the first class
+        gen::GroupTable other = smallClassV();
+        other[0][0].firstName.assign("QBX-V7.5");
+        const QString second = fx.write("second.daV", other);
+        f.SpeedButton60->click(); // the print window is open: the file waits
+        f.openFromOutside(second);
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V3.5"));
+        fx.printWindow->close();
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V7.5"));
+        QCOMPARE(f.activeMainTabTag(), 3); // on the list, as after the open command
+        QCOMPARE(fx.session.loadedClass->path, second);
+    }
+
     void anotherClassIsShownAsByAnOpen() {
         Fixture fx;
         TForm1 &f = fx.start();
