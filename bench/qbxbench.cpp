@@ -2,9 +2,12 @@
 // the same run, so that the ratios hold on a busy machine. A table of the figures, their
 // ratios and goals follows the benchmark output.
 
+#include "TABLICA.h"
 #include "classdata.h"
 #include "generator.h"
 #include "jezPol.h"
+#include "livefile.h"
+#include "platform.h"
 #include "qtcanvas.h"
 #include "ranking.h"
 #include "record.h"
@@ -13,8 +16,11 @@
 #include "reports.h"
 #include "resultsfile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -109,6 +115,118 @@ void plainRead(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * resultsFileBytes);
+}
+
+// ---- Live results ----
+
+// The main window's questions answered without a desktop: no dialog, no second instance.
+class QuietPlatform : public AppPlatform {
+public:
+    DialogAnswer show(const MessageRequest &request) override {
+        return request.buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes;
+    }
+    std::optional<QString> chooseOpenFile(const QString &, const QString &,
+                                          const QString &) override {
+        return std::nullopt;
+    }
+    QSize screenSize() override { return {1280, 1024}; }
+    QString executableDir() override { return workspace->dir.path(); }
+    bool acquireInstanceLock() override { return true; }
+    void releaseInstanceLock() override {}
+    void inhibitScreenSaver() override {}
+    void releaseScreenSaver() override {}
+    void sleepMs(int) override {}
+};
+
+// A main window after its start-up sequence, showing the complete class of mode V on its
+// list, with heat 1 of group 1 on the results board; and a second version of that file.
+struct ShownClass {
+    QuietPlatform platform;
+    Session session;
+    TForm1 form{session, platform};
+    QString path = workspace->dir.filePath(QStringLiteral("live.daV"));
+    std::array<QByteArray, 2> versions;
+
+    ShownClass() {
+        form.ZegarWys->stop();
+        for (int i = 0; i < 15; ++i)
+            form.ZegarWysTimer();
+        for (int seed : {0, 1}) {
+            gen::SimulationOptions options;
+            options.qualifyingGroups = 6;
+            options.complete = true;
+            options.className = QStringLiteral("QBX-LIVE");
+            versions[std::size_t(seed)] =
+                gen::encodeResultsFile(gen::simulateClass(ModeV, 4000 + seed, options));
+        }
+        gen::writeFile(path, versions[0]);
+        form.openResultsPath(path);
+        form.WyswietlWyniki(1, 0, true);
+    }
+};
+
+// One reload as the main window takes it: the file read into a fresh class, then the list,
+// the heat panels and the results board drawn again from it.
+void reloadShown(benchmark::State &state) {
+    ShownClass shown;
+    shown.form.setLiveUpdates(false); // the benchmark reads, not the watch
+    int next = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gen::writeFile(shown.path, shown.versions[std::size_t(next)]);
+        next ^= 1;
+        state.ResumeTiming();
+        LoadResult read = loadClass(shown.path);
+        if (!read.data) {
+            state.SkipWithError("the class was not loaded");
+            break;
+        }
+        shown.form.applyReloadedClass(std::move(read.data));
+    }
+}
+
+// The same read alone, of the same alternating versions.
+void reloadFloor(benchmark::State &state) {
+    ShownClass shown;
+    shown.form.setLiveUpdates(false);
+    int next = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        gen::writeFile(shown.path, shown.versions[std::size_t(next)]);
+        next ^= 1;
+        state.ResumeTiming();
+        LoadResult read = loadClass(shown.path);
+        benchmark::DoNotOptimize(read);
+    }
+}
+
+// From the end of a write to the new version on screen, less the quiet period the viewer
+// waits for on purpose.
+void liveLatency(benchmark::State &state) {
+    ShownClass shown;
+    LiveFile &live = shown.form.liveFile();
+    int next = 1;
+    for (auto _ : state) {
+        QEventLoop loop;
+        const auto shownNow = shown.session.loadedClass;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (shown.session.loadedClass != shownNow)
+                loop.quit();
+        });
+        check.start(1);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        gen::writeFile(shown.path, shown.versions[std::size_t(next)]);
+        next ^= 1;
+        QElapsedTimer clock;
+        clock.start();
+        loop.exec();
+        if (shown.session.loadedClass == shownNow) {
+            state.SkipWithError("the new version was not shown");
+            break;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9 - live.quietPeriod() / 1e3);
+    }
 }
 
 // ---- Ranking ----
@@ -522,6 +640,10 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     }
     rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
                             "qbxreport --help", "process/qbxreport-help", 0));
+    rows.push_back(ratioRow(r, "reload: read, list and board", "live/reload", "loadClass alone",
+                            "live/reloadFloor", 3.0));
+    rows.push_back(goalRow(r, "end of write to screen, past the quiet period", "live/latency", "-",
+                           "-", 0, 0.1));
 
     const Row heading{"figure", "time", "against", "floor", "ratio", "goal", "result"};
     std::vector<std::size_t> widths(7, 0);
@@ -575,7 +697,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&benchArgc, args.data());
     if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data()))
         return 2;
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv); // the main window's reload is measured too
     installPrintFontSubstitutes();
 
     Workspace space;
@@ -634,6 +756,13 @@ int main(int argc, char **argv) {
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
     asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
+    inProcess("live/reload", reloadShown);
+    inProcess("live/reloadFloor", reloadFloor);
+    reporter.useRealTime("live/latency");
+    inProcess("live/latency", liveLatency)
+        ->UseManualTime()
+        ->Iterations(6)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
