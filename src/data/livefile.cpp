@@ -1,9 +1,18 @@
 #include "livefile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qbx {
 
@@ -12,7 +21,47 @@ namespace {
 constexpr int defaultQuietMs = 500;
 constexpr int defaultPollMs = 1000;
 
+// By the system's clock, which also stamps the file's change time.
+qint64 ageMs(const FileVersion &version) {
+    return QDateTime::currentMSecsSinceEpoch() - version.changedNs / 1000000;
+}
+
 } // namespace
+
+LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
+    QElapsedTimer clock;
+    clock.start();
+    FileVersion seen;
+    qint64 seenSince = 0;
+    for (;;) {
+        const qint64 startedAt = clock.elapsed();
+        const qint64 startedAtTime = QDateTime::currentMSecsSinceEpoch();
+        LoadResult read = loadClass(path);
+        // Only a whole read or a short file may be a writer's half-done work.
+        if (!read.data && read.error != LoadError::TooShort)
+            return read;
+        const FileVersion version = read.data ? read.data->version : fileVersionOf(path);
+        if (!(version == seen)) {
+            seen = version;
+            seenSince = startedAt;
+        }
+        // A truncation shows the new size before the new times, so a short file's clock
+        // does not count: only having seen it so.
+        const qint64 stoodStill =
+            std::max(startedAt - seenSince,
+                     read.data ? startedAtTime - version.changedNs / 1000000 : qint64(0));
+        if (stoodStill >= settleMs)
+            return read;
+        if (clock.elapsed() >= patienceMs) {
+            LoadResult failed;
+            failed.error = LoadError::Changed;
+            failed.reason =
+                QCoreApplication::translate("qbx", "the file kept changing while it was read");
+            return failed;
+        }
+        QThread::msleep(unsigned(settleMs - stoodStill));
+    }
+}
 
 LiveFile::LiveFile(QObject *parent) : QObject(parent) {
     quiet_.setSingleShot(true);
@@ -71,7 +120,10 @@ void LiveFile::watchPaths() {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!watcher_.directories().contains(folder) && QFileInfo(folder).isDir())
         watcher_.addPath(folder);
-    if (!watcher_.files().contains(path_) && QFileInfo::exists(path_))
+    // A watch needs leave to read: an unreadable file is followed through its folder and the
+    // poll, without a warning from the watcher at every look.
+    if (!watcher_.files().contains(path_) &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(path_).constData(), R_OK, AT_EACCESS) == 0)
         watcher_.addPath(path_);
 }
 
@@ -98,10 +150,32 @@ void LiveFile::settle(bool force) {
         }
         return;
     }
-    missing_ = false;
-    if (!force && (now == shownVersion_ || now == attemptedVersion_))
-        return; // what is shown, or a version that could not be read whole
+    const bool cameBack = std::exchange(missing_, false);
+    if (cameBack)
+        attemptedVersion_ = {}; // a file that failed before may read now; say so either way
+    if (!force && now == shownVersion_) {
+        // Back as it was (a folder moved away and back, a share reconnected): what is shown
+        // is the file again.
+        if (cameBack && current_)
+            emit loaded(current_);
+        return;
+    }
+    if (!force && now == attemptedVersion_)
+        return; // a version that could not be read whole
+    // The watch counts quiet from the notices; a read on demand has only the file's clock.
+    if (force && ageMs(now) < std::min(quietPeriod(), defaultSettleMs)) {
+        noticeChange();
+        return;
+    }
     LoadResult read = loadClass(path_);
+    // A write that began after `now` may still have been under way during the read, even
+    // where the read itself looked whole; a file found short on demand may be in the middle
+    // of a truncation, whose new times come after its new size. Once quiet, it is read again.
+    if (!((read.data ? read.data->version : fileVersionOf(path_)) == now) ||
+        (force && read.error == LoadError::TooShort)) {
+        noticeChange();
+        return;
+    }
     if (!read.data) {
         attemptedVersion_ = now;
         emit readFailed(read.error, read.reason);

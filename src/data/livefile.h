@@ -13,6 +13,19 @@
 
 namespace qbx {
 
+// How long a version of a results file must have stood still before a read of it is trusted:
+// a write under way has already moved the file's times when its bytes are still being
+// copied, so the descriptor alone cannot tell such a read from a whole one.
+constexpr int defaultSettleMs = 100;
+
+// Reads a results file as loadClass does, but gives only a version that has stood still for
+// `settleMs`, by its own change time or as seen here (a share's clock may be ahead); a
+// younger one is read again once it is old enough, and a file found too short only counts
+// as such once seen so that long. A file that never holds still for `patienceMs` fails with
+// Changed. Returns at once for a file that was not just written.
+LoadResult loadSettledClass(const QString &path, int settleMs = defaultSettleMs,
+                            int patienceMs = 1000);
+
 // Follows a results file while another program rewrites it. It notices changes of the file
 // and of its folder (rewritten in place, truncated and rewritten, a new file renamed over it,
 // deleted and created again), and also looks every poll interval, for folders on network
@@ -37,7 +50,9 @@ public:
     int quietPeriod() const { return quiet_.interval(); }
     void setPollInterval(int ms) { poll_.setInterval(ms); }
 
-    // Reads at once, changed or not, and offers what it read when it was whole.
+    // Reads at once, changed or not, and offers what it read when it was whole and had
+    // stood still (defaultSettleMs, at most the quiet period); a file just written is read
+    // once it is quiet instead.
     void readNow();
 
     // The last version offered (or the one given to follow).
@@ -45,7 +60,8 @@ public:
     bool fileMissing() const { return missing_; }
 
 signals:
-    // A new whole version of the file.
+    // A new whole version of the file; or the current one again when, after missing(), the
+    // file is back as it was.
     void loaded(std::shared_ptr<const ClassData> data);
     // The file is gone (deleted, its folder removed); the last good version stays current.
     void missing();
