@@ -5,6 +5,7 @@
 #include "formatting.h"
 #include "jezPol.h"
 #include "listboard.h"
+#include "livefile.h"
 #include "offered.h"
 #include "pdfoutput.h"
 #include "qtcanvas.h"
@@ -17,14 +18,24 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDevice>
 #include <QPrinter>
+#include <QSocketNotifier>
+#include <QTime>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qbx {
 
@@ -55,9 +66,10 @@ void reportLoadFailure(const QString &message, const QString &reason, QTextStrea
     err << Qt::endl;
 }
 
-// Loads a results file the way the open command does: extension, read, normalise, name.
+// Loads a results file the way the open command does: extension, read, normalise, name;
+// only a version that holds still, so that a file being rewritten is never half of each.
 std::shared_ptr<const ClassData> loadResults(const QString &fileName, QTextStream &err) {
-    LoadResult loaded = loadClass(fileName);
+    LoadResult loaded = loadSettledClass(fileName);
     if (!loaded.data) {
         if (loaded.error == LoadError::Extension)
             reportLoadFailure(extensionErrorMessage(fileName), QString(), err);
@@ -298,14 +310,24 @@ int printReport(const ReportRequest &request, const Session &session,
     return exitOk;
 }
 
+// What --all wrote from one version of the class.
+struct AllWritten {
+    int result = exitOk;
+    QStringList offered; // every file the class offers
+    QStringList written; // those of them written
+};
+
 // Every report the print window offers for every group of the mode, one PDF each.
-// A file that fails is named on standard error and left out of the list; the others go on.
-int printAll(const QString &directory, const Session &session,
-             const ConfigurationRead &configuration, const QStringList &inputs, QTextStream &out,
-             QTextStream &err) {
+// A file that fails is named on standard error and left out of the written ones; the others
+// go on.
+AllWritten printAll(const QString &directory, const Session &session,
+                    const ConfigurationRead &configuration, const QStringList &inputs,
+                    QTextStream &err) {
+    AllWritten all;
     if (!QDir().mkpath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
-        return exitFailure;
+        all.result = exitFailure;
+        return all;
     }
     const QDir dir(directory);
     std::vector<ReportRequest> requests;
@@ -332,18 +354,106 @@ int printAll(const QString &directory, const Session &session,
         if (o.beforeFinal)
             add(ReportKind::BeforeFinal, 0, 0, QStringLiteral("before-final"));
     }
-    int result = exitOk;
     for (const ReportRequest &r : requests) {
+        all.offered << r.output;
         QString error;
         if (printOne(r, session, settingsFor(r, session, configuration), inputs, error)) {
-            out << r.output << '\n';
+            all.written << r.output;
         } else {
             err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
-            result = exitFailure;
+            all.result = exitFailure;
         }
     }
-    out.flush();
-    return result;
+    return all;
+}
+
+// SIGINT and SIGTERM end a watch: the handler only writes a byte into a pipe, whose other
+// end the event loop reads.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+    errno = saved;
+}
+
+class StopSignals {
+public:
+    StopSignals() {
+        if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            error_ = errno;
+            return;
+        }
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed_ = ::sigaction(SIGINT, &action, &oldInt_) == 0 &&
+                     ::sigaction(SIGTERM, &action, &oldTerm_) == 0;
+        if (!installed_)
+            error_ = errno;
+    }
+    ~StopSignals() {
+        if (installed_) {
+            ::sigaction(SIGINT, &oldInt_, nullptr);
+            ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        }
+        for (int &fd : stopPipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+    int error() const { return error_; } // 0 when the signals end the watch
+    int readEnd() const { return stopPipe[0]; }
+
+private:
+    bool installed_ = false;
+    int error_ = 0;
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// Writes the outputs from the file as it is, then again after every change of it, until
+// SIGINT or SIGTERM. `writeOutputs` writes them from session.loadedClass and says what it
+// wrote; each round is one line on `out`. `quietMs` 0 keeps the follower's quiet period.
+int watchFile(const QString &file, int quietMs, Session &session,
+              const std::function<QString()> &writeOutputs, QTextStream &out, QTextStream &err) {
+    StopSignals stop;
+    if (stop.error() != 0) {
+        err << "qbxreport: cannot watch for the end signals: " << systemErrorText(stop.error())
+            << Qt::endl;
+        return exitFailure;
+    }
+    QEventLoop loop;
+    QSocketNotifier stopNotifier(stop.readEnd(), QSocketNotifier::Read);
+    QObject::connect(&stopNotifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    const auto say = [&out](const QString &what) {
+        out << QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) << ' ' << what << Qt::endl;
+    };
+    const QString kept = QStringLiteral("; the outputs stay as they are");
+    const auto sayMissing = [&] { say(file + QStringLiteral(" is missing") + kept); };
+    LiveFile live;
+    if (quietMs > 0)
+        live.setQuietPeriod(quietMs);
+    QObject::connect(&live, &LiveFile::loaded, &loop, [&](std::shared_ptr<const ClassData> data) {
+        session.loadedClass = std::move(data);
+        say(writeOutputs());
+    });
+    QObject::connect(&live, &LiveFile::missing, &loop, sayMissing);
+    QObject::connect(&live, &LiveFile::readFailed, &loop, [&](LoadError, const QString &reason) {
+        say(QStringLiteral("cannot read ") + file + QStringLiteral(": ") + reason + kept);
+    });
+    live.follow(file, nullptr);
+    if (live.fileMissing())
+        sayMissing();
+    else
+        live.readNow(); // once it holds still, if it was just written
+    loop.exec();
+    return exitOk;
 }
 
 int runCommand(const QStringList &arguments, const QString &programDirectory, QTextStream &out,
@@ -367,9 +477,19 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("all"),
         QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
         QStringLiteral("DIR"));
+    const QCommandLineOption watchOption(
+        QStringLiteral("watch"),
+        QStringLiteral("Write the outputs (-o or --all) again after every change of FILE, one "
+                       "line each time, until interrupted."));
+    // For tests, which cannot wait the half second after each change a timing program needs.
+    QCommandLineOption quietOption(QStringLiteral("watch-quiet-ms"), QString(),
+                                   QStringLiteral("MS"));
+    quietOption.setFlags(QCommandLineOption::HiddenFromHelp);
     const ReportOptions reportOptions;
     parser.addOption(listOption);
     parser.addOption(allOption);
+    parser.addOption(watchOption);
+    parser.addOption(quietOption);
     parser.addOption(rankingOption);
     parser.addOption(configOption);
     for (const QCommandLineOption &o :
@@ -416,6 +536,17 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         err << "qbxreport: give the file with -o" << Qt::endl;
         return exitUsage;
     }
+    const bool watch = parser.isSet(watchOption);
+    if (watch && !textToFile && !parser.isSet(reportOptions.report) && !parser.isSet(allOption)) {
+        err << "qbxreport: --watch writes files again and again: give -o OUT or --all DIR"
+            << Qt::endl;
+        return exitUsage;
+    }
+    int quietMs = 0;
+    if (parser.isSet(quietOption) && !parseNumber(parser.value(quietOption), 1, 60000, quietMs)) {
+        err << "qbxreport: --watch-quiet-ms is 1 to 60000" << Qt::endl;
+        return exitUsage;
+    }
 
     StreamDialogs dialogs(err);
     const QString configPath = parser.isSet(configOption) ? parser.value(configOption)
@@ -436,35 +567,82 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     Session session; // this run's own
     session.configuration = configuration.configuration;
     session.language = Language::Polish; // the reports' texts as the viewer prints them
-    session.loadedClass = loadResults(files.first(), err);
-    if (!session.loadedClass)
-        return exitFailure;
-    if (parser.isSet(reportOptions.report))
-        return printReport(request, session, configuration, inputs, err);
-    if (parser.isSet(allOption))
-        return printAll(parser.value(allOption), session, configuration, inputs, out, err);
-    const ClassData &loaded = *session.loadedClass;
-    const auto printText = [&](QTextStream &stream) {
+    const QString file = files.first();
+    const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
             printRanking(rank(loaded, selector), loaded.workMode, stream);
         else
             printList(loaded, session.configuration.transponders, stream);
     };
+    const auto writeText = [&]() {
+        QByteArray text; // the same UTF-8 bytes as on the standard output
+        {
+            QTextStream stream(&text);
+            textOf(*session.loadedClass, stream);
+        }
+        QString error;
+        if (!writeFileSafely(textOutput, text, inputs, error)) {
+            err << "qbxreport: " << error << Qt::endl;
+            return false;
+        }
+        return true;
+    };
+
+    if (watch) {
+        if (!workModeForExtension(file)) {
+            reportLoadFailure(extensionErrorMessage(file), QString(), err);
+            return exitFailure;
+        }
+        QStringList lastWritten; // by this watch, into --all's folder
+        const auto writeOutputs = [&]() -> QString {
+            if (parser.isSet(reportOptions.report))
+                return printReport(request, session, configuration, inputs, err) == exitOk
+                           ? QStringLiteral("wrote ") + request.output
+                           : QStringLiteral("did not write ") + request.output;
+            if (!parser.isSet(allOption))
+                return (writeText() ? QStringLiteral("wrote ") : QStringLiteral("did not write ")) +
+                       textOutput;
+            const QString directory = parser.value(allOption);
+            const AllWritten all = printAll(directory, session, configuration, inputs, err);
+            if (all.offered.isEmpty() && all.result != exitOk)
+                return QStringLiteral("did not write ") + directory;
+            // Reports the class no longer offers (another class, fewer groups) would pass for
+            // current ones; only this watch's own go.
+            int removed = 0;
+            for (const QString &old : lastWritten)
+                if (!all.offered.contains(old) && QFile::remove(old))
+                    ++removed;
+            lastWritten = all.written;
+            const QString count = QString::number(all.written.size());
+            QString line = all.written.size() == all.offered.size()
+                               ? QStringLiteral("wrote %1 files to %2").arg(count, directory)
+                               : QStringLiteral("wrote %1 of %2 files to %3")
+                                     .arg(count, QString::number(all.offered.size()), directory);
+            if (removed > 0)
+                line += QStringLiteral(", removed %1 no longer offered").arg(removed);
+            return line;
+        };
+        return watchFile(file, quietMs, session, writeOutputs, out, err);
+    }
+
+    session.loadedClass = loadResults(file, err);
+    if (!session.loadedClass)
+        return exitFailure;
+    if (parser.isSet(reportOptions.report))
+        return printReport(request, session, configuration, inputs, err);
+    if (parser.isSet(allOption)) {
+        const AllWritten all =
+            printAll(parser.value(allOption), session, configuration, inputs, err);
+        for (const QString &written : all.written)
+            out << written << '\n';
+        out.flush();
+        return all.result;
+    }
     if (textOutput.isEmpty()) {
-        printText(out);
+        textOf(*session.loadedClass, out);
         return exitOk;
     }
-    QByteArray text; // the same UTF-8 bytes as on the standard output
-    {
-        QTextStream stream(&text);
-        printText(stream);
-    }
-    QString error;
-    if (!writeFileSafely(textOutput, text, inputs, error)) {
-        err << "qbxreport: " << error << Qt::endl;
-        return exitFailure;
-    }
-    return exitOk;
+    return writeText() ? exitOk : exitFailure;
 }
 
 } // namespace

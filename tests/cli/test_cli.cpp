@@ -185,6 +185,15 @@ private slots:
         QTest::newRow("two files") << QStringList{"--list", "a.daV", "b.daV"} << 2 << QString();
         QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();
         QTest::newRow("unknown option") << QStringList{"--lst", "a.daV"} << 2 << QString();
+        // Watching writes files: the standard output carries the line of each round.
+        const QString watchWrites("qbxreport: --watch writes files again and again: give -o OUT "
+                                  "or --all DIR\n");
+        QTest::newRow("watch the list")
+            << QStringList{"--watch", "--list", "a.daV"} << 2 << watchWrites;
+        QTest::newRow("watch the ranking")
+            << QStringList{"--watch", "--ranking", "0", "a.daV"} << 2 << watchWrites;
+        QTest::newRow("watch without a command")
+            << QStringList{"--watch", "a.daV"} << 2 << QString();
         const QStringList startList{"a.daV", "--report", "start-list", "-o", "a.pdf"};
         QTest::newRow("bad report")
             << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"} << 2
