@@ -682,7 +682,8 @@ void TForm1::openResultsPath(const QString &fileName) {
     }
     repaint();
     setWindowTitle(openedFileCaption(fileName));
-    const LoadResult loaded = loadClass(fileName);
+    // A file the timing program is just writing is read once it stands still.
+    const LoadResult loaded = loadSettledClass(fileName);
     if (!loaded.data) {
         platform_.show(
             {DialogKind::Error, readErrorMessage(fileName), DialogButtons::Yes, std::nullopt, {}});
@@ -881,7 +882,7 @@ void TForm1::readAgain() {
         live_.readNow();
         return;
     }
-    LoadResult read = loadClass(shown().path);
+    LoadResult read = loadSettledClass(shown().path);
     if (read.data)
         applyReloadedClass(std::move(read.data));
     else

@@ -65,6 +65,7 @@ LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
 
 LiveFile::LiveFile(QObject *parent) : QObject(parent) {
     quiet_.setSingleShot(true);
+    quiet_.setTimerType(Qt::PreciseTimer); // a coarse timer may end the quiet period 5 % early
     quiet_.setInterval(defaultQuietMs);
     poll_.setInterval(defaultPollMs);
     connect(&quiet_, &QTimer::timeout, this, [this] { settle(false); });
