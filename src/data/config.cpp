@@ -5,6 +5,9 @@
 #include "recordlayout.h"
 #include "regularfile.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <cstring>
 
 namespace qbx {
@@ -38,8 +41,45 @@ QString configFileName() {
     return QStringLiteral("konfig.da0");
 }
 
+QStringList configFolders(const QString &programDir) {
+    // The generic location, so that the viewer and qbxreport (two application names) share it.
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QStringList folders{programDir};
+    if (!user.isEmpty())
+        folders << user + QStringLiteral("/qbxview");
+    folders << QStringLiteral("/etc/qbxview");
+    return folders;
+}
+
+QString firstConfigPath(const QStringList &folders) {
+    for (const QString &folder : folders) {
+        const QString path = folder + u'/' + configFileName();
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return folders.isEmpty() ? configFileName() : folders.first() + u'/' + configFileName();
+}
+
 QString defaultConfigPath(const QString &programDir) {
-    return programDir + u'/' + configFileName();
+    return firstConfigPath(configFolders(programDir));
+}
+
+QString dataDirIn(const QString &programDir, const QString &userDataDir) {
+    const QString beside = programDir + QStringLiteral("/DANE");
+    const QFileInfo dane(beside);
+    // An installed program's folder belongs to the system; a copy unpacked anywhere else
+    // keeps its data beside it as it always did.
+    const bool usable = dane.exists()
+                            ? dane.isDir() && dane.isWritable()
+                            : QFileInfo(programDir).isDir() && QFileInfo(programDir).isWritable();
+    if (usable || userDataDir.isEmpty())
+        return beside;
+    return userDataDir + QStringLiteral("/qbxview/DANE");
+}
+
+QString defaultDataDir(const QString &programDir) {
+    return dataDirIn(programDir,
+                     QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 QString missingConfigurationText() {

@@ -40,8 +40,18 @@ struct ConfigurationRead {
     bool loaded = false; // the file was there and held all 201 records
 };
 
-QString configFileName();                             // "konfig.da0"
-QString defaultConfigPath(const QString &programDir); // beside the program
+QString configFileName(); // "konfig.da0"
+// The folders konfig.da0 is looked for in, in this order: beside the program, the user's
+// configuration folder (~/.config/qbxview), the system's (/etc/qbxview).
+QStringList configFolders(const QString &programDir);
+// konfig.da0 in the first of the folders that holds one; in the first folder when none does,
+// so that a read names the place that was tried first.
+QString firstConfigPath(const QStringList &folders);
+QString defaultConfigPath(const QString &programDir); // firstConfigPath(configFolders(...))
+// The data folder DANE: beside the program when it can be written there, otherwise in the
+// user's data folder (~/.local/share/qbxview/DANE). Nothing is created.
+QString defaultDataDir(const QString &programDir);
+QString dataDirIn(const QString &programDir, const QString &userDataDir);
 QString missingConfigurationText();
 
 // Reads a configuration file; never writes it. The file is opened without blocking and
