@@ -3,6 +3,7 @@
 #include "drukowanie.h"
 #include "front.h"
 #include "printplatform.h"
+#include "qtdialogs.h"
 #include "systemplatform.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char *argv[]) {
                    stderr);
         return 1;
     }
+    qbx::writeNoQtSettings(); // before anything of Qt's reads its settings
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qbxview"));
     QCommandLineParser parser;

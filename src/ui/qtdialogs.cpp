@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace qbx {
 
@@ -106,6 +107,13 @@ DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     default:
         return DialogAnswer::Dismissed;
     }
+}
+
+void writeNoQtSettings() {
+    // Nothing can be created below a device file, not even by root.
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }
 
 } // namespace qbx

@@ -18,4 +18,9 @@ private:
     QWidget *parent_;
 };
 
+// Qt's own file dialog keeps its folder history and view in QtProject.conf among the
+// user's settings. The viewer keeps no choices from one run to the next, so Qt's user
+// settings are pointed to a place where no file can be made. Call before any dialog opens.
+void writeNoQtSettings();
+
 } // namespace qbx
