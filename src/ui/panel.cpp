@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -57,12 +58,35 @@ void Panel::setColour(std::uint32_t bgr) {
 
 void Panel::setCaption(const QString &caption) {
     setText(caption);
+    updateCutTooltip();
+}
+
+void Panel::updateCutTooltip() {
+    static const QRegularExpression lineBreak(QStringLiteral("\\r?\\n"));
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString &line : text().split(lineBreak))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const bool cut = widest > contentsRect().width() - 2 * std::max(indent(), 0);
+    setToolTip(cut ? text().trimmed() : QString());
+}
+
+void Panel::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    updateCutTooltip();
+}
+
+void Panel::changeEvent(QEvent *event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateCutTooltip();
 }
 
 void Panel::setBevels(bool raisedAndLowered) {
     bevels_ = raisedAndLowered;
     const int m = raisedAndLowered ? 2 : 0;
     setContentsMargins(m, m, m, m);
+    updateCutTooltip();
     update();
 }
 

@@ -19,7 +19,8 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false);
 // layout's list fonts are, rather than by its em size.
 QFont cellHeightFont(const QString &family, int cellPixels, bool bold = false);
 
-// A panel: a coloured cell with a caption, optional bevels and a click.
+// A panel: a coloured cell with a caption, optional bevels and a click. A caption cut by
+// the panel's width is shown whole in its tooltip.
 class Panel : public QLabel {
     Q_OBJECT
 
@@ -40,10 +41,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void updateCutTooltip();
+
     std::uint32_t colour_ = 0;
     bool bevels_ = false;
     bool pressed_ = false;
