@@ -9,14 +9,18 @@
 #include "resultboard.h"
 #include "resultsfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QPalette>
 #include <QPixmap>
 #include <QShortcut>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -95,8 +99,16 @@ QString alreadyRunningText() {
 }
 
 QString openDialogFilter() {
-    return QStringLiteral("Pliki danych zawodników (*.daV);;Pliki danych zawodników (*.daH);;"
+    return QStringLiteral("Pliki wyników (*.daV *.daO *.daH);;"
+                          "Pliki danych zawodników (*.daV);;Pliki danych zawodników (*.daH);;"
                           "Pliki danych zawodników (*.daO)");
+}
+
+QString droppedResultsFile(const QList<QUrl> &urls) {
+    for (const QUrl &url : urls)
+        if (url.isLocalFile() && workModeForExtension(url.toLocalFile()))
+            return url.toLocalFile();
+    return {};
 }
 
 TForm1::TForm1(Session &session, AppPlatform &platform, QWidget *parent)
@@ -165,6 +177,85 @@ void TForm1::buildWindow() {
     ZegarWys = new QTimer(this);
     ZegarWys->setSingleShot(false);
     connect(ZegarWys, &QTimer::timeout, this, &TForm1::ZegarWysTimer);
+
+    buildKeys();
+    showKeyboardFocus(this);
+    setAcceptDrops(true);
+}
+
+void TForm1::buildKeys() {
+    QList<QShortcut *> keys;
+    const auto key = [this, &keys](const QKeySequence &sequence, auto action) {
+        keys << new QShortcut(sequence, this);
+        connect(keys.last(), &QShortcut::activated, this, action);
+    };
+    key(QKeySequence(Qt::Key_Up), [this] { moveSelection(-1); });
+    key(QKeySequence(Qt::Key_Down), [this] { moveSelection(1); });
+    const auto press = [](SpeedButton *button) {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    };
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        key(QKeySequence(enter), [this, press] { press(SpeedButton59); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), [this, press] { press(SpeedButton51); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), [this, press] { press(SpeedButton60); });
+    for (int h = 0; h < 4; ++h)
+        key(QKeySequence(Qt::Key_1 + h), [this, h] { pressHeatPanel(heatPanels()[h]); });
+    for (Qt::Key finalKey : {Qt::Key_F, Qt::Key_0})
+        key(QKeySequence(finalKey), [this] { pressHeatPanel(Panel36); });
+    key(QKeySequence(Qt::Key_Escape), &TForm1::closeAuxiliaryWindow);
+    // Qt keeps a window's shortcuts on while a tool window of it is active; the detail
+    // window's list and keys are its own.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, keys](QWindow *focus) {
+        for (QShortcut *k : keys)
+            k->setEnabled(!focus || focus == windowHandle());
+    });
+}
+
+void TForm1::moveSelection(int step) {
+    const int s = session_.selectedCompetitor;
+    int row = s != noCompetitor && s / 100 == session_.currentGroup ? s % 100 : step > 0 ? 0 : 16;
+    // The next row in that direction that takes a click, past empty ones.
+    for (row += step; row >= 1 && row <= 15; row += step) {
+        Panel *cell = listGrid[row][0];
+        if (!cell->isVisible() || !cell->isEnabled())
+            return;
+        Panel40Click(cell);
+        if (session_.selectedCompetitor != s)
+            return;
+    }
+}
+
+void TForm1::pressHeatPanel(Panel *panel) {
+    if (panel->isVisible() && panel->isEnabled())
+        Panel2Click(panel);
+}
+
+void TForm1::closeAuxiliaryWindow() {
+    if (detailWindow && detailWindow->isVisible())
+        detailWindow->close();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+    if (!droppedResultsFile(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event) {
+    if (!droppedResultsFile(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+    const QString path = droppedResultsFile(event->mimeData()->urls());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openFromOutside(path);
 }
 
 void TForm1::buildResultsTab() {

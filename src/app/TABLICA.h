@@ -60,6 +60,14 @@ public:
     void SpeedButton4Click();
     void SpeedButton27Click();
 
+    // The keys: Up/Down move the selection as clicks on the rows do; Enter, Ctrl+O and
+    // Ctrl+P press the detail, open and print buttons; 1-4, F and 0 the heat panels;
+    // Escape closes the detail window. Each acts only where its button or panel can be
+    // clicked.
+    void moveSelection(int step);
+    void pressHeatPanel(Panel *panel);
+    void closeAuxiliaryWindow();
+
     void WyswietlWyniki(int group, int heat, bool force);
     void openResultsFile();
     // Opens a results file as the open command does once its dialog has chosen it.
@@ -147,9 +155,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A dropped results file opens as by the open command; anything else is refused.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildWindow();
+    void buildKeys();
     void buildResultsTab();
     void buildListTab();
     void buildSettingsTab();
@@ -199,5 +212,7 @@ QString dataDirFailureText(const QString &dir);
 QString closeQuestionText();
 QString alreadyRunningText();
 QString openDialogFilter();
+// The first local results file among dropped URLs; empty when there is none.
+QString droppedResultsFile(const QList<QUrl> &urls);
 
 } // namespace qbx

@@ -6,6 +6,7 @@
 #include "record.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -65,7 +66,8 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     SpeedButton9->setCheckable(false);
     SpeedButton10 = button(321, "close", QStringLiteral("Zamknij okno bez zapisu"));
     SpeedButton10->setCheckable(false);
-    const char *heatHints[] = {"Wyswietl czasy biegu 1", "Wyswietl czasy biegu 2", "", ""};
+    const char *heatHints[] = {"Wyswietl czasy biegu 1", "Wyswietl czasy biegu 2",
+                               "Wyświetl czasy biegu 3", "Wyświetl czasy biegu 4"};
     for (int h = 0; h < 4; ++h) {
         SpeedButton *b = button(397 + 45 * h, nullptr, QString::fromUtf8(heatHints[h]));
         b->setText(QString::number(h + 1));
@@ -74,7 +76,7 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
         heatButtons[h] = b;
         connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton11Click(b); });
     }
-    SpeedButton19 = button(667, "print", QString());
+    SpeedButton19 = button(667, "print", QStringLiteral("Drukuj czasy okrążeń wybranego biegu"));
     SpeedButton19->setCheckable(false);
     previewButton = button(622, "preview", QStringLiteral("Podgląd wydruku"));
     previewButton->setCheckable(false);
@@ -86,6 +88,7 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     connect(SpeedButton10, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton10Click);
     connect(SpeedButton19, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton19Click);
     connect(previewButton, &QToolButton::clicked, this, &TZawodnikEdycja::previewButtonClick);
+    showKeyboardFocus(this);
 
     FormCreate();
 }
@@ -293,6 +296,15 @@ void TZawodnikEdycja::changeEvent(QEvent *event) {
 void TZawodnikEdycja::applyCaption(const CaptionEntry &entry) {
     if (entry.target == CaptionTarget::DetailLabels && entry.index >= 0 && entry.index < 21)
         detailCells[entry.index][0]->setCaption(entry.text);
+}
+
+void TZawodnikEdycja::keyPressEvent(QKeyEvent *event) {
+    // An event, not a shortcut: the main window's Escape stays on while this tool window
+    // is active, and two shortcuts of one key would both be left unused.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        SpeedButton10Click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TZawodnikEdycja::closeEvent(QCloseEvent *event) {

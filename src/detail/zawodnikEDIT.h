@@ -67,6 +67,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Escape closes the window as its close button does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);

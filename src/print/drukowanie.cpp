@@ -1,6 +1,7 @@
 #include "drukowanie.h"
 
 #include "front.h"
+#include "look.h"
 #include "offered.h"
 #include "pageframe.h"
 #include "pdfoutput.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QShortcut>
 
 namespace qbx {
 
@@ -129,6 +131,22 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
     previewButton->setCheckable(true);
     previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
+
+    SpeedButton0->setToolTip(QStringLiteral("Drukuje listę startową grupy"));
+    for (int tag = 0; tag < 4; ++tag)
+        heatButtons[tag]->setToolTip(QStringLiteral("Drukuje wyniki biegu ") +
+                                     QString::number(tag + 1));
+    SpeedButton10->setToolTip(QStringLiteral("Drukuje wyniki biegu finałowego"));
+    SpeedButton5->setToolTip(QStringLiteral("Drukuje zestawienie wszystkich biegów grupy"));
+    SpeedButton6->setToolTip(QStringLiteral("Drukuje zestawienie wyników przed finałem"));
+    Button1->setToolTip(QStringLiteral("Wybór drukarki i jej ustawień"));
+    SpeedButton15->setToolTip(QStringLiteral("Zamyka okno bez drukowania (Esc)"));
+    Button4->setToolTip(QStringLiteral("Czyści wszystkie wiersze komentarza"));
+    RadioButton1->setToolTip(QStringLiteral("Wydruk normalnej wielkości, z komentarzem"));
+    RadioButton2->setToolTip(QStringLiteral("Wydruk pomniejszony, bez komentarza"));
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &Tdruk::SpeedButton15Click);
+    showKeyboardFocus(this);
 
     RadioButton1->setChecked(true);
     setRadioColours();

@@ -1,6 +1,11 @@
 #include "look.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QPainter>
+#include <QPointer>
+#include <QTabBar>
 
 namespace qbx {
 
@@ -20,6 +25,99 @@ SpeedButton *glyphButton(QWidget *parent, const QRect &geometry, const char *gly
             QIcon(QStringLiteral(":/assets/") + QLatin1String(glyph) + QStringLiteral(".png")));
     b->setToolTip(hint);
     return b;
+}
+
+namespace {
+
+// A ring around the focused widget, drawn above it in its parent; mouse input goes through.
+// A tab bar fills its parent edge to edge, so there the ring marks its current tab inside it.
+class KeyboardFocusFrame : public QWidget {
+public:
+    explicit KeyboardFocusFrame(QWidget *window) : QWidget(window) {
+        setObjectName(QStringLiteral("keyboardFocusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void follow(QWidget *w) {
+        if (target_)
+            target_->removeEventFilter(this);
+        disconnect(tabChange_);
+        target_ = w;
+        if (!w) {
+            hide();
+            return;
+        }
+        setParent(w->parentWidget());
+        w->installEventFilter(this);
+        if (auto *bar = qobject_cast<QTabBar *>(w))
+            tabChange_ = connect(bar, &QTabBar::currentChanged, this, [this] { update(); });
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == target_) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                place();
+                break;
+            case QEvent::ParentChange:
+                follow(target_);
+                break;
+            default:
+                break;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override {
+        if (!target_)
+            return;
+        QRect ring = rect();
+        if (auto *bar = qobject_cast<QTabBar *>(target_.data())) {
+            if (bar->currentIndex() < 0)
+                return;
+            ring = bar->tabRect(bar->currentIndex());
+        }
+        QPainter p(this);
+        const QRect outer = ring.adjusted(0, 0, -1, -1);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(outer);
+        p.setPen(QPen(Qt::yellow, 1));
+        p.drawRect(outer.adjusted(1, 1, -1, -1));
+    }
+
+private:
+    void place() {
+        if (!target_ || target_->isHidden()) {
+            hide();
+            return;
+        }
+        const int margin = qobject_cast<QTabBar *>(target_.data()) ? 0 : 2;
+        setGeometry(target_->geometry().adjusted(-margin, -margin, margin, margin));
+        raise();
+        show();
+        update();
+    }
+
+    QPointer<QWidget> target_;
+    QMetaObject::Connection tabChange_;
+};
+
+} // namespace
+
+void showKeyboardFocus(QWidget *window) {
+    auto *frame = new KeyboardFocusFrame(window);
+    QObject::connect(qApp, &QApplication::focusChanged, frame,
+                     [window, frame](QWidget *, QWidget *now) {
+                         const bool inWindow = now && now != window && now->window() == window;
+                         frame->follow(inWindow ? now : nullptr);
+                     });
 }
 
 } // namespace qbx

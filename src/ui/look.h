@@ -17,4 +17,8 @@ void fillBackground(QWidget *window, std::uint32_t bgr);
 SpeedButton *glyphButton(QWidget *parent, const QRect &geometry, const char *glyph,
                          const QString &hint);
 
+// Draws a clear frame around whichever widget of `window` has the keyboard focus, while
+// the window is active: the style's own focus marks are too faint to follow the keys by.
+void showKeyboardFocus(QWidget *window);
+
 } // namespace qbx

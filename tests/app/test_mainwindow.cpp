@@ -3,15 +3,20 @@
 #include "fixtures.h"
 #include "heatstates.h"
 #include "record.h"
+#include "resultsfile.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -110,6 +115,33 @@ gen::GroupTable smallClassV() {
     }
     entrant(t, 2, 3, "Zielinski").place[0] = 1;
     return t;
+}
+
+// One qualifying group and its final under way: the final group shows the wide panel.
+gen::GroupTable finalClassV() {
+    gen::GroupTable t = emptyTable();
+    t[0][0].firstName.assign("QBX-F1");
+    t[0][0].heatProgress = 4;
+    for (int s = 1; s <= 3; ++s)
+        entrant(t, 0, s, "Finalista").place[0] = s;
+    entrant(t, 1, 1, "Kwalifikacja");
+    return t;
+}
+
+// Makes the window the active one, as a QShortcut needs. A tool window counts as active
+// with its parent, so the focus window is waited for.
+bool activate(QWidget &w) {
+    w.activateWindow();
+    return QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); });
+}
+
+// Every button of a window, but the scroll arrows Qt gives a tab bar.
+QList<QAbstractButton *> buttonsOf(QWidget &window) {
+    QList<QAbstractButton *> buttons;
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>())
+        if (!qobject_cast<QTabBar *>(b->parentWidget()))
+            buttons << b;
+    return buttons;
 }
 
 } // namespace
@@ -760,6 +792,323 @@ private slots:
         f.Panel10->setColour(colourLime);
         QTest::mouseClick(f.Panel10, Qt::LeftButton);
         QCOMPARE(f.activeMainTabTag(), 3);
+    }
+    // Keys typed on the main window, each as the click it stands for.
+    void keyboard_data() {
+        QTest::addColumn<QString>("file"); // small, final or none
+        QTest::addColumn<int>("groupTab");
+        QTest::addColumn<int>("mainTab");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("tabAfter");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("opened"); // detail, print, dialog or nothing
+
+        const int none = noCompetitor;
+        const QString b2 = "QBX-V3.5 grupa 1  bieg 2";
+        QTest::newRow("down selects the first") << "small" << 1 << 3 << "Down" << 101 << 3 << ""
+                                                << "nothing";
+        QTest::newRow("up selects the last") << "small" << 1 << 3 << "Up" << 103 << 3 << ""
+                                             << "nothing";
+        QTest::newRow("down stops at the last")
+            << "small" << 1 << 3 << "Down Down Down Down" << 103 << 3 << ""
+            << "nothing";
+        QTest::newRow("up stops at the first")
+            << "small" << 1 << 3 << "Down Up Up" << 101 << 3 << ""
+            << "nothing";
+        QTest::newRow("empty rows are passed over") << "small" << 2 << 3 << "Down" << 203 << 3 << ""
+                                                    << "nothing";
+        QTest::newRow("no keys on another tab")
+            << "small" << 1 << 2 << "Down Return 2 Ctrl+P" << none << 2 << ""
+            << "nothing";
+        QTest::newRow("enter opens the selected")
+            << "small" << 1 << 3 << "Down Down Return" << 102 << 3 << ""
+            << "detail";
+        QTest::newRow("keypad enter") << "small" << 1 << 3 << "Down Enter" << 101 << 3 << ""
+                                      << "detail";
+        QTest::newRow("enter without a selection")
+            << "small" << 1 << 3 << "Return" << none << 3 << ""
+            << "nothing";
+        QTest::newRow("heat 2") << "small" << 1 << 3 << "2" << none << 2 << b2 << "nothing";
+        QTest::newRow("heat 3 not shown") << "small" << 1 << 3 << "3" << none << 3 << ""
+                                          << "nothing";
+        QTest::newRow("no final panel in a group") << "small" << 1 << 3 << "F 0" << none << 3 << ""
+                                                   << "nothing";
+        QTest::newRow("final by F") << "final" << 0 << 3 << "F" << none << 2 << "QBX-F1 finał "
+                                    << "nothing";
+        QTest::newRow("final by 0") << "final" << 0 << 3 << "0" << none << 2 << "QBX-F1 finał "
+                                    << "nothing";
+        QTest::newRow("ctrl+p prints") << "small" << 1 << 3 << "Ctrl+P" << none << 3 << ""
+                                       << "print";
+        QTest::newRow("ctrl+p with nothing loaded")
+            << "none" << 1 << 3 << "Ctrl+P Down Return" << none << 3 << ""
+            << "nothing";
+        QTest::newRow("ctrl+o opens") << "none" << 1 << 3 << "Ctrl+O" << none << 3 << ""
+                                      << "dialog";
+    }
+    void keyboard() {
+        QFETCH(QString, file);
+        QFETCH(int, groupTab);
+        QFETCH(int, mainTab);
+        QFETCH(QString, keys);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        if (file != "none")
+            fx.open(fx.write("k.daV", file == "final" ? finalClassV() : smallClassV()));
+        const int dialogs = fx.platform.openDialogDirs.size();
+        f.PageControl3->setCurrentIndex(groupTab);
+        f.PageControl1->setCurrentIndex(mainTab == 3 ? 1 : 0);
+        QVERIFY(activate(f));
+        for (const QString &k : keys.split(' '))
+            QTest::keySequence(&f, QKeySequence::fromString(k));
+
+        QTEST(fx.session.selectedCompetitor, "selected");
+        QTEST(f.activeMainTabTag(), "tabAfter");
+        QFETCH(QString, board);
+        if (!board.isEmpty())
+            QVERIFY2(f.Panel25->caption().startsWith(board), qPrintable(f.Panel25->caption()));
+        for (int r = 1; r < 16; ++r) // the marked row follows the selection
+            QCOMPARE(f.listGrid[r][1]->colour() == selectedRowColour,
+                     fx.session.selectedCompetitor == 100 * fx.session.currentGroup + r);
+        QFETCH(QString, opened);
+        QCOMPARE(f.detailWindow->isVisible(), opened == "detail");
+        QCOMPARE(fx.printWindow->isVisible(), opened == "print");
+        QCOMPARE(fx.platform.openDialogDirs.size() - dialogs, opened == "dialog" ? 1 : 0);
+        QCOMPARE(f.SpeedButton59->isDown(), opened == "detail");
+        QCOMPARE(f.SpeedButton60->isDown(), opened == "print");
+    }
+
+    void waitingHeatKeyDoesNothing() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("w.daV", smallClassV()));
+        f.Panel2->setColour(colourLime);
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_1);
+        QCOMPARE(f.activeMainTabTag(), 3);
+    }
+
+    // Escape closes the window on top, which gives the main window back.
+    void escapeClosesTheAuxiliaryWindow_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("fromMain");
+        QTest::newRow("print window") << "print" << false;
+        QTest::newRow("detail window") << "detail" << false;
+        QTest::newRow("detail window, from the main window") << "detail" << true;
+    }
+    void escapeClosesTheAuxiliaryWindow() {
+        QFETCH(QString, window);
+        QFETCH(bool, fromMain);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("e.daV", smallClassV()));
+        QTest::mouseClick(f.listGrid[1][1], Qt::LeftButton);
+        QWidget *top =
+            window == "print" ? static_cast<QWidget *>(fx.printWindow.get()) : f.detailWindow;
+        (window == "print" ? f.SpeedButton60 : f.SpeedButton59)->click();
+        QVERIFY(top->isVisible());
+        QWidget *typedOn = fromMain ? static_cast<QWidget *>(&f) : top;
+        QVERIFY(activate(*typedOn));
+        QTest::keyClick(typedOn, Qt::Key_Escape);
+        QVERIFY(!top->isVisible());
+        QVERIFY(f.isEnabled() && f.PageControl1->isEnabled());
+        QVERIFY(f.SpeedButton59->isEnabled() && f.SpeedButton60->isEnabled());
+        QVERIFY(!f.SpeedButton59->isDown() && !f.SpeedButton60->isDown());
+    }
+
+    // The detail window, a tool window of the main window, keeps its own keys.
+    void detailWindowKeepsItsKeys() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("d.daV", smallClassV()));
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_Down);
+        QTest::keyClick(&f, Qt::Key_Return);
+        TZawodnikEdycja &d = *f.detailWindow;
+        QVERIFY(d.isVisible());
+        d.SpeedButton9->click();
+        d.heatButtons[0]->click();
+        QVERIFY(d.ListBox1->count() > 2);
+        QVERIFY(activate(d));
+        d.ListBox1->setFocus();
+        d.ListBox1->setCurrentRow(0);
+        QTest::keyClick(d.ListBox1, Qt::Key_Down);
+        QCOMPARE(d.ListBox1->currentRow(), 1);
+        QTest::keyClick(d.ListBox1, Qt::Key_2);
+        QCOMPARE(f.activeMainTabTag(), 3);
+        QCOMPARE(fx.session.selectedCompetitor, 101);
+        QTest::keyClick(d.ListBox1, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QVERIFY(activate(f)); // and the main window's keys are back
+        QTest::keyClick(&f, Qt::Key_Down);
+        QCOMPARE(fx.session.selectedCompetitor, 102);
+    }
+
+    // The widget with the keyboard focus is framed; the frame follows the focus.
+    void focusFrameFollowsTheFocus() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("f.daV", smallClassV()));
+        QVERIFY(activate(f));
+        for (SpeedButton *b : {f.SpeedButton51, f.SpeedButton60}) {
+            b->setFocus(Qt::TabFocusReason);
+            auto *frame = f.findChild<QWidget *>("keyboardFocusFrame");
+            QVERIFY(frame);
+            QTRY_VERIFY(frame->isVisible());
+            QCOMPARE(frame->parentWidget(), b->parentWidget());
+            QVERIFY(frame->geometry().contains(b->geometry()));
+            QVERIFY(frame->geometry() != b->geometry());
+        }
+        // A tab bar edge to edge in its parent: the frame lies on it and rings the tab.
+        f.PageControl3->setFocus(Qt::TabFocusReason);
+        auto *frame = f.findChild<QWidget *>("keyboardFocusFrame");
+        QCOMPARE(frame->parentWidget(), f.PageControl3->parentWidget());
+        QCOMPARE(frame->geometry(), f.PageControl3->geometry());
+        // Another window has the keys: none framed here.
+        f.SpeedButton60->click();
+        QVERIFY(activate(*fx.printWindow));
+        QVERIFY(!frame->isVisible());
+    }
+
+    // Every button says what it does.
+    void everyButtonHasAHint() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        const QList<QWidget *> windows{&f, f.detailWindow, fx.printWindow.get()};
+        for (QWidget *w : windows)
+            for (QAbstractButton *b : buttonsOf(*w)) {
+                const TZawodnikEdycja &d = *f.detailWindow;
+                if (b == d.SpeedButton20 || b == d.SpeedButton21)
+                    continue; // never shown: they only hold the toggle's glyphs
+                QVERIFY2(!b->toolTip().trimmed().isEmpty(),
+                         qPrintable(w->windowTitle() + ": " + b->text()));
+            }
+        QCOMPARE(f.SpeedButton51->toolTip(), QString("Otwórz liste zawodników danej klasy"));
+        QCOMPARE(f.SpeedButton60->toolTip(), QString("wydruki"));
+    }
+
+    // A list cell whose text is cut shows it whole in its tooltip; a cell that fits has none.
+    void cutCellsShowTheirText() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable t = smallClassV();
+        t[1][1].licenceNo.assign("PL-1234567890123");
+        t[1][2].licenceNo.assign("PL-12");
+        t[1][3].surname.assign("Konstantynopolitanczyk");
+        fx.open(fx.write("t.daV", t));
+        QCOMPARE(f.listGrid[1][3]->toolTip(), QString("PL-1234567890123"));
+        QCOMPARE(f.listGrid[2][3]->toolTip(), QString());
+        QCOMPARE(f.listGrid[1][1]->toolTip(), QString());
+        QCOMPARE(f.listGrid[3][1]->toolTip(), QString("Konstantynopolitanczyk"));
+        QTest::mouseClick(f.Panel10, Qt::LeftButton); // the board shows the names too
+        QCOMPARE(f.resultGrid[3][2]->toolTip(), QString("Konstantynopolitanczyk"));
+        QCOMPARE(f.resultGrid[1][2]->toolTip(), QString());
+    }
+
+    // A panel's tooltip follows its caption, width and font.
+    void panelTooltip_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bevels");
+        QTest::addColumn<bool>("cut");
+        // Liberation Mono advances 0.6 em: 10 characters of 20 pixels take 120 pixels.
+        QTest::newRow("fits") << "0123456789" << 130 << 20 << false << false;
+        QTest::newRow("exactly fits") << "0123456789" << 120 << 20 << false << false;
+        QTest::newRow("one pixel short") << "0123456789" << 119 << 20 << false << true;
+        QTest::newRow("the bevels take 4 pixels") << "0123456789" << 122 << 20 << true << true;
+        QTest::newRow("a larger font") << "0123456789" << 130 << 24 << false << true;
+        QTest::newRow("empty") << "" << 0 << 20 << true << false;
+        QTest::newRow("widest line counts") << "0123\r\n0123456789" << 100 << 20 << false << true;
+        QTest::newRow("short lines fit") << "0123\r\n01234" << 100 << 20 << false << false;
+    }
+    void panelTooltip() {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        QFETCH(int, pixels);
+        QFETCH(bool, bevels);
+        QFETCH(bool, cut);
+        installFontSubstitutes();
+        // Set in either order: wide first and then narrowed, or the caption last.
+        for (bool captionFirst : {true, false}) {
+            Panel p;
+            p.setFont(pixelFont("Courier New", 20));
+            p.resize(width + 50, 30);
+            p.show(); // a hidden widget is told its size when it is shown
+            if (captionFirst)
+                p.setCaption(caption);
+            p.setBevels(bevels);
+            p.setFont(pixelFont("Courier New", pixels));
+            p.resize(width, 30);
+            if (!captionFirst)
+                p.setCaption(caption);
+            QCOMPARE(p.toolTip(), cut ? caption.trimmed() : QString());
+        }
+    }
+
+    // Results files offered first; the others as before.
+    void openDialogFilters_data() {
+        QTest::addColumn<QString>("name");
+        for (const char *n : {"a.daV", "a.daO", "a.daH", "a.DAV", "a.da0", "a.txt", "daV"})
+            QTest::newRow(n) << QString(n);
+    }
+    void openDialogFilters() {
+        QFETCH(QString, name);
+        const QStringList filters = openDialogFilter().split(";;");
+        QCOMPARE(filters.size(), 4);
+        QCOMPARE(filters[0], QString("Pliki wyników (*.daV *.daO *.daH)"));
+        QCOMPARE(filters[1], QString("Pliki danych zawodników (*.daV)"));
+        const QString patterns = filters[0].section('(', 1).chopped(1);
+        bool matched = false;
+        for (const QString &pattern : patterns.split(' '))
+            matched = matched ||
+                      QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+                          .match(name)
+                          .hasMatch();
+        // Whatever the first filter lists, the open command takes by its extension.
+        QCOMPARE(matched, workModeForExtension(name).has_value());
+    }
+
+    // Dropped on the window: the first results file opens, anything else is refused.
+    void dropAFile_data() {
+        QTest::addColumn<QStringList>("urls"); // names in the fixture's folder, or URLs
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("a results file") << QStringList{"drop.daV"} << "drop.daV";
+        QTest::newRow("another mode") << QStringList{"drop.daO"} << "drop.daO";
+        QTest::newRow("a text file") << QStringList{"notes.txt"} << "";
+        QTest::newRow("wrong case") << QStringList{"drop.DAV"} << "";
+        QTest::newRow("not a local file") << QStringList{"https://example.org/drop.daV"} << "";
+        QTest::newRow("several: the first results file")
+            << QStringList{"notes.txt", "drop.daO", "drop.daV"} << "drop.daO";
+        QTest::newRow("nothing") << QStringList{} << "";
+    }
+    void dropAFile() {
+        QFETCH(QStringList, urls);
+        QFETCH(QString, opened);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        gen::GroupTable other = smallClassV();
+        other[0][0].firstName.assign("QBX-O1");
+        fx.write("drop.daV", smallClassV());
+        fx.write("drop.daO", other);
+        fx.write("drop.DAV", smallClassV());
+        fx.write("notes.txt", smallClassV());
+        QList<QUrl> list;
+        for (const QString &u : urls)
+            list << (u.contains(':') ? QUrl(u) : QUrl::fromLocalFile(fx.dir.filePath(u)));
+        QMimeData mime;
+        mime.setUrls(list);
+        const QPoint at = f.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &enter);
+        QCOMPARE(enter.isAccepted(), !opened.isEmpty());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &drop);
+        QCOMPARE(drop.isAccepted(), !opened.isEmpty());
+        QCOMPARE(fx.session.loadedClass->path,
+                 opened.isEmpty() ? QString() : fx.dir.filePath(opened));
+        QVERIFY(fx.platform.messages.isEmpty());
+        QVERIFY(fx.platform.openDialogDirs.isEmpty()); // no dialog asked
     }
 };
 

@@ -301,6 +301,37 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isVisible());
     }
+    // A cut cell shows its whole text in a tooltip; a cell that fits has none.
+    void cutCellsShowTheirText_data() {
+        QTest::addColumn<QByteArray>("surname");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("short") << QByteArray("Nowak") << false;
+        QTest::newRow("32 wide letters") << QByteArray(32, 'W') << true;
+    }
+    void cutCellsShowTheirText() {
+        QFETCH(QByteArray, surname);
+        QFETCH(bool, cut);
+        competitor(1, 4, surname).licenceNo.assign("PL-1234567890123");
+        open(1, 4, ModeV);
+        QCOMPARE(w->detailCells[1][1]->toolTip(), cut ? QString(surname) : QString());
+        QCOMPARE(w->detailCells[3][1]->toolTip(), QString()); // the licence fits here
+        QCOMPARE(w->detailCells[1][0]->toolTip(), QString());
+    }
+
+    void escapeCloses() {
+        competitor(1, 1);
+        open(1, 1, ModeV);
+        w->SpeedButton9->click();
+        w->heatButtons[0]->click();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QSignalSpy closed(w.get(), &TZawodnikEdycja::closed);
+        QTest::keyClick(w.get(), Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->ListBox1, Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+    }
 };
 
 QBX_TEST_CLASS(TestDetail)

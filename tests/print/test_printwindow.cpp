@@ -644,6 +644,29 @@ private slots:
         w->CoWyswietlacDruk(1);
         QCOMPARE(w->pos(), QPoint(450, 150)); // every time it is shown
     }
+    // Escape is "Wyjście bez drukowania": closed, nothing printed, the comments kept.
+    void escapeLeavesWithoutPrinting_data() {
+        QTest::addColumn<bool>("small");
+        QTest::newRow("in a comment line") << false;
+        QTest::newRow("small print, no comment lines") << true;
+    }
+    void escapeLeavesWithoutPrinting() {
+        QFETCH(bool, small);
+        if (small)
+            w->RadioButton2Click();
+        w->CoWyswietlacDruk(1);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->edits[0]->setText("Sedzia");
+        QSignalSpy closed(w.get(), &Tdruk::closed);
+        QWidget *focus = QApplication::focusWidget();
+        QCOMPARE(focus == w->edits[0], !small);
+        QTest::keyClick(focus ? focus : w.get(), Qt::Key_Escape);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(printers.notices.isEmpty() && printers.suggested.isEmpty());
+        QCOMPARE(w->settings().comments[0], QString("Sedzia"));
+    }
 };
 
 QBX_TEST_CLASS(TestPrintWindow)
