@@ -460,10 +460,11 @@ void TForm1::FormCreate() {
     Panel4->setGeometry(int(std::nearbyint((width() - 760) / 2.0)), 50, 760, 369);
     // 5.
     session_.programDir = QDir::cleanPath(platform_.executableDir());
-    session_.dataDir = session_.programDir + QStringLiteral("/DANE");
+    // Beside the program as described; in the user's data folder when that one is read-only.
+    session_.dataDir = defaultDataDir(session_.programDir);
     setWindowTitle(startupCaption(session_.programDir));
     // 6.
-    if (!QFileInfo(session_.dataDir).isDir() && !QDir().mkdir(session_.dataDir)) {
+    if (!QFileInfo(session_.dataDir).isDir() && !QDir().mkpath(session_.dataDir)) {
         platform_.show({DialogKind::Error,
                         dataDirFailureText(session_.dataDir),
                         DialogButtons::Ok,

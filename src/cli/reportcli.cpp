@@ -466,7 +466,8 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("list"), QStringLiteral("Print the competitor list of every group."));
     const QCommandLineOption configOption(
         QStringLiteral("config"),
-        QStringLiteral("Configuration file (default: beside the program)."),
+        QStringLiteral("Configuration file (default: beside the program, else "
+                       "~/.config/qbxview/konfig.da0, else /etc/qbxview/konfig.da0)."),
         QStringLiteral("PATH"));
     const QCommandLineOption rankingOption(
         QStringLiteral("ranking"),

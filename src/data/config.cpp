@@ -68,10 +68,11 @@ QString dataDirIn(const QString &programDir, const QString &userDataDir) {
     const QString beside = programDir + QStringLiteral("/DANE");
     const QFileInfo dane(beside);
     // An installed program's folder belongs to the system; a copy unpacked anywhere else
-    // keeps its data beside it as it always did.
-    const bool usable = dane.exists()
-                            ? dane.isDir() && dane.isWritable()
-                            : QFileInfo(programDir).isDir() && QFileInfo(programDir).isWritable();
+    // keeps its data beside it as it always did, also where a file is in the way there
+    // (the start-up then says it cannot make the folder).
+    const QFileInfo program(programDir);
+    const bool programWritable = program.isDir() && program.isWritable();
+    const bool usable = dane.isDir() ? dane.isWritable() : programWritable;
     if (usable || userDataDir.isEmpty())
         return beside;
     return userDataDir + QStringLiteral("/qbxview/DANE");

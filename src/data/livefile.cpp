@@ -163,8 +163,9 @@ void LiveFile::settle(bool force) {
     }
     if (!force && now == attemptedVersion_)
         return; // a version that could not be read whole
-    // The watch counts quiet from the notices; a read on demand has only the file's clock.
-    if (force && ageMs(now) < std::min(quietPeriod(), defaultSettleMs)) {
+    // The watch counts quiet from the notices; a read on demand, or a quiet period shorter
+    // than a write may take, has only the file's clock to tell a write still under way.
+    if ((force || quietPeriod() < defaultSettleMs) && ageMs(now) < defaultSettleMs) {
         noticeChange();
         return;
     }

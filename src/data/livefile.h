@@ -51,8 +51,7 @@ public:
     void setPollInterval(int ms) { poll_.setInterval(ms); }
 
     // Reads at once, changed or not, and offers what it read when it was whole and had
-    // stood still (defaultSettleMs, at most the quiet period); a file just written is read
-    // once it is quiet instead.
+    // stood still for defaultSettleMs; a file just written is read once it is quiet instead.
     void readNow();
 
     // The last version offered (or the one given to follow).

@@ -106,7 +106,7 @@ private slots:
         QTest::addColumn<bool>("beside");
         QTest::newRow("DANE there") << "dane" << true;
         QTest::newRow("no DANE yet, folder writable") << "" << true;
-        QTest::newRow("DANE is a file") << "file" << false;
+        QTest::newRow("DANE is a file") << "file" << true; // start-up reports it
         QTest::newRow("DANE read-only") << "readonly-dane" << false;
         QTest::newRow("folder read-only") << "readonly-folder" << false;
         QTest::newRow("folder missing") << "missing" << false;
