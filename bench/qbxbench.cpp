@@ -166,8 +166,9 @@ struct ShownClass {
 };
 
 // One reload as the main window takes it: the file read into a fresh class, then the list,
-// the heat panels and the results board drawn again from it.
-void reloadShown(benchmark::State &state) {
+// the heat panels and the results board drawn again from it; without `redraw` the read alone,
+// of the same alternating versions, as its floor.
+void reloadShown(benchmark::State &state, bool redraw) {
     ShownClass shown;
     shown.form.setLiveUpdates(false); // the benchmark reads, not the watch
     int next = 1;
@@ -181,21 +182,8 @@ void reloadShown(benchmark::State &state) {
             state.SkipWithError("the class was not loaded");
             break;
         }
-        shown.form.applyReloadedClass(std::move(read.data));
-    }
-}
-
-// The same read alone, of the same alternating versions.
-void reloadFloor(benchmark::State &state) {
-    ShownClass shown;
-    shown.form.setLiveUpdates(false);
-    int next = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        gen::writeFile(shown.path, shown.versions[std::size_t(next)]);
-        next ^= 1;
-        state.ResumeTiming();
-        LoadResult read = loadClass(shown.path);
+        if (redraw)
+            shown.form.applyReloadedClass(std::move(read.data));
         benchmark::DoNotOptimize(read);
     }
 }
@@ -756,8 +744,8 @@ int main(int argc, char **argv) {
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
     asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
-    inProcess("live/reload", reloadShown);
-    inProcess("live/reloadFloor", reloadFloor);
+    inProcess("live/reload", reloadShown, true);
+    inProcess("live/reloadFloor", reloadShown, false);
     reporter.useRealTime("live/latency");
     inProcess("live/latency", liveLatency)
         ->UseManualTime()

@@ -858,9 +858,13 @@ void TForm1::printWindowClosed() {
 }
 
 void TForm1::czysc() {
+    clearShown(shown().workMode);
+}
+
+void TForm1::clearShown(std::int32_t mode) {
     live_.stop();
     pendingReload_.reset();
-    session_.loadedClass = emptyClass(shown().workMode);
+    session_.loadedClass = emptyClass(mode);
     session_.currentGroup = 1;
     for (int r = 1; r < 16; ++r)
         for (Panel *cell : listGrid[r])
@@ -877,9 +881,8 @@ void TForm1::czysc() {
 void TForm1::setWorkMode(int mode, SpeedButton *down) {
     for (SpeedButton *b : {SpeedButton2, SpeedButton3, SpeedButton4})
         b->setDown(b == down);
-    session_.loadedClass = emptyClass(mode);
     Panel29->setCaption(modeCaption(mode));
-    czysc();
+    clearShown(mode);
     applyModeLayout();
 }
 

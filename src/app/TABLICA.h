@@ -177,6 +177,8 @@ private:
     // The class the views show: the loaded one, or an empty one of the chosen work mode.
     const ClassData &shown() const { return *session_.loadedClass; }
     void openPendingFile();
+    // czysc for a work mode: no class, empty views.
+    void clearShown(std::int32_t mode);
     void showLiveStatus(const QString &problem = QString());
     void buildLiveControls(QWidget *settingsPage);
 

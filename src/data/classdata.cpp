@@ -32,12 +32,8 @@ LoadResult loadClass(const QString &path) {
         QThread::msleep(unsigned(wait));
         read = readRegularFile(path, layout::fileSize);
     }
-    if (read.problem == RegularFileRead::Changed) {
-        result.error = LoadError::Changed;
-        result.reason =
-            QCoreApplication::translate("qbx", "the file kept changing while it was read");
-        return result;
-    }
+    if (read.problem == RegularFileRead::Changed)
+        return keptChangingFailure();
     if (read.problem != RegularFileRead::None) {
         result.error = read.problem == RegularFileRead::NotRegularFile ? LoadError::NotRegularFile
                                                                        : LoadError::CannotOpen;
@@ -59,6 +55,13 @@ LoadResult loadClass(const QString &path) {
     data->version = read.version;
     data->readAt = QDateTime::currentDateTime();
     result.data = std::move(data);
+    return result;
+}
+
+LoadResult keptChangingFailure() {
+    LoadResult result;
+    result.error = LoadError::Changed;
+    result.reason = QCoreApplication::translate("qbx", "the file kept changing while it was read");
     return result;
 }
 

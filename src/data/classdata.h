@@ -43,6 +43,8 @@ struct LoadResult {
 // file changed is never used: it is tried again a few times, a few tens of milliseconds
 // apart, and then given up (Changed). Read-only.
 LoadResult loadClass(const QString &path);
+// What a load gives for a file that would not hold still while it was read.
+LoadResult keptChangingFailure();
 
 // The same from the bytes of a results file, already read: null when they are fewer than
 // the 112 records a results file holds. The file's own fields (path, size, times) stay empty.

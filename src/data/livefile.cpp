@@ -1,6 +1,5 @@
 #include "livefile.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,9 +20,9 @@ namespace {
 constexpr int defaultQuietMs = 500;
 constexpr int defaultPollMs = 1000;
 
-// By the system's clock, which also stamps the file's change time.
-qint64 ageMs(const FileVersion &version) {
-    return QDateTime::currentMSecsSinceEpoch() - version.changedNs / 1000000;
+// At `atMs` by the system's clock, which also stamps the file's change time.
+qint64 ageMs(const FileVersion &version, qint64 atMs = QDateTime::currentMSecsSinceEpoch()) {
+    return atMs - version.changedNs / 1000000;
 }
 
 } // namespace
@@ -48,17 +47,11 @@ LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
         // A truncation shows the new size before the new times, so a short file's clock
         // does not count: only having seen it so.
         const qint64 stoodStill =
-            std::max(startedAt - seenSince,
-                     read.data ? startedAtTime - version.changedNs / 1000000 : qint64(0));
+            std::max(startedAt - seenSince, read.data ? ageMs(version, startedAtTime) : qint64(0));
         if (stoodStill >= settleMs)
             return read;
-        if (clock.elapsed() >= patienceMs) {
-            LoadResult failed;
-            failed.error = LoadError::Changed;
-            failed.reason =
-                QCoreApplication::translate("qbx", "the file kept changing while it was read");
-            return failed;
-        }
+        if (clock.elapsed() >= patienceMs)
+            return keptChangingFailure();
         QThread::msleep(unsigned(settleMs - stoodStill));
     }
 }
