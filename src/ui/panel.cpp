@@ -63,12 +63,21 @@ void Panel::setCaption(const QString &caption) {
 
 void Panel::updateCutTooltip() {
     static const QRegularExpression lineBreak(QStringLiteral("\\r?\\n"));
+    const QString &caption = text();
+    const int room = contentsRect().width() - 2 * std::max(indent(), 0);
     const QFontMetrics metrics(font());
-    int widest = 0;
-    for (const QString &line : text().split(lineBreak))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    const bool cut = widest > contentsRect().width() - 2 * std::max(indent(), 0);
-    setToolTip(cut ? text().trimmed() : QString());
+    // A reload sets hundreds of captions: one that cannot be wider than its characters at
+    // the widest glyph needs no shaping.
+    bool cut = qint64(caption.size()) * metrics.maxWidth() > room;
+    if (cut) {
+        int widest = 0;
+        for (const QString &line : caption.split(lineBreak))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        cut = widest > room;
+    }
+    const QString tip = cut ? caption.trimmed() : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 void Panel::resizeEvent(QResizeEvent *event) {
