@@ -1,5 +1,6 @@
 #include "TABLICA.h"
 
+#include "analysistexts.h"
 #include "heatstates.h"
 #include "jpegimage.h"
 #include "listboard.h"
@@ -204,6 +205,7 @@ void TForm1::buildKeys() {
     for (Qt::Key finalKey : {Qt::Key_F, Qt::Key_0})
         key(QKeySequence(finalKey), [this] { pressHeatPanel(Panel36); });
     key(QKeySequence(Qt::Key_Escape), &TForm1::closeAuxiliaryWindow);
+    key(QKeySequence(Qt::CTRL | Qt::Key_L), [this, press] { press(analysisButton); });
     // Qt keeps a window's shortcuts on while a tool window of it is active; the detail
     // window's list and keys are its own.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, keys](QWindow *focus) {
@@ -269,6 +271,14 @@ void TForm1::buildResultsTab() {
     Panel25 = makePanel(Panel18, {228, 75, 664, 34}, resultCellColour);
     Panel25->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
     Panel25->setBevels(true);
+    analysisButton = glyphButton(Panel15, {4, 4, 200, 45}, nullptr,
+                                 analysisText(AnalysisText::BoardButtonHint));
+    analysisButton->setCheckable(false);
+    analysisButton->setText(analysisText(AnalysisText::BoardButton));
+    analysisButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    analysisButton->setFont(pixelFont(QStringLiteral("Arial"), 15, true));
+    analysisButton->setEnabled(false);
+    connect(analysisButton, &QToolButton::clicked, this, &TForm1::openHeatAnalysis);
     buildResultGrid();
 }
 
@@ -696,6 +706,29 @@ void TForm1::WyswietlWyniki(int group, int heat, bool force) {
         for (int k = 0; k < 8; ++k)
             resultGrid[r][k]->setCaption(board.cells[r][k]);
     Panel25->setCaption(board.title);
+    // Only a heat chosen on its panel has a lap chart.
+    analysisButton->setEnabled(force && group >= 0 && group <= 6 && heat >= 0 && heat <= 4);
+}
+
+void TForm1::openHeatAnalysis() {
+    if (!analysisButton->isEnabled())
+        return;
+    if (!analysisWindow_) {
+        analysisWindow_ = new HeatAnalysisWindow(this);
+        if (printWindow) {
+            connect(analysisWindow_, &HeatAnalysisWindow::printRequested, printWindow,
+                    [this](int group, int heat) {
+                        printWindow->printAnalysis(group, heat, analysisWindow_);
+                    });
+            connect(analysisWindow_, &HeatAnalysisWindow::previewRequested, printWindow,
+                    [this](int group, int heat) {
+                        printWindow->previewAnalysis(group, heat, analysisWindow_);
+                    });
+        }
+    }
+    // The final view of mode H is heat 1 of the final group.
+    const int heat = board_.heat == 4 ? 0 : board_.heat;
+    analysisWindow_->showHeat(session_.loadedClass, board_.group, heat, session_.language);
 }
 
 void TForm1::readConfigurationStep() {
@@ -873,6 +906,9 @@ void TForm1::clearShown(std::int32_t mode) {
         p->hide();
     Panel25->setCaption(QString());
     Panel26->setCaption(QString());
+    analysisButton->setEnabled(false); // the board's heat is gone with its class
+    if (analysisWindow_)
+        analysisWindow_->close();
     showLiveStatus();
     updateButtons(0);
     clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
@@ -1002,10 +1038,14 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
         WyswietlWyniki(board_.group, board_.heat, board_.force);
         if (detailWindow)
             detailWindow->refreshShown();
+        if (analysisWindow_)
+            analysisWindow_->refresh(session_.loadedClass);
     } else {
         // Another class in the file: shown as by an open.
         if (detailWindow && detailWindow->isVisible())
             detailWindow->close();
+        if (analysisWindow_)
+            analysisWindow_->close(); // its heat belongs to the class that went
         clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
         session_.selectedCompetitor = noCompetitor;
         setActiveGroupTab(1);

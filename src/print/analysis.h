@@ -6,6 +6,9 @@
 #include "reports.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace qbx {
 
@@ -18,6 +21,12 @@ bool printHeatAnalysis(PageCanvas &canvas, const ClassData &c, int group, int he
 
 // The class, the group and the heat, as the heat results name them, and what the page is.
 QString analysisTitle(const ClassData &c, int group, int heat, Language language);
+
+// The statistics table: its headings, then one row a competitor with laps in the heat, by
+// start number (start number, surname, first name, laps, best lap, its number, mean,
+// median, deviation, consistency, marked laps).
+std::vector<QStringList> analysisTableRows(const ClassData &c, int group, int heat,
+                                           Language language);
 
 // The statistics table's lines as the page prints them: the heading, then one line a
 // competitor (start number, names, laps, best lap and its number, mean, median, deviation,

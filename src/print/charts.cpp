@@ -242,9 +242,10 @@ SeriesStyle seriesStyle(int i) {
     return {palette[i % 8], lines[(i / 5) % 3], markers[i % 5]};
 }
 
-std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode) {
+std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode,
+                                         int count) {
     std::vector<HeatSeries> heats;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < std::min(count, 4); ++k) {
         HeatSeries s;
         s.heat = k + 1;
         s.laps = heatLaps(r, mode, k);

@@ -49,8 +49,9 @@ struct HeatSeries {
     std::vector<Lap> laps;
     LapStats stats;
 };
-// The heats of a record with laps in its lap list.
-std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode);
+// Heats 1..heats of a record that have laps in its lap list.
+std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode,
+                                         int heats = 4);
 
 // Lap number against lap time, one line per heat (the heat `emphasised` drawn heavier): the
 // best lap ringed, marked laps as hollow markers, each heat's mean as a line of its style.

@@ -197,7 +197,7 @@ private slots:
         const QStringList startList{"a.daV", "--report", "start-list", "-o", "a.pdf"};
         QTest::newRow("bad report")
             << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"} << 2
-            << QString("start-list, heat, final, summary, before-final or laps");
+            << QString("start-list, heat, final, summary, before-final, laps or analysis");
         QTest::newRow("no output")
             << QStringList{"a.daV", "--report", "start-list", "--group", "1"} << 2 << QString();
         QTest::newRow("group 7") << startList + QStringList{"--group", "7"} << 2 << QString();
