@@ -271,8 +271,8 @@ void TForm1::buildResultsTab() {
     Panel25 = makePanel(Panel18, {228, 75, 664, 34}, resultCellColour);
     Panel25->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
     Panel25->setBevels(true);
-    analysisButton = glyphButton(Panel15, {4, 4, 200, 45}, nullptr,
-                                 analysisText(AnalysisText::BoardButtonHint));
+    analysisButton =
+        glyphButton(Panel15, {4, 4, 200, 45}, nullptr, analysisText(AnalysisText::BoardButtonHint));
     analysisButton->setCheckable(false);
     analysisButton->setText(analysisText(AnalysisText::BoardButton));
     analysisButton->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -292,8 +292,8 @@ void TZawodnikEdycja::showAnalysis() {
     }
     const CompetitorRecord &r = data->groups[group][slot];
     const int heat = heatShown();
-    const Language language = session_.language == Language::None ? Language::Polish
-                                                                   : session_.language;
+    const Language language =
+        session_.language == Language::None ? Language::Polish : session_.language;
     const auto t = [language](AnalysisText id) { return analysisText(id, language); };
     // The same laps as the list above: the statistics are of exactly its lines.
     QString text;
@@ -306,8 +306,9 @@ void TZawodnikEdycja::showAnalysis() {
             const auto field = [](const QString &label, const QString &value, int width) {
                 return (label + u' ' + value).leftJustified(width);
             };
-            const QString best = lapTimeText(s.bestMs) +
-                                 (s.bestLap > 0 ? QStringLiteral(" (%1)").arg(s.bestLap) : QString());
+            const QString best =
+                lapTimeText(s.bestMs) +
+                (s.bestLap > 0 ? QStringLiteral(" (%1)").arg(s.bestLap) : QString());
             text += u'\n' + field(t(AnalysisText::StatLaps), QString::number(s.laps), 18) +
                     field(t(AnalysisText::StatBest), best, 0);
             text += u'\n' + field(t(AnalysisText::StatMean), lapTimeText(s.meanMs), 18) +

@@ -61,22 +61,21 @@ std::vector<QStringList> analysisTableRows(const ClassData &c, int group, int he
     const auto t = [language](AnalysisText id) { return analysisText(id, language); };
     std::vector<QStringList> rows{
         {t(AnalysisText::ColumnStartNo), t(AnalysisText::ColumnSurname),
-         t(AnalysisText::ColumnFirstName), t(AnalysisText::ColumnLaps),
-         t(AnalysisText::ColumnBest), t(AnalysisText::ColumnBestNo), t(AnalysisText::ColumnMean),
-         t(AnalysisText::ColumnMedian), t(AnalysisText::ColumnDeviation),
-         t(AnalysisText::ColumnConsistency), t(AnalysisText::ColumnMarked)}};
+         t(AnalysisText::ColumnFirstName), t(AnalysisText::ColumnLaps), t(AnalysisText::ColumnBest),
+         t(AnalysisText::ColumnBestNo), t(AnalysisText::ColumnMean), t(AnalysisText::ColumnMedian),
+         t(AnalysisText::ColumnDeviation), t(AnalysisText::ColumnConsistency),
+         t(AnalysisText::ColumnMarked)}};
     if (!printableGroup(group) || heat < 0 || heat > 3)
         return rows;
     for (int s : competitorsWithLaps(c, group, heat)) {
         const CompetitorRecord &r = c.groups[group][s];
         const LapStats st = lapStatsOf(r, c.workMode, heat);
-        rows.push_back({QString::number(r.startNo), trimmedText(r.surname.text()),
-                        trimmedText(r.firstName.text()), QString::number(st.laps),
-                        lapTimeText(st.bestMs),
-                        st.bestLap > 0 ? QString::number(st.bestLap) : QString(),
-                        lapTimeText(st.meanMs), lapTimeText(st.medianMs),
-                        lapTimeText(st.deviationMs), consistencyText(st.consistency),
-                        QString::number(st.markedLaps)});
+        rows.push_back(
+            {QString::number(r.startNo), trimmedText(r.surname.text()),
+             trimmedText(r.firstName.text()), QString::number(st.laps), lapTimeText(st.bestMs),
+             st.bestLap > 0 ? QString::number(st.bestLap) : QString(), lapTimeText(st.meanMs),
+             lapTimeText(st.medianMs), lapTimeText(st.deviationMs), consistencyText(st.consistency),
+             QString::number(st.markedLaps)});
     }
     return rows;
 }

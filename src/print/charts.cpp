@@ -242,8 +242,7 @@ SeriesStyle seriesStyle(int i) {
     return {palette[i % 8], lines[(i / 5) % 3], markers[i % 5]};
 }
 
-std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode,
-                                         int count) {
+std::vector<HeatSeries> competitorSeries(const CompetitorRecord &r, std::int32_t mode, int count) {
     std::vector<HeatSeries> heats;
     for (int k = 0; k < std::min(count, 4); ++k) {
         HeatSeries s;

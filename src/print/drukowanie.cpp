@@ -181,7 +181,7 @@ void Tdruk::CoWyswietlacDruk(int group) {
     SpeedButton5->setVisible(offered.summary);
     SpeedButton6->setVisible(offered.beforeFinal);
     SpeedButton0->setVisible(offered.startList);
-    previewButton->setChecked(false); // every opening starts by printing
+    previewButton->setChecked(false);  // every opening starts by printing
     analysisButton->setChecked(false); // and with the results themselves
     // The analysis goes with the heat results: offered only where they are.
     analysisButton->setVisible(offered.heats > 0 || offered.finalResults);

@@ -61,7 +61,8 @@ QString beforeFinalFileName(const ClassData &c) {
 
 QString analysisFileName(const ClassData &c, int group, int heat) {
     return pdf(c, group,
-               QStringLiteral("analiza_") + groupPart(group) + QStringLiteral("_bieg%1").arg(heat + 1));
+               QStringLiteral("analiza_") + groupPart(group) +
+                   QStringLiteral("_bieg%1").arg(heat + 1));
 }
 
 QString lapSheetFileName(const ClassData &c, int group, int slot, int heat) {

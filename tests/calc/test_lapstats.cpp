@@ -61,10 +61,11 @@ private slots:
         QTest::addColumn<double>("consistency");
         QTest::addColumn<int>("marked");
         const QList<double> none;
-        QTest::newRow("no laps, V") << 1 << 0 << 0.0 << none << 0 << 0 << noTime << 0 << noTime << noTime
-                                    << noTime << noTime << 0;
+        QTest::newRow("no laps, V") << 1 << 0 << 0.0 << none << 0 << 0 << noTime << 0 << noTime
+                                    << noTime << noTime << noTime << 0;
         QTest::newRow("no laps, O: only the start line")
-            << 2 << 1 << 5.0 << none << 0 << 0 << noTime << 0 << noTime << noTime << noTime << noTime << 0;
+            << 2 << 1 << 5.0 << none << 0 << 0 << noTime << 0 << noTime << noTime << noTime
+            << noTime << 0;
         QTest::newRow("one lap") << 1 << 0 << 0.0 << QList<double>{30.5} << -2 << 1 << 30500.0 << 1
                                  << 30500.0 << 30500.0 << 0.0 << 100.0 << 0;
         QTest::newRow("equal laps: the first is best, no deviation")
@@ -76,9 +77,8 @@ private slots:
             << 61250.0 << 60500.0 << 2947.456530637899 << 95.18782607243200 << 0;
         // Laps 30, 31.25, 28.75: the mark stripped, the lap counted and flagged.
         QTest::newRow("marked lap")
-            << 1 << 0 << 0.0 << QList<double>{30, 36000 + 61.25, 90} << -2 << 3
-            << 28750.0 << 3 << 30000.0 << 30000.0 << 1020.620726159658 << 96.59793091280114
-            << 1;
+            << 1 << 0 << 0.0 << QList<double>{30, 36000 + 61.25, 90} << -2 << 3 << 28750.0 << 3
+            << 30000.0 << 30000.0 << 1020.620726159658 << 96.59793091280114 << 1;
         // Lap 2 ends and lap 3 starts on a damaged time: neither has a time.
         QTest::newRow("NaN crossing")
             << 1 << 0 << 0.0 << QList<double>{30, noTime, 90, 121} << -2 << 4 << 30000.0 << 1
@@ -91,13 +91,14 @@ private slots:
             << 1 << 0 << 0.0 << QList<double>{30, 20, 50} << -2 << 3 << 30000.0 << 1 << 30000.0
             << 30000.0 << 0.0 << 100.0 << 0;
         // The list reads only the heat's own block: 199 laps in mode V, 99 in O, 97 in H.
-        QTest::newRow("V, a count past the block") << 1 << 0 << 0.0 << QList<double>{30, 60} << 500
-                                                   << 199 << 0.0 << 3 << 0.0 << 0.0 << noTime << noTime
-                                                   << 0;
+        QTest::newRow("V, a count past the block")
+            << 1 << 0 << 0.0 << QList<double>{30, 60} << 500 << 199 << 0.0 << 3 << 0.0 << 0.0
+            << noTime << noTime << 0;
         QTest::newRow("H, a count past 97") << 3 << 3 << 0.0 << QList<double>{30, 60} << 120 << 97
                                             << 0.0 << 3 << 0.0 << 0.0 << noTime << noTime << 0;
-        QTest::newRow("V heat 3 has no block") << 1 << 2 << 0.0 << QList<double>{30} << -2 << 0
-                                               << noTime << 0 << noTime << noTime << noTime << noTime << 0;
+        QTest::newRow("V heat 3 has no block")
+            << 1 << 2 << 0.0 << QList<double>{30} << -2 << 0 << noTime << 0 << noTime << noTime
+            << noTime << noTime << 0;
     }
     void statistics() {
         QFETCH(int, mode);
