@@ -38,6 +38,9 @@ HeatAnalysisWindow::HeatAnalysisWindow(QWidget *parent)
     printButton = new QPushButton(analysisText(AnalysisText::PrintButton), this);
     previewButton = new QPushButton(analysisText(AnalysisText::PreviewButton), this);
     closeButton = new QPushButton(analysisText(AnalysisText::CloseButton), this);
+    printButton->setToolTip(analysisText(AnalysisText::PrintButtonHint));
+    previewButton->setToolTip(analysisText(AnalysisText::PreviewButtonHint));
+    closeButton->setToolTip(analysisText(AnalysisText::CloseButtonHint));
     buttons->addWidget(printButton);
     buttons->addWidget(previewButton);
     buttons->addStretch(1);

@@ -303,22 +303,24 @@ void TZawodnikEdycja::showAnalysis() {
         if (s.laps == 0) {
             text += QStringLiteral(": ") + t(AnalysisText::NoLaps);
         } else {
+            // Two figures a line, the second one in a column of its own.
             const auto field = [](const QString &label, const QString &value, int width) {
-                return (label + u' ' + value).leftJustified(width);
+                const QString f = label + u' ' + value;
+                return width == 0 ? f : f.leftJustified(std::max<int>(width, f.size() + 2));
             };
             const QString best =
                 lapTimeText(s.bestMs) +
                 (s.bestLap > 0 ? QStringLiteral(" (%1)").arg(s.bestLap) : QString());
-            text += u'\n' + field(t(AnalysisText::StatLaps), QString::number(s.laps), 18) +
+            text += u'\n' + field(t(AnalysisText::StatLaps), QString::number(s.laps), 20) +
                     field(t(AnalysisText::StatBest), best, 0);
-            text += u'\n' + field(t(AnalysisText::StatMean), lapTimeText(s.meanMs), 18) +
+            text += u'\n' + field(t(AnalysisText::StatMean), lapTimeText(s.meanMs), 20) +
                     field(t(AnalysisText::StatMedian), lapTimeText(s.medianMs), 0);
             text += u'\n' + field(t(AnalysisText::StatDeviation), lapTimeText(s.deviationMs), 0);
             text += u'\n' +
                     field(t(AnalysisText::StatConsistency),
                           s.consistency == s.consistency ? consistencyText(s.consistency) + " %"
                                                          : QString(),
-                          18) +
+                          20) +
                     field(t(AnalysisText::StatMarked), QString::number(s.markedLaps), 0);
         }
     }

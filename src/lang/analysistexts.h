@@ -17,6 +17,9 @@ enum class AnalysisText {
     PrintButton,       //
     PreviewButton,     //
     CloseButton,       //
+    PrintButtonHint,   //
+    PreviewButtonHint, //
+    CloseButtonHint,   //
     LapAxis,           // x axis of every chart
     LapTimeAxis,       // y axis of the lap-time chart
     PositionAxis,      // y axis of the lap chart

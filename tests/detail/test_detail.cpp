@@ -275,6 +275,56 @@ private slots:
         QVERIFY(!w->SpeedButton19->isEnabled() && !w->previewButton->isEnabled());
     }
 
+    // Under the lap list: the statistics of exactly its laps and the lap-time chart; both
+    // follow the heat chosen, the toggle and a reload.
+    void statisticsAndChart() {
+        CompetitorRecord &r = competitor(2, 7);
+        r.laps = {0, 3, 0, 0, 0};
+        r.lapTime[201] = seconds(30.5);
+        r.lapTime[202] = flagOffset + seconds(61.25);
+        r.lapTime[203] = seconds(90);
+        open(2, 7, ModeV);
+        showLaps(2);
+        // Laps 30.5, 30.75 (marked) and 28.75 s.
+        const QStringList stats = w->statsLabel->text().split(u'\n');
+        QCOMPARE(stats.value(0), QString::fromUtf8("Statystyka biegu 2"));
+        const QString all = w->statsLabel->text().simplified();
+        for (const char *part :
+             {"Okrążenia 3", "Najlepsze 28,75 (3)", "Średnia 30,00", "Mediana 30,50",
+              "Odchylenie std. 0,89", "Regularność 97,0 %", "Oznaczone 1"})
+            QVERIFY2(all.contains(QString::fromUtf8(part)), qPrintable(all));
+        // Inside the lap panel, one below the other, the list first.
+        const QRect list = w->ListBox1->geometry();
+        const QRect text = w->statsLabel->geometry();
+        const QRect chart = w->lapTimeChart->geometry();
+        QVERIFY(list.bottom() < text.top() && text.bottom() < chart.top());
+        QVERIFY(w->Panel2->rect().contains(chart) && w->Panel2->rect().contains(list));
+        QVERIFY(w->lapTimeChart->isVisible());
+        // The chart is drawn: far more than its white ground.
+        const QImage shot = w->lapTimeChart->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += shot.pixelColor(x, y) != Qt::white;
+        QVERIFY2(ink > 2000, qPrintable(QString::number(ink)));
+
+        // Heat 1 has no lap; then a reload with a fourth lap in heat 2.
+        showLaps(1);
+        QVERIFY(w->statsLabel->text().contains(QString::fromUtf8("brak okrążeń")));
+        showLaps(2);
+        auto next = std::make_shared<ClassData>(*c);
+        next->groups[2][7].laps[1] = 4;
+        next->groups[2][7].lapTime[204] = seconds(118);
+        session.loadedClass = next;
+        w->refreshShown();
+        QVERIFY(w->statsLabel->text().simplified().contains(QString::fromUtf8("Okrążenia 4")));
+        QCOMPARE(w->ListBox1->count(), 4);
+        session.loadedClass = c;
+        w->SpeedButton9->click(); // narrow: no heat chosen any more
+        QCOMPARE(w->statsLabel->text(), QString());
+        QVERIFY(w->lapTimeChart->hasDraw());
+    }
+
     void wideAndNarrow() {
         competitor(4, 2);
         open(4, 2, ModeV);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -214,6 +215,55 @@ private slots:
         QCOMPARE(shownButtons().join(' '), buttons);
         QCOMPARE(w->Panel1->caption(), QString::fromUtf8(caption.toUtf8()));
         QCOMPARE(w->pos(), QPoint(450, 150));
+        // The analysis goes with the heat results, wherever they are offered.
+        const QStringList shown = buttons.split(u' ');
+        const bool heatResults = shown.contains("1") || shown.contains("10");
+        QCOMPARE(w->analysisButton->isVisible(), heatResults);
+    }
+
+    // With the analysis button down, a heat button prints that heat's analysis, under its own
+    // name; the next opening prints the results again.
+    void analysisInsteadOfResults_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("analysisName");
+        QTest::addColumn<QString>("resultsName");
+        QTest::newRow("group 2, heat 1")
+            << 2 << "V3.5_analiza_grupa2_bieg1.pdf" << "V3.5_grupa2_bieg1.pdf";
+        QTest::newRow("the final") << 0 << "V3.5_analiza_final_bieg1.pdf" << "V3.5_final.pdf";
+    }
+    void analysisInsteadOfResults() {
+        QFETCH(int, group);
+        QFETCH(QString, analysisName);
+        QFETCH(QString, resultsName);
+        GroupTable &groups = c->groups;
+        for (int s = 1; s <= 2; ++s) {
+            CompetitorRecord &r = entrant(groups, group, s, s == 1 ? "Nowak" : "Kowalski");
+            r.laps[0] = 2;
+            r.lapTime[1] = qbxtest::seconds(30 + s);
+            r.lapTime[2] = qbxtest::seconds(61 + s);
+        }
+        groups[group][0].heatProgress = 8;
+        session.currentGroup = group;
+        QPushButton *heat = group == 0 ? w->SpeedButton10 : w->heatButtons[0];
+        w->CoWyswietlacDruk(group);
+        QVERIFY(!w->analysisButton->isChecked());
+        w->analysisButton->click();
+        const QString analysis = dir.filePath("analysis.pdf");
+        printers.pdfChoices = {analysis};
+        printers.installed = false;
+        heat->click();
+        QCOMPARE(QFileInfo(printers.suggested.value(0)).fileName(), analysisName);
+        const QString text = pdfText(analysis).simplified();
+        QVERIFY2(text.contains("analiza biegu") && text.contains("Kowalski") &&
+                     text.contains("Pozycje po okrążeniach"),
+                 qPrintable(text));
+
+        w->CoWyswietlacDruk(group);
+        QVERIFY(!w->analysisButton->isChecked());
+        printers.pdfChoices = {dir.filePath("results.pdf")};
+        heat->click();
+        QCOMPARE(QFileInfo(printers.suggested.value(1)).fileName(), resultsName);
+        QVERIFY(!pdfText(dir.filePath("results.pdf")).contains("analiza"));
     }
 
     void commentKeys() {
