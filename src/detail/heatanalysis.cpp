@@ -6,7 +6,6 @@
 #include "panel.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -28,10 +27,11 @@ HeatAnalysisWindow::HeatAnalysisWindow(QWidget *parent)
         charts->addWidget(chart, 1);
     }
     layout->addLayout(charts, 3);
-    statsTable = new QTableWidget(this);
+    statsTable = new QTreeWidget(this);
+    statsTable->setRootIsDecorated(false);
+    statsTable->setItemsExpandable(false);
     statsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     statsTable->setSelectionMode(QAbstractItemView::NoSelection);
-    statsTable->verticalHeader()->hide();
     statsTable->setFont(pointFont(QStringLiteral("Arial"), 10));
     layout->addWidget(statsTable, 2);
     auto *buttons = new QHBoxLayout;
@@ -89,18 +89,16 @@ void HeatAnalysisWindow::fill() {
     const std::vector<QStringList> rows = analysisTableRows(c, group_, heat_, language_);
     statsTable->clear();
     statsTable->setColumnCount(int(rows.front().size()));
-    statsTable->setRowCount(int(rows.size()) - 1);
-    statsTable->setHorizontalHeaderLabels(rows.front());
-    for (int r = 1; r < int(rows.size()); ++r)
-        for (int k = 0; k < rows[r].size(); ++k) {
-            auto *item = new QTableWidgetItem(rows[r][k]);
-            // Names read from the left, figures line up on the right.
-            item->setTextAlignment((k == 1 || k == 2 ? Qt::AlignLeft : Qt::AlignRight) |
-                                   Qt::AlignVCenter);
-            statsTable->setItem(r - 1, k, item);
-        }
-    statsTable->resizeColumnsToContents();
-    statsTable->horizontalHeader()->setStretchLastSection(true);
+    statsTable->setHeaderLabels(rows.front());
+    for (int r = 1; r < int(rows.size()); ++r) {
+        auto *item = new QTreeWidgetItem(statsTable, rows[r]);
+        // Names read from the left, figures line up on the right.
+        for (int k = 0; k < rows[r].size(); ++k)
+            item->setTextAlignment(k, (k == 1 || k == 2 ? Qt::AlignLeft : Qt::AlignRight) |
+                                          Qt::AlignVCenter);
+    }
+    for (int k = 0; k < statsTable->columnCount(); ++k)
+        statsTable->resizeColumnToContents(k);
 }
 
 void HeatAnalysisWindow::keyPressEvent(QKeyEvent *event) {

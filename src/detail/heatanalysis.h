@@ -6,7 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
     QLabel *title = nullptr;
     ChartView *positionChart = nullptr;
     ChartView *gapChart = nullptr;
-    QTableWidget *statsTable = nullptr;
+    QTreeWidget *statsTable = nullptr; // a flat list: one row a competitor
     QPushButton *printButton = nullptr;
     QPushButton *previewButton = nullptr;
     QPushButton *closeButton = nullptr;

@@ -227,9 +227,10 @@ private slots:
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("analysisName");
         QTest::addColumn<QString>("resultsName");
-        QTest::newRow("group 2, heat 1")
-            << 2 << "V3.5_analiza_grupa2_bieg1.pdf" << "V3.5_grupa2_bieg1.pdf";
-        QTest::newRow("the final") << 0 << "V3.5_analiza_final_bieg1.pdf" << "V3.5_final.pdf";
+        QTest::newRow("group 2, heat 1") << 2 << "V3.5_analiza_grupa2_bieg1.pdf"
+                                         << "V3.5_grupa2_bieg1.pdf";
+        QTest::newRow("the final") << 0 << "V3.5_analiza_final_bieg1.pdf"
+                                   << "V3.5_final.pdf";
     }
     void analysisInsteadOfResults() {
         QFETCH(int, group);
