@@ -41,11 +41,13 @@ QString tickText(double v, double step) {
 // The drawing area of a chart and its two scales; the y axis may run downwards.
 class Plot {
 public:
-    Plot(PageCanvas &canvas, const ChartBox &box, int leftChars, int rightChars)
+    // `topRows` more lines of labels above the plot, for a legend that does not fit beside
+    // the title.
+    Plot(PageCanvas &canvas, const ChartBox &box, int leftChars, int rightChars, int topRows = 0)
         : c(canvas), box(box), mm(box.dotsPerMm > 0 ? box.dotsPerMm : 1) {
         left = box.x + clampDots(leftChars * cell(labelPoints) + 3 * mm);
         right = box.x + box.width - clampDots(rightChars * cell(labelPoints) + 2 * mm);
-        top = box.y + clampDots(2.2 * lineHeight(titlePoints));
+        top = box.y + clampDots(2.2 * lineHeight(titlePoints)) + topRows * clampDots(legendRow());
         bottom = box.y + box.height - clampDots(2.2 * lineHeight(labelPoints) + 2 * mm);
         right = std::max(right, left + 1);
         bottom = std::max(bottom, top + 1);
@@ -61,6 +63,7 @@ public:
     // Dots of one character and of one line of text at `points`.
     double cell(int points) const { return 0.6 * points * mm * 25.4 / 72; }
     double lineHeight(int points) const { return points * mm * 25.4 / 72; }
+    double legendRow() const { return 1.3 * lineHeight(labelPoints); }
     int dots(double millimetres) const { return std::max(1, clampDots(millimetres * mm)); }
 
     int px(double v) const {
@@ -272,56 +275,98 @@ SeriesStyle heatStyle(int heat) {
 
 void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector<HeatSeries> &heats,
                       int emphasised, Language language) {
-    Plot p(canvas, box, 6, 1);
-    p.title(analysisText(AnalysisText::LapTimeTitle, language));
+    const auto t = [language](AnalysisText id) { return analysisText(id, language); };
+    // The legend: each heat's line and marker, then what the signs mean; items that do not
+    // fit beside the title go on a row of their own below it.
+    struct Item {
+        enum { Heat, Best, Marked, Mean } kind;
+        int heat;
+        QString text;
+    };
+    std::vector<Item> items;
+    for (const HeatSeries &s : heats)
+        items.push_back(
+            {Item::Heat, s.heat, t(AnalysisText::HeatLegend) + QString::number(s.heat)});
+    items.push_back({Item::Best, 0, t(AnalysisText::BestLapLegend)});
+    items.push_back({Item::Marked, 0, t(AnalysisText::MarkedLapLegend)});
+    items.push_back({Item::Mean, 0, t(AnalysisText::MeanLegend)});
+    const double mmDots = box.dotsPerMm > 0 ? box.dotsPerMm : 1;
+    const double labelCell = 0.6 * labelPoints * mmDots * 25.4 / 72;
+    const int sample = std::max(1, clampDots(7 * mmDots));
+    const auto widthOf = [&](const Item &item) {
+        return sample + clampDots(2.5 * mmDots + item.text.size() * labelCell);
+    };
+    const QString title = t(AnalysisText::LapTimeTitle);
+    const int legendLeft =
+        box.x + clampDots((title.size() + 2) * 0.6 * titlePoints * mmDots * 25.4 / 72);
+    // Lays the items out from the title's row on: calls `at` with each item's place, and
+    // gives the rows it took below the title's.
+    const int rowLeft = box.x + clampDots(mmDots);
+    const int rowDots = clampDots(1.3 * labelPoints * mmDots * 25.4 / 72);
+    const auto layOut = [&](const std::function<void(const Item &, int, int)> &at) {
+        int x = legendLeft;
+        int row = 0;
+        for (const Item &item : items) {
+            if (x + widthOf(item) > box.x + box.width && x > rowLeft) {
+                x = rowLeft;
+                ++row;
+            }
+            at(item, x, row);
+            x += widthOf(item);
+        }
+        return row;
+    };
+    const int rows = layOut([](const Item &, int, int) {});
+
+    Plot p(canvas, box, 6, 1, rows);
+    p.title(title);
     double lo = qQNaN(), hi = qQNaN();
     int laps = 1;
     for (const HeatSeries &s : heats)
         for (const Lap &lap : s.laps)
             if (lap.timed()) {
-                const double t = lap.lapMs / 1000;
-                lo = lo == lo ? std::min(lo, t) : t;
-                hi = hi == hi ? std::max(hi, t) : t;
+                const double sec = lap.lapMs / 1000;
+                lo = lo == lo ? std::min(lo, sec) : sec;
+                hi = hi == hi ? std::max(hi, sec) : sec;
                 laps = std::max(laps, lap.number);
             }
     p.xs = niceScale(1, laps, 10, 1);
     p.xs.lo = std::max(p.xs.lo, 0.0);
     p.ys = niceScale(lo, hi, 5);
-    p.axes(analysisText(AnalysisText::LapAxis, language),
-           analysisText(AnalysisText::LapTimeAxis, language));
+    p.axes(t(AnalysisText::LapAxis), t(AnalysisText::LapTimeAxis));
     if (lo != lo) {
-        p.empty(analysisText(AnalysisText::NoLaps, language));
+        p.empty(t(AnalysisText::NoLaps));
         return;
     }
-    // Legend along the top: each heat's line and marker, then the meaning of the signs.
     p.font(labelPoints);
-    const int legendY = box.y + clampDots(p.lineHeight(titlePoints) * 0.7);
-    int x = box.x + clampDots(p.cell(titlePoints) * 16 + 2 * p.mm);
-    const int sample = p.dots(7);
-    for (const HeatSeries &s : heats) {
-        const SeriesStyle st = heatStyle(s.heat);
-        p.pen(st.colour, s.heat == emphasised ? 0.5 : 0.3, st.line);
-        canvas.drawLine(x, legendY, x + sample, legendY);
-        p.marker(st.marker, x + sample / 2, legendY, st.colour, false, 1.4);
-        const QString t =
-            analysisText(AnalysisText::HeatLegend, language) + QString::number(s.heat);
-        p.text(x + sample + p.dots(1), legendY, t, labelPoints);
-        x += sample + p.dots(3) + clampDots(t.size() * p.cell(labelPoints));
-    }
-    p.pen(black, 0.25);
-    canvas.setBrush(white, true);
-    canvas.drawEllipse(x + p.dots(1.5), legendY, p.dots(1.5), p.dots(1.5));
-    QString t = analysisText(AnalysisText::BestLapLegend, language);
-    p.text(x + p.dots(3.5), legendY, t, labelPoints);
-    x += p.dots(5.5) + clampDots(t.size() * p.cell(labelPoints));
-    p.marker(Marker::Circle, x + p.dots(0.7), legendY, black, true, 1.4);
-    t = analysisText(AnalysisText::MarkedLapLegend, language);
-    p.text(x + p.dots(2.2), legendY, t, labelPoints);
-    x += p.dots(4.2) + clampDots(t.size() * p.cell(labelPoints));
-    p.pen(black, 0.15, LineStyle::DashDot);
-    canvas.drawLine(x, legendY, x + sample, legendY);
-    p.text(x + sample + p.dots(1), legendY, analysisText(AnalysisText::MeanLegend, language),
-           labelPoints);
+    const int titleY = box.y + clampDots(p.lineHeight(titlePoints) * 0.7);
+    layOut([&](const Item &item, int x, int row) {
+        const int y = titleY + row * rowDots;
+        const int mid = x + sample / 2;
+        switch (item.kind) {
+        case Item::Heat: {
+            const SeriesStyle st = heatStyle(item.heat);
+            p.pen(st.colour, item.heat == emphasised ? 0.5 : 0.3, st.line);
+            canvas.drawLine(x, y, x + sample, y);
+            p.marker(st.marker, mid, y, st.colour, false, 1.4);
+            break;
+        }
+        case Item::Best:
+            p.pen(black, 0.25);
+            canvas.setBrush(white, true);
+            canvas.drawEllipse(mid, y, p.dots(1.5), p.dots(1.5));
+            break;
+        case Item::Marked:
+            p.pen(black, 0.2);
+            p.marker(Marker::Circle, mid, y, black, true, 1.4);
+            break;
+        case Item::Mean:
+            p.pen(black, 0.15, LineStyle::DashDot);
+            canvas.drawLine(x, y, x + sample, y);
+            break;
+        }
+        p.text(x + sample + p.dots(1), y, item.text, labelPoints);
+    });
 
     for (const HeatSeries &s : heats) {
         if (!s.stats.hasTimes())
