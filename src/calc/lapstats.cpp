@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <utility>
 
 namespace qbx {
 
@@ -15,76 +17,122 @@ namespace {
 
 // A crossing time of the heat clock in whole milliseconds, marks stripped; NaN for what no
 // heat clock shows (not a number, negative, a day or more).
-double crossingMs(double stored) {
-    const double t = stripFlag(stored);
-    if (!std::isfinite(t) || t < 0.0 || t >= 1.0)
-        return qQNaN();
-    return std::nearbyint(t * msPerDay);
+double crossingMs(double stored, double flag) {
+    const double t = stored > flag ? stored - flag : stored; // stripFlag, inline
+
+    if (!(t >= 0.0 && t < 1.0)) // NaN too
+        return noTime;
+    // Rounded half to even as decodeTime rounds, without a call into the maths library:
+    // the value is below a day of milliseconds, far inside the exact integers.
+    const double x = t * msPerDay;
+    const auto whole = static_cast<std::int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    const bool up = fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0);
+    return static_cast<double>(whole + (up ? 1 : 0));
 }
+
+} // namespace
+
+namespace {
+
+// Calls lap(number, crossingMs, lapMs, marked) for every lap of the lap list of heat index k.
+template <typename F> void visitLaps(const CompetitorRecord &r, std::int32_t mode, int k, F lap) {
+    const LapListRange range = lapListRange(r, mode, k);
+    if (!range.listed)
+        return;
+    const double flag = flagOffset;
+    double previous = range.startLine ? crossingMs(r.lapTime[range.base], flag) : 0.0;
+    const int n = std::min(range.count, 200);
+    for (int i = 1; i <= n; ++i) {
+        const double stored = r.lapTime[range.base + i];
+        const double crossing = crossingMs(stored, flag);
+        const double lapMs = crossing - previous; // NaN when either end has none
+        // A crossing before the previous one is a damaged file, not a lap time.
+        lap(i, crossing, lapMs >= 0.0 ? lapMs : noTime, stored > flag);
+        previous = crossing;
+    }
+}
+
+// The statistics built lap by lap, without a heap: a heat holds at most 200 laps.
+class StatsAccumulator {
+public:
+    void add(int number, double lapMs, bool marked) {
+        ++s_.laps;
+        if (marked)
+            ++s_.markedLaps;
+        if (lapMs != lapMs || n_ >= int(times_.size()))
+            return;
+        times_[std::size_t(n_++)] = lapMs;
+        sum_ += lapMs;
+        if (s_.bestLap == 0 || lapMs < s_.bestMs) {
+            s_.bestMs = lapMs;
+            s_.bestLap = number;
+        }
+    }
+    LapStats finish() {
+        s_.timedLaps = n_;
+        if (n_ == 0)
+            return s_;
+        s_.meanMs = sum_ / n_;
+        double squares = 0.0;
+        for (int i = 0; i < n_; ++i)
+            squares += (times_[std::size_t(i)] - s_.meanMs) * (times_[std::size_t(i)] - s_.meanMs);
+        s_.deviationMs = std::sqrt(squares / n_);
+        sortTimes();
+        const std::size_t mid = std::size_t(n_ / 2);
+        // The middle one, or the mean of the middle two.
+        s_.medianMs = n_ % 2 == 1 ? times_[mid] : (times_[mid - 1] + times_[mid]) / 2.0;
+        if (s_.meanMs > 0.0)
+            s_.consistency = 100.0 * (1.0 - s_.deviationMs / s_.meanMs);
+        return s_;
+    }
+
+private:
+    // The times in order: a heat's laps by insertion, which beats a general sort and a
+    // selection on a few dozen of them.
+    void sortTimes() {
+        double *t = times_.data();
+        if (n_ > 64) {
+            std::sort(t, t + n_);
+            return;
+        }
+        for (int i = 1; i < n_; ++i) {
+            const double v = t[i];
+            int j = i;
+            for (; j > 0 && t[j - 1] > v; --j)
+                t[j] = t[j - 1];
+            t[j] = v;
+        }
+    }
+
+    LapStats s_;
+    std::array<double, 200> times_; // the first n_ are set
+    int n_ = 0;
+    double sum_ = 0.0;
+};
 
 } // namespace
 
 void collectHeatLaps(const CompetitorRecord &r, std::int32_t mode, int k, HeatLaps &out) {
     out.count = 0;
-    const LapListRange range = lapListRange(r, mode, k);
-    if (!range.listed)
-        return;
-    double previous = range.startLine ? crossingMs(r.lapTime[range.base]) : 0.0;
-    const int n = std::min<int>(range.count, int(out.laps.size()));
-    for (int i = 1; i <= n; ++i) {
-        const double stored = r.lapTime[range.base + i];
-        Lap &lap = out.laps[i - 1];
-        lap.number = i;
-        lap.marked = isMarked(stored);
-        lap.crossingMs = crossingMs(stored);
-        const double lapMs = lap.crossingMs - previous; // NaN when either end has none
-        // A crossing before the previous one is a damaged file, not a lap time.
-        lap.lapMs = lapMs >= 0.0 ? lapMs : qQNaN();
-        previous = lap.crossingMs;
-    }
-    out.count = n;
+    visitLaps(r, mode, k, [&out](int number, double crossing, double lapMs, bool marked) {
+        out.laps[std::size_t(out.count++)] = {number, crossing, lapMs, marked};
+    });
 }
 
 std::vector<Lap> heatLaps(const CompetitorRecord &r, std::int32_t mode, int k) {
-    HeatLaps laps;
-    collectHeatLaps(r, mode, k, laps);
-    return {laps.begin(), laps.end()};
+    std::vector<Lap> laps;
+    visitLaps(r, mode, k, [&laps](int number, double crossing, double lapMs, bool marked) {
+        laps.push_back({number, crossing, lapMs, marked});
+    });
+    return laps;
 }
 
 LapStats lapStats(const Lap *first, const Lap *last) {
-    LapStats s;
-    std::array<double, 200> times;
-    int n = 0;
-    double sum = 0.0;
-    for (const Lap *lap = first; lap != last; ++lap) {
-        ++s.laps;
-        if (lap->marked)
-            ++s.markedLaps;
-        if (!lap->timed() || n >= int(times.size()))
-            continue;
-        times[n++] = lap->lapMs;
-        sum += lap->lapMs;
-        if (s.bestLap == 0 || lap->lapMs < s.bestMs) {
-            s.bestMs = lap->lapMs;
-            s.bestLap = lap->number;
-        }
-    }
-    s.timedLaps = n;
-    if (n == 0)
-        return s;
-    s.meanMs = sum / n;
-    double squares = 0.0;
-    for (int i = 0; i < n; ++i)
-        squares += (times[i] - s.meanMs) * (times[i] - s.meanMs);
-    s.deviationMs = std::sqrt(squares / n);
-    double *mid = times.data() + n / 2;
-    std::nth_element(times.data(), mid, times.data() + n);
-    s.medianMs = *mid;
-    if (n % 2 == 0)
-        s.medianMs = (*std::max_element(times.data(), mid) + *mid) / 2.0;
-    if (s.meanMs > 0.0)
-        s.consistency = 100.0 * (1.0 - s.deviationMs / s.meanMs);
-    return s;
+    StatsAccumulator a;
+    for (const Lap *lap = first; lap != last; ++lap)
+        a.add(lap->number, lap->lapMs, lap->marked);
+    return a.finish();
 }
 
 LapStats lapStats(const std::vector<Lap> &laps) {
@@ -92,9 +140,11 @@ LapStats lapStats(const std::vector<Lap> &laps) {
 }
 
 LapStats lapStatsOf(const CompetitorRecord &r, std::int32_t mode, int k) {
-    HeatLaps laps;
-    collectHeatLaps(r, mode, k, laps);
-    return lapStats(laps.begin(), laps.end());
+    StatsAccumulator a;
+    visitLaps(r, mode, k, [&a](int number, double, double lapMs, bool marked) {
+        a.add(number, lapMs, marked);
+    });
+    return a.finish();
 }
 
 std::vector<int> competitorsWithLaps(const ClassData &c, int group, int heat) {
@@ -130,14 +180,14 @@ LapChart lapChart(const ClassData &c, int group, int heat) {
                 chart.laps = std::max(chart.laps, lap.number);
     }
     const auto crossing = [&](std::size_t i, int lap) {
-        return lap <= laps[i].count ? laps[i].laps[lap - 1].crossingMs : qQNaN();
+        return lap <= laps[i].count ? laps[i].laps[lap - 1].crossingMs : noTime;
     };
     // The order before the first lap is the start-number order of the lines.
     std::vector<std::size_t> order(entrants.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     for (LapChartLine &line : chart.lines) {
         line.position.assign(std::size_t(chart.laps), 0);
-        line.gapMs.assign(std::size_t(chart.laps), qQNaN());
+        line.gapMs.assign(std::size_t(chart.laps), noTime);
     }
     for (int lap = 1; lap <= chart.laps; ++lap) {
         // Completed ones by their crossing, the rest behind them as they were; both stably.

@@ -4,13 +4,16 @@
 #include "record.h"
 
 #include <QString>
-#include <QtNumeric>
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qbx {
+
+// No time: a damaged file's crossing, or a figure of no lap.
+constexpr double noTime = std::numeric_limits<double>::quiet_NaN();
 
 // One lap of a heat, as the detail window's lap list shows it (the start line of modes O
 // and H is not a lap). Times are milliseconds of the heat clock, marks stripped; NaN where a
@@ -27,7 +30,7 @@ struct Lap {
 // The laps of heat index k (0..3) of a record: exactly the lines of its lap list. Holds at
 // most the lap times a heat's block can, so it lives on the stack.
 struct HeatLaps {
-    std::array<Lap, 200> laps{};
+    std::array<Lap, 200> laps; // the first `count` are set
     int count = 0;
 
     const Lap *begin() const { return laps.data(); }
@@ -42,12 +45,12 @@ std::vector<Lap> heatLaps(const CompetitorRecord &r, std::int32_t mode, int k);
 struct LapStats {
     int laps = 0;
     int timedLaps = 0;
-    double bestMs = qQNaN();
+    double bestMs = noTime;
     int bestLap = 0; // its number, the first of equal ones; 0 = none
-    double meanMs = qQNaN();
-    double medianMs = qQNaN();
-    double deviationMs = qQNaN(); // population standard deviation
-    double consistency = qQNaN(); // 100 x (1 - deviation / mean)
+    double meanMs = noTime;
+    double medianMs = noTime;
+    double deviationMs = noTime; // population standard deviation
+    double consistency = noTime; // 100 x (1 - deviation / mean)
     int markedLaps = 0;
 
     bool hasTimes() const { return timedLaps > 0; }

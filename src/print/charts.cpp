@@ -320,7 +320,7 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
 
     Plot p(canvas, box, 6, 1, rows);
     p.title(title);
-    double lo = qQNaN(), hi = qQNaN();
+    double lo = noTime, hi = noTime;
     int laps = 1;
     for (const HeatSeries &s : heats)
         for (const Lap &lap : s.laps)
@@ -379,7 +379,7 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
         p.pen(st.colour, heavy ? 0.5 : 0.3, st.line);
         std::vector<std::pair<double, double>> points;
         for (const Lap &lap : s.laps)
-            points.emplace_back(lap.number, lap.timed() ? lap.lapMs / 1000 : qQNaN());
+            points.emplace_back(lap.number, lap.timed() ? lap.lapMs / 1000 : noTime);
         p.series(points);
         p.pen(st.colour, 0.2);
         const int every = markerEvery(int(s.laps.size()));
@@ -447,8 +447,8 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
         for (int lap = 1; lap <= chart.laps; ++lap)
-            points.emplace_back(lap, line.completed(lap) ? line.position[std::size_t(lap - 1)]
-                                                         : qQNaN());
+            points.emplace_back(lap,
+                                line.completed(lap) ? line.position[std::size_t(lap - 1)] : noTime);
         drawChartLine(p, chart, i, points);
         // Every competitor has a place after the last lap: a label there never clashes.
         labels.emplace_back(p.py(line.position.back()), lineLabel(line, true));
@@ -480,10 +480,10 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
-        double last = qQNaN();
+        double last = noTime;
         for (int lap = 1; lap <= chart.laps; ++lap) {
             const double g = line.gapMs[std::size_t(lap - 1)];
-            points.emplace_back(lap, g == g ? g / 1000 : qQNaN());
+            points.emplace_back(lap, g == g ? g / 1000 : noTime);
             if (g == g)
                 last = g / 1000;
         }
