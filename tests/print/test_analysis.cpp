@@ -25,7 +25,6 @@ using qbxtest::seconds;
 
 namespace {
 
-const double noTime = std::numeric_limits<double>::quiet_NaN();
 
 // Competitor `slot` (start number = slot) of group 1 with its crossings of heat 1 in mode V.
 void rider(ClassData &c, int slot, const QString &surname, const QList<double> &crossings) {
