@@ -427,21 +427,32 @@ void drawChartLine(Plot &p, const LapChart &chart, std::size_t i,
 
 } // namespace
 
+namespace {
+
+// What the lap chart and the gap chart share: the laps along, `ys` down from the top, the
+// frame and the titles. False when there is no lap to draw.
+bool lapAxes(Plot &p, const LapChart &chart, const AxisScale &ys, AnalysisText title,
+             AnalysisText yTitle, Language language) {
+    p.yDown = true;
+    p.title(analysisText(title, language));
+    p.xs = niceScale(1, std::max(chart.laps, 1), 12, 1);
+    p.xs.lo = std::max(p.xs.lo, 0.0);
+    p.ys = ys;
+    p.axes(analysisText(AnalysisText::LapAxis, language), analysisText(yTitle, language));
+    if (chart.laps == 0)
+        p.empty(analysisText(AnalysisText::NoLaps, language));
+    return chart.laps > 0;
+}
+
+} // namespace
+
 void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart,
                        Language language) {
     Plot p(canvas, box, 3, 20);
-    p.yDown = true;
-    p.title(analysisText(AnalysisText::PositionTitle, language));
-    const int n = std::max<int>(int(chart.lines.size()), 1);
-    p.xs = niceScale(1, std::max(chart.laps, 1), 12, 1);
-    p.xs.lo = std::max(p.xs.lo, 0.0);
-    p.ys = {1, double(std::max(n, 2)), 1};
-    p.axes(analysisText(AnalysisText::LapAxis, language),
-           analysisText(AnalysisText::PositionAxis, language));
-    if (chart.laps == 0) {
-        p.empty(analysisText(AnalysisText::NoLaps, language));
+    const int n = std::max<int>(int(chart.lines.size()), 2);
+    if (!lapAxes(p, chart, {1, double(n), 1}, AnalysisText::PositionTitle,
+                 AnalysisText::PositionAxis, language))
         return;
-    }
     std::vector<std::pair<int, QString>> labels;
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
@@ -460,22 +471,14 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
 void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart,
                   Language language) {
     Plot p(canvas, box, 6, 4);
-    p.yDown = true;
-    p.title(analysisText(AnalysisText::GapTitle, language));
     double most = 0;
     for (const LapChartLine &line : chart.lines)
         for (double g : line.gapMs)
             if (g == g)
                 most = std::max(most, g / 1000);
-    p.xs = niceScale(1, std::max(chart.laps, 1), 12, 1);
-    p.xs.lo = std::max(p.xs.lo, 0.0);
-    p.ys = niceScale(0, std::max(most, 1.0), 6);
-    p.axes(analysisText(AnalysisText::LapAxis, language),
-           analysisText(AnalysisText::GapAxis, language));
-    if (chart.laps == 0) {
-        p.empty(analysisText(AnalysisText::NoLaps, language));
+    if (!lapAxes(p, chart, niceScale(0, std::max(most, 1.0), 6), AnalysisText::GapTitle,
+                 AnalysisText::GapAxis, language))
         return;
-    }
     std::vector<std::pair<int, QString>> labels;
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];

@@ -62,6 +62,15 @@ class TestDetail : public QObject {
         session.selectedCompetitor = g * 100 + s;
         w->OtworzDoObejrzenia();
     }
+    // Competitor 7 of group 2 in mode V: heat 2 of laps 30.5, 30.75 (marked) and 28.75 s.
+    CompetitorRecord &threeLapsInHeat2() {
+        CompetitorRecord &r = competitor(2, 7);
+        r.laps = {0, 3, 0, 0, 0};
+        r.lapTime[201] = seconds(30.5);
+        r.lapTime[202] = flagOffset + seconds(61.25);
+        r.lapTime[203] = seconds(90);
+        return r;
+    }
     void showLaps(int heat) {
         if (!w->isWide())
             w->SpeedButton9->click();
@@ -234,11 +243,7 @@ private slots:
     }
 
     void lapListLines() {
-        CompetitorRecord &r = competitor(2, 7);
-        r.laps = {0, 3, 0, 0, 0};
-        r.lapTime[201] = seconds(30.5);
-        r.lapTime[202] = flagOffset + seconds(61.25);
-        r.lapTime[203] = seconds(90);
+        threeLapsInHeat2();
         open(2, 7, ModeV);
         showLaps(2);
         QCOMPARE(listLines(*w),
@@ -278,14 +283,9 @@ private slots:
     // Under the lap list: the statistics of exactly its laps and the lap-time chart; both
     // follow the heat chosen, the toggle and a reload.
     void statisticsAndChart() {
-        CompetitorRecord &r = competitor(2, 7);
-        r.laps = {0, 3, 0, 0, 0};
-        r.lapTime[201] = seconds(30.5);
-        r.lapTime[202] = flagOffset + seconds(61.25);
-        r.lapTime[203] = seconds(90);
+        threeLapsInHeat2();
         open(2, 7, ModeV);
         showLaps(2);
-        // Laps 30.5, 30.75 (marked) and 28.75 s.
         const QStringList stats = w->statsLabel->text().split(u'\n');
         QCOMPARE(stats.value(0), QString::fromUtf8("Statystyka biegu 2"));
         const QString all = w->statsLabel->text().simplified();
