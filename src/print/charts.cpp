@@ -95,6 +95,7 @@ public:
     }
 
     void title(const QString &t) {
+        pen(black, 0.25);
         font(titlePoints, true);
         text(box.x + clampDots(mm), box.y + clampDots(lineHeight(titlePoints) * 0.7), t,
              titlePoints);
@@ -177,17 +178,25 @@ public:
         text((left + right) / 2, (top + bottom) / 2, t, labelPoints, Qt::AlignHCenter);
     }
 
-    // Labels at the right of the plot at their y, moved apart so that none overlaps.
-    void rightLabels(std::vector<std::pair<int, QString>> labels, int x) {
+    // Each label in its line's colour after its marker, at the right of the plot at its
+    // y, moved apart so that none overlaps.
+    struct Label {
+        int y;
+        QString text;
+        SeriesStyle style;
+    };
+    void rightLabels(std::vector<Label> labels, int x) {
         std::sort(labels.begin(), labels.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
+                  [](const Label &a, const Label &b) { return a.y < b.y; });
         const int gap = clampDots(lineHeight(labelPoints) * 1.05);
         int last = top - gap;
         font(labelPoints);
-        for (auto &[y, t] : labels) {
-            y = std::max(y, last + gap);
-            last = y;
-            text(x, y, t, labelPoints);
+        for (Label &label : labels) {
+            label.y = std::max(label.y, last + gap);
+            last = label.y;
+            pen(label.style.colour, 0.2);
+            marker(label.style.marker, x + dots(0.7), label.y, label.style.colour, false, 1.3);
+            text(x + dots(1.8), label.y, label.text, labelPoints);
         }
     }
 };
@@ -448,12 +457,12 @@ bool lapAxes(Plot &p, const LapChart &chart, const AxisScale &ys, AnalysisText t
 
 void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart,
                        Language language) {
-    Plot p(canvas, box, 3, 20);
+    Plot p(canvas, box, 3, 21);
     const int n = std::max<int>(int(chart.lines.size()), 2);
     if (!lapAxes(p, chart, {1, double(n), 1}, AnalysisText::PositionTitle,
                  AnalysisText::PositionAxis, language))
         return;
-    std::vector<std::pair<int, QString>> labels;
+    std::vector<Plot::Label> labels;
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
@@ -462,7 +471,7 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
                                 line.completed(lap) ? line.position[std::size_t(lap - 1)] : noTime);
         drawChartLine(p, chart, i, points);
         // Every competitor has a place after the last lap: a label there never clashes.
-        labels.emplace_back(p.py(line.position.back()), lineLabel(line, true));
+        labels.push_back({p.py(line.position.back()), lineLabel(line, true), seriesStyle(int(i))});
     }
     p.rightLabels(labels, p.right + p.dots(2));
     canvas.setLineStyle(LineStyle::Solid);
@@ -470,7 +479,7 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
 
 void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart,
                   Language language) {
-    Plot p(canvas, box, 6, 4);
+    Plot p(canvas, box, 6, 5);
     double most = 0;
     for (const LapChartLine &line : chart.lines)
         for (double g : line.gapMs)
@@ -479,7 +488,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
     if (!lapAxes(p, chart, niceScale(0, std::max(most, 1.0), 6), AnalysisText::GapTitle,
                  AnalysisText::GapAxis, language))
         return;
-    std::vector<std::pair<int, QString>> labels;
+    std::vector<Plot::Label> labels;
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
@@ -492,7 +501,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
         }
         drawChartLine(p, chart, i, points);
         if (last == last)
-            labels.emplace_back(p.py(last), lineLabel(line, false));
+            labels.push_back({p.py(last), lineLabel(line, false), seriesStyle(int(i))});
     }
     p.rightLabels(labels, p.right + p.dots(1));
     canvas.setLineStyle(LineStyle::Solid);

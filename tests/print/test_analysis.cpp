@@ -25,7 +25,6 @@ using qbxtest::seconds;
 
 namespace {
 
-
 // Competitor `slot` (start number = slot) of group 1 with its crossings of heat 1 in mode V.
 void rider(ClassData &c, int slot, const QString &surname, const QList<double> &crossings) {
     CompetitorRecord &r = qbxtest::entrant(c.groups, 1, slot, surname);
@@ -163,8 +162,9 @@ private slots:
         for (const auto &line : shapes.polylines)
             for (std::size_t i = 1; i < line.size(); ++i)
                 QVERIFY(line[i].x() > line[i - 1].x());
-        // A marker on every completed lap (the first marker shape is a circle): Alfa 3.
-        QCOMPARE(shapes.ellipses, 3);
+        // A marker on every completed lap (the first marker shape is a circle), and one
+        // before the label: Alfa's 3 and 1.
+        QCOMPARE(shapes.ellipses, 4);
         for (const char *label : {"1 Alfa", "2 Beta", "3 Gamma"})
             QVERIFY2(shapes.texts.contains(QString::fromLatin1(label)),
                      qPrintable(shapes.texts.join(u'|')));
