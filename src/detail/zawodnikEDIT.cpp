@@ -102,7 +102,7 @@ void TZawodnikEdycja::FormCreate() {
 void TZawodnikEdycja::PrzygotujTabeleWyswZawEdi() {
     for (int r = 0; r < 21; ++r) {
         for (int k = 0; k < 5; ++k) {
-            Panel *cell = new Panel(Panel1, white);
+            auto *cell = new Panel(Panel1, white);
             cell->setBevels(true);
             const bool label = k == 0;
             QFont font =
@@ -197,7 +197,7 @@ void TZawodnikEdycja::refreshShown() {
 
 DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    const DetailView view =
+    DetailView view =
         buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
                         session_.configuration.transponders);
     prepareViewLayout(view);
