@@ -197,9 +197,8 @@ void TZawodnikEdycja::refreshShown() {
 
 DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    DetailView view =
-        buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
-                        session_.configuration.transponders);
+    DetailView view = buildDetailView(*session_.loadedClass, session_.selectedCompetitor,
+                                      session_.currentGroup, session_.configuration.transponders);
     prepareViewLayout(view);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
