@@ -16,6 +16,25 @@ void fillBackground(QWidget *window, std::uint32_t bgr) {
     window->setPalette(pal);
 }
 
+Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
+                 const QString &caption) {
+    auto *p = new Panel(parent, colour);
+    p->setGeometry(geometry);
+    p->setCaption(caption);
+    return p;
+}
+
+void styleGridCell(Panel *cell, int row, Qt::Alignment bodyAlignment) {
+    cell->setBevels(true);
+    if (row == 0) {
+        cell->setFont(pointFont(QStringLiteral("arial"), 10));
+        cell->setAlignment(Qt::AlignCenter);
+    } else {
+        cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
+        cell->setAlignment(bodyAlignment | Qt::AlignVCenter);
+    }
+}
+
 SpeedButton *glyphButton(QWidget *parent, const QRect &geometry, const char *glyph,
                          const QString &hint) {
     auto *b = new SpeedButton(parent);
@@ -35,6 +54,7 @@ class KeyboardFocusFrame : public QWidget {
 public:
     explicit KeyboardFocusFrame(QWidget *window) : QWidget(window) {
         setObjectName(QStringLiteral("keyboardFocusFrame"));
+        setProperty("qbxUnscaled", true); // it follows its target, wherever that is shown
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
