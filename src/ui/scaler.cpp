@@ -124,9 +124,12 @@ void WindowScaler::fitToScreen(const QScreen *screen) {
 
 void WindowScaler::setDesignSize(QSize size) {
     design_ = size;
+    const QSize minimum = windowSize(design_, minimumScale_);
+    // A minimum above the window's size would resize it on its own, one above the new size
+    // would keep it from shrinking: the lower of both while it is resized.
+    window_->setMinimumSize(minimum.boundedTo(window_->minimumSize()));
     setScale(scale_);
-    // After the resize: a minimum above the old size would resize the window on its own.
-    window_->setMinimumSize(windowSize(design_, minimumScale_));
+    window_->setMinimumSize(minimum);
 }
 
 void WindowScaler::setDesignGeometry(QWidget *widget, const QRect &geometry) {
