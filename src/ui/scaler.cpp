@@ -6,14 +6,17 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -46,6 +49,12 @@ QString scaledStyleSheet(const QString &design, double scale) {
         last = m.capturedEnd();
     }
     return out + design.mid(last);
+}
+
+QString indicatorStyleSheet(const QWidget *button, int designSize, double scale) {
+    const QString side = QString::number(std::max(1, scaledLength(designSize, scale)));
+    return QLatin1String(button->metaObject()->className()) +
+           QStringLiteral("::indicator { width: %1px; height: %1px; }").arg(side);
 }
 
 // Placed by the widget that holds it, not by its own geometry.
@@ -166,6 +175,8 @@ void WindowScaler::apply(bool force) {
         rootFont_ = window_->font();
         applied_ = true;
     }
+    // All as built before anything changes: a child's font is its parent's until then.
+    recordTree(window_);
     scale_ = s;
     offset_ = offset;
     // Widgets without a font of their own follow the window's.
@@ -174,6 +185,17 @@ void WindowScaler::apply(bool force) {
     else
         window_->setFont(scaledFont(rootFont_, s));
     applyTo(window_, true);
+}
+
+void WindowScaler::recordTree(QWidget *parent) {
+    for (QObject *child : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w == nullptr || w->isWindow() || w->property("qbxUnscaled").toBool())
+            continue;
+        designOf(w);
+        if (holdsDesignedChildren(w))
+            recordTree(w);
+    }
 }
 
 WindowScaler::Design &WindowScaler::designOf(QWidget *widget) {
@@ -189,6 +211,12 @@ WindowScaler::Design &WindowScaler::designOf(QWidget *widget) {
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
         d.iconSize = button->iconSize();
     d.styleSheet = widget->styleSheet();
+    // The style draws the boxes of check and radio buttons in a size of its own.
+    if (qobject_cast<QCheckBox *>(widget))
+        d.indicator = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget);
+    else if (qobject_cast<QRadioButton *>(widget))
+        d.indicator =
+            widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget);
     if (auto *label = qobject_cast<QLabel *>(widget)) {
         d.hasPixmap = !label->pixmap().isNull();
         d.scaledContents = label->hasScaledContents();
@@ -216,12 +244,18 @@ void WindowScaler::applyTo(QWidget *parent, bool top) {
         if (w == nullptr || w->isWindow() || w->property("qbxUnscaled").toBool())
             continue;
         const Design &d = designOf(w);
-        if (d.ownFont)
-            w->setFont(s == 1.0 ? d.font : scaledFont(d.font, s));
+        // Every widget gets its own scaled font: below a style sheet, fonts are not passed
+        // on to children. At scale 1 those without a font of their own inherit again.
+        if (s != 1.0)
+            w->setFont(scaledFont(d.font, s));
+        else
+            w->setFont(d.ownFont ? d.font : QFont());
         if (auto *button = qobject_cast<QAbstractButton *>(w); button && d.iconSize.isValid())
             button->setIconSize(windowSize(d.iconSize, s));
         if (!d.styleSheet.isEmpty())
             w->setStyleSheet(s == 1.0 ? d.styleSheet : scaledStyleSheet(d.styleSheet, s));
+        else if (d.indicator > 0)
+            w->setStyleSheet(s == 1.0 ? QString() : indicatorStyleSheet(w, d.indicator, s));
         if (auto *label = qobject_cast<QLabel *>(w); label && d.hasPixmap)
             label->setScaledContents(s == 1.0 ? d.scaledContents : true); // smooth, from its source
         if (auto *panel = qobject_cast<Panel *>(w))

@@ -72,9 +72,11 @@ private:
         QString styleSheet;
         bool scaledContents = false;
         bool hasPixmap = false;
+        int indicator = 0; // a check or radio button's box
     };
 
     void apply(bool force = false);
+    void recordTree(QWidget *parent);
     void applyTo(QWidget *parent, bool top);
     Design &designOf(QWidget *widget);
     void place(QWidget *widget, const Design &design, bool top);

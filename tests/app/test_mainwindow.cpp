@@ -384,6 +384,9 @@ private slots:
                 1.0);
         QVERIFY(qAbs(QFontInfo(f.resultGrid[0][1]->font()).pixelSize() -
                      10 * pointPixels * scale) <= 1.0);
+        // Texts in a style sheet's reach take no font from their parents: scaled all the same.
+        QVERIFY(qAbs(QFontInfo(f.Label1->font()).pixelSize() -
+                     QFontInfo(QApplication::font()).pixelSize() * scale) <= 1.0);
         // Glyphs and bevels too.
         QCOMPARE(f.SpeedButton60->iconSize(), QSize(qRound(32 * scale), qRound(32 * scale)));
         QCOMPARE(f.Panel26->contentsMargins().left(), 2 * qMax(1, qRound(scale)));

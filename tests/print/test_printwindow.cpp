@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,6 +185,11 @@ private slots:
             QVERIFY2(m.isEmpty(), qPrintable(QString(p.name) + ": " + m));
         }
         QCOMPARE(w->SpeedButton5->font().pixelSize(), qRound(15 * scale));
+        // The radio buttons' boxes grow with their texts.
+        const int box = QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+        QCOMPARE(w->RadioButton2->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr,
+                                                       w->RadioButton2),
+                 qRound(box * scale));
         QCOMPARE(w->edits[0]->font().pointSizeF(), 10 * scale);
     }
 
