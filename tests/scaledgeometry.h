@@ -5,11 +5,19 @@
 
 #include <QRect>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
 
 namespace qbxtest {
+
+// The scales the layout tests run at, as a "scale" column: larger, the legible limit and 1.
+inline void addScaleRows() {
+    QTest::addColumn<double>("scale");
+    for (const char *scale : {"1.5", "0.75", "1.0"})
+        QTest::newRow(scale) << QString::fromLatin1(scale).toDouble();
+}
 
 // `w`'s rectangle in the coordinates of `reference`, one of its ancestors.
 inline QRect rectIn(const QWidget *w, const QWidget *reference) {

@@ -336,12 +336,7 @@ private slots:
     }
 
     // Resized, the window shows the described layout times the scale.
-    void scaledLayout_data() {
-        QTest::addColumn<double>("scale");
-        QTest::newRow("1.0") << 1.0;
-        QTest::newRow("1.5") << 1.5;
-        QTest::newRow("0.75") << 0.75;
-    }
+    void scaledLayout_data() { qbxtest::addScaleRows(); }
     void scaledLayout() {
         QFETCH(double, scale);
         Fixture fx;

@@ -279,12 +279,7 @@ private slots:
 
     // Resized, both layouts show the described geometry times the scale; the toggle keeps
     // the scale and reads the layout from the design.
-    void scaledLayouts_data() {
-        QTest::addColumn<double>("scale");
-        QTest::newRow("1.5") << 1.5;
-        QTest::newRow("0.75") << 0.75;
-        QTest::newRow("1.0") << 1.0;
-    }
+    void scaledLayouts_data() { qbxtest::addScaleRows(); }
     void scaledLayouts() {
         QFETCH(double, scale);
         using qbxtest::rectIn;

@@ -151,12 +151,7 @@ private slots:
     void cleanupTestCase() { w.reset(); }
 
     // Resized, the window shows its layout times the scale.
-    void scaledLayout_data() {
-        QTest::addColumn<double>("scale");
-        QTest::newRow("1.5") << 1.5;
-        QTest::newRow("0.75") << 0.75;
-        QTest::newRow("1.0") << 1.0;
-    }
+    void scaledLayout_data() { qbxtest::addScaleRows(); }
     void scaledLayout() {
         QFETCH(double, scale);
         using qbxtest::rectIn;
