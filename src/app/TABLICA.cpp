@@ -538,6 +538,8 @@ void TForm1::shutDown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    if (fullBoard_)
+        fullBoard_->close(); // the audience's board goes with the program
     if (ZegarWys)
         ZegarWys->stop();
     if (instanceLocked_) {

@@ -77,7 +77,8 @@ void copyBoard(const BoardPanels &from, const BoardPanels &to) {
 
 FullScreenBoard::FullScreenBoard(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Wyniki"));
-    fillBackground(this, boardColour); // the margins beside the board blend with it
+    setAttribute(Qt::WA_QuitOnClose, false); // the main window's closing ends the program
+    fillBackground(this, boardColour);       // the margins beside the board blend with it
     panels = buildResultsBoard(this, {0, 0});
     resize(boardSize);
     scaler_ = new WindowScaler(this, boardSize, 0.0);

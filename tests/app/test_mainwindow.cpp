@@ -403,6 +403,7 @@ private slots:
         Fixture fx;
         TForm1 &f = fx.start();
         QCOMPARE(f.minimumSize(), QSize(707, 551)); // legible at 0.75
+        QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         f.resize(window);
         const double scale = std::min(window.width() / 943.0, window.height() / 735.0);
         QTRY_VERIFY(qAbs(f.scaler()->scale() - scale) < 1e-9);
@@ -468,6 +469,12 @@ private slots:
         QTest::keyClick(b, Qt::Key_F11);
         QVERIFY(!b->isVisible());
         QVERIFY(f.isVisible());
+        // Closing the program closes the board it shows.
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_F11);
+        QVERIFY(b->isVisible());
+        f.close(); // the question is answered Yes
+        QVERIFY(!b->isVisible());
     }
 
     void dataDirectory() {
