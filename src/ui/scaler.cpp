@@ -252,10 +252,15 @@ void WindowScaler::applyTo(QWidget *parent, bool top) {
             w->setFont(d.ownFont ? d.font : QFont());
         if (auto *button = qobject_cast<QAbstractButton *>(w); button && d.iconSize.isValid())
             button->setIconSize(windowSize(d.iconSize, s));
-        if (!d.styleSheet.isEmpty())
-            w->setStyleSheet(s == 1.0 ? d.styleSheet : scaledStyleSheet(d.styleSheet, s));
-        else if (d.indicator > 0)
-            w->setStyleSheet(s == 1.0 ? QString() : indicatorStyleSheet(w, d.indicator, s));
+        // A new style sheet polishes the widget and all below it again: only when its
+        // lengths, rounded, change (a window dragged larger changes them now and then).
+        QString sheet = d.styleSheet;
+        if (s != 1.0 && !sheet.isEmpty())
+            sheet = scaledStyleSheet(sheet, s);
+        else if (s != 1.0 && d.indicator > 0)
+            sheet = indicatorStyleSheet(w, d.indicator, s);
+        if (sheet != w->styleSheet())
+            w->setStyleSheet(sheet);
         if (auto *label = qobject_cast<QLabel *>(w); label && d.hasPixmap)
             label->setScaledContents(s == 1.0 ? d.scaledContents : true); // smooth, from its source
         if (auto *panel = qobject_cast<Panel *>(w))
