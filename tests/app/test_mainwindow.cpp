@@ -368,6 +368,14 @@ private slots:
                 rectMismatch(rectIn(c.widget, c.reference), timesScale(c.described, scale));
             QVERIFY2(mismatch.isEmpty(), qPrintable(QString(c.name) + ": " + mismatch));
         }
+        // The tabs, drawn as buttons by a style sheet, keep their height (20 + 2 x 5 padding
+        // + 2 x 2 border); the pages below them, where the list's background lies at 17, 52,
+        // follow within the rounding of those lengths.
+        QVERIFY(qAbs(f.PageControl1->tabBar()->height() - 34 * scale) <= 1.5);
+        QVERIFY2(
+            rectMismatch(rectIn(f.Panel14, &f), timesScale({17, 52, 902, 656}, scale), 2).isEmpty(),
+            qPrintable(
+                rectMismatch(rectIn(f.Panel14, &f), timesScale({17, 52, 902, 656}, scale), 2)));
         // The tab pages hold their backgrounds where the tabs leave room.
         QVERIFY(rectMismatch(QRect({}, f.Panel14->size()), timesScale({0, 0, 902, 656}, scale))
                     .isEmpty());
