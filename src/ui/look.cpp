@@ -1,11 +1,16 @@
 #include "look.h"
 
+#include "scaler.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPointer>
 #include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qbx {
 
@@ -106,19 +111,28 @@ protected:
         }
         QPainter p(this);
         const QRect outer = ring.adjusted(0, 0, -1, -1);
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(outer);
-        p.setPen(QPen(Qt::yellow, 1));
-        p.drawRect(outer.adjusted(1, 1, -1, -1));
+        const int w = lineWidth();
+        for (int i = 0; i < w; ++i) {
+            p.setPen(QPen(Qt::black, 1));
+            p.drawRect(outer.adjusted(i, i, -i, -i));
+            p.setPen(QPen(Qt::yellow, 1));
+            p.drawRect(outer.adjusted(w + i, w + i, -w - i, -w - i));
+        }
     }
 
 private:
+    // Each of its two lines as wide as the window's scale, rounded.
+    int lineWidth() const {
+        const WindowScaler *scaler = scalerOf(window());
+        return scaler ? std::max(1, int(std::lround(scaler->scale()))) : 1;
+    }
+
     void place() {
         if (!target_ || target_->isHidden()) {
             hide();
             return;
         }
-        const int margin = qobject_cast<QTabBar *>(target_.data()) ? 0 : 2;
+        const int margin = qobject_cast<QTabBar *>(target_.data()) ? 0 : 2 * lineWidth();
         setGeometry(target_->geometry().adjusted(-margin, -margin, margin, margin));
         raise();
         show();
