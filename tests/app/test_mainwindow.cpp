@@ -1156,9 +1156,13 @@ private slots:
     }
 
     // A list cell whose text is cut shows it whole in its tooltip; a cell that fits has none.
+    // At any scale: the cells' fonts and widths scale together.
+    void cutCellsShowTheirText_data() { qbxtest::addScaleRows(); }
     void cutCellsShowTheirText() {
+        QFETCH(double, scale);
         Fixture fx;
         TForm1 &f = fx.start();
+        f.scaler()->setScale(scale);
         gen::GroupTable t = smallClassV();
         t[1][1].licenceNo.assign("PL-1234567890123");
         t[1][2].licenceNo.assign("PL-12");
