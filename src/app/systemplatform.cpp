@@ -159,7 +159,8 @@ QSize SystemPlatform::screenSize() {
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    return screen != nullptr ? screen->geometry().size() : QSize();
+    // Without the desktop's panels and docks: the room a window can take.
+    return screen != nullptr ? screen->availableGeometry().size() : QSize();
 }
 
 QString SystemPlatform::executableDir() {
