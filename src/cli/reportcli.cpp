@@ -123,8 +123,8 @@ void printRanking(const Ranking &ranking, std::int32_t workMode, QTextStream &ou
                         trimmedText(c.licenceNo.text()),
                         QString::number(r.status[0]),
                         heats == 0 ? QString() : QString::number(heats),
-                        QString::number(r.laps[0]),
-                        QString::number(r.penalties[0]),
+                        QString::number(r.laps(0)),
+                        QString::number(r.penalties(0)),
                         trimmedText(formatTime(heatTime(r, 0)))};
         if (modeH)
             row << QString::number(tieSum(r));
@@ -594,7 +594,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     Session session; // this run's own
     session.configuration = configuration.configuration;
     session.language = Language::Polish; // the reports' texts as the viewer prints them
-    const QString file = files.first();
+    const QString &file = files.first();
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
             printRanking(rank(loaded, selector), loaded.workMode, stream);

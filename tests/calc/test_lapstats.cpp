@@ -16,7 +16,6 @@ using qbxtest::seconds;
 
 namespace {
 
-
 // A record whose heat index k holds the given crossing times in seconds of the heat clock
 // (36000 more for a mark); what no clock shows is stored as it is.
 CompetitorRecord withCrossings(std::int32_t mode, int k, double start,

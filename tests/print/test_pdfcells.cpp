@@ -2,6 +2,7 @@
 // width the report layouts count in: a word in the PDF ends where the layout puts the end of
 // its last cell, far or near the left margin, at every size.
 
+#include "analysis.h"
 #include "classdata.h"
 #include "config.h"
 #include "generator.h"
@@ -9,7 +10,6 @@
 #include "qtcanvas.h"
 #include "record.h"
 #include "recordingcanvas.h"
-#include "analysis.h"
 #include "reports.h"
 #include "testmain.h"
 
