@@ -79,7 +79,7 @@ public:
             squares += (times_[std::size_t(i)] - s_.meanMs) * (times_[std::size_t(i)] - s_.meanMs);
         s_.deviationMs = std::sqrt(squares / n_);
         sortTimes();
-        const std::size_t mid = std::size_t(n_ / 2);
+        const auto mid = std::size_t(n_ / 2);
         // The middle one, or the mean of the middle two.
         s_.medianMs = n_ % 2 == 1 ? times_[mid] : (times_[mid - 1] + times_[mid]) / 2.0;
         if (s_.meanMs > 0.0)

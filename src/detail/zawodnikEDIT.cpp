@@ -325,7 +325,7 @@ void TZawodnikEdycja::showAnalysis() {
             // Two figures a line, the second one in a column of its own.
             const auto field = [](const QString &label, const QString &value, int width) {
                 const QString f = label + u' ' + value;
-                return width == 0 ? f : f.leftJustified(std::max<int>(width, f.size() + 2));
+                return width == 0 ? f : f.leftJustified(std::max<qsizetype>(width, f.size() + 2));
             };
             const QString best =
                 lapTimeText(s.bestMs) +

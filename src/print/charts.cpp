@@ -85,7 +85,7 @@ public:
     }
     // Text with its left end, centre or right end at x and its middle at y.
     void text(int x, int y, const QString &t, int points, Qt::Alignment align = Qt::AlignLeft) {
-        const double w = t.size() * cell(points);
+        const double w = double(t.size()) * cell(points);
         double x0 = x;
         if (align & Qt::AlignRight)
             x0 -= w;
@@ -293,6 +293,7 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
         QString text;
     };
     std::vector<Item> items;
+    items.reserve(heats.size() + 3);
     for (const HeatSeries &s : heats)
         items.push_back(
             {Item::Heat, s.heat, t(AnalysisText::HeatLegend) + QString::number(s.heat)});
@@ -303,11 +304,11 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
     const double labelCell = 0.6 * labelPoints * mmDots * 25.4 / 72;
     const int sample = std::max(1, clampDots(7 * mmDots));
     const auto widthOf = [&](const Item &item) {
-        return sample + clampDots(2.5 * mmDots + item.text.size() * labelCell);
+        return sample + clampDots(2.5 * mmDots + double(item.text.size()) * labelCell);
     };
     const QString title = t(AnalysisText::LapTimeTitle);
     const int legendLeft =
-        box.x + clampDots((title.size() + 2) * 0.6 * titlePoints * mmDots * 25.4 / 72);
+        box.x + clampDots(double(title.size() + 2) * 0.6 * titlePoints * mmDots * 25.4 / 72);
     // Lays the items out from the title's row on: calls `at` with each item's place, and
     // gives the rows it took below the title's.
     const int rowLeft = box.x + clampDots(mmDots);
