@@ -1,8 +1,11 @@
 #include "chartview.h"
 
 #include "paintercanvas.h"
+#include "scaler.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 namespace qbx {
 
@@ -22,7 +25,10 @@ void ChartView::paintEvent(QPaintEvent *) {
     if (!draw_)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
-    const int dpi = logicalDpiX();
+    // In a scaled window the chart's letters, pens and markers grow with the rest.
+    const WindowScaler *scaler = scalerOf(window());
+    const double scale = scaler ? scaler->scale() : 1.0;
+    const int dpi = std::max(1, qRound(logicalDpiX() * scale));
     PainterCanvas canvas(painter, dpi);
     draw_(canvas, {0, 0, width(), height(), dpi / 25.4});
 }
