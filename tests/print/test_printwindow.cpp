@@ -526,6 +526,37 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // The analysis window's print and preview: its dialogs in front of it, the page in
+    // landscape; a heat no report has prints nothing.
+    void analysisForTheAskingWindow() {
+        GroupTable &groups = c->groups;
+        CompetitorRecord &r = entrant(groups, 3, 2, "Nowak");
+        r.laps[1] = 2;
+        r.lapTime[201] = 30.0 / 86400;
+        r.lapTime[202] = 61.0 / 86400;
+        QWidget asker;
+        asker.show();
+        printers.installed = false;
+        printers.pdfChoices = {dir.filePath("analysis.pdf")};
+        w->printAnalysis(3, 1, &asker);
+        QCOMPARE(dialogs.messages.value(0).owner, &asker);
+        QCOMPARE(printers.parents, QList<QWidget *>{&asker});
+        QCOMPARE(printers.suggested.value(0).section('/', -1),
+                 QString("V3.5_analiza_grupa3_bieg2.pdf"));
+        const QString text = pdfText(dir.filePath("analysis.pdf")).simplified();
+        QVERIFY2(text.contains("grupa 3 bieg 2 analiza biegu") && text.contains("Nowak"),
+                 qPrintable(text));
+        printers.pdfChoices = {dir.filePath("none.pdf")};
+        w->printAnalysis(3, 4, &asker);
+        QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
+        printers.previewPdf = dir.filePath("analysis-preview.pdf");
+        w->previewAnalysis(3, 1, &asker);
+        QCOMPARE(printers.previews, 1);
+        QCOMPARE(printers.parents.last(), &asker);
+        QCOMPARE(printers.previewOrientation, QPageLayout::Landscape);
+        QVERIFY(!w->isVisible());
+    }
+
     void noPrinterOffersPdf() {
         GroupTable &groups = c->groups;
         entrant(groups, 1, 1, "Nowak");
