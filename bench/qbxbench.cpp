@@ -278,6 +278,7 @@ void keySort(benchmark::State &state, int mode, int selector) {
         return std::less<>()(a.record, b.record);
     });
     std::vector<KeyIndex> scanned;
+    scanned.reserve(ranked.size());
     for (const RankEntry &e : ranked)
         scanned.push_back({e.status[0], int(scanned.size())});
     std::vector<KeyIndex> pairs(scanned.size());
@@ -575,7 +576,7 @@ Row goalRow(const CollectingReporter &r, const std::string &figure, const std::s
         goals.push_back("< " + formatTime(limitSeconds));
     if (maxRatio > 0) {
         std::snprintf(text, sizeof text, "<= %.1fx", maxRatio);
-        goals.push_back(text);
+        goals.emplace_back(text);
     }
     if (!goals.empty()) {
         row.goal = goals.front();

@@ -148,7 +148,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 QSize SystemPlatform::screenSize() {

@@ -85,7 +85,7 @@ struct Fixture {
         return *form;
     }
     QString write(const QString &name, const gen::GroupTable &table) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         gen::writeFile(path, gen::encodeResultsFile(table));
         return path;
     }
@@ -246,7 +246,7 @@ private slots:
             return;
         // No: the sequence runs again from step 2; a close meanwhile is not asked.
         QCOMPARE(f.startupStep(), 1);
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         QFile::remove(fx.dir.filePath("konfig.da0"));
         QVERIFY(f.close());
         QCOMPARE(fx.platform.messages.size(), before);
@@ -549,7 +549,7 @@ private slots:
         // A short file: the new mode with empty tables, the caption names the file.
         QFile shortFile(fx.dir.filePath("short.daO"));
         QVERIFY(shortFile.open(QIODevice::WriteOnly));
-        shortFile.write(QByteArray(3608 * 111, '\0'));
+        shortFile.write(QByteArray(qsizetype(3608) * 111, '\0'));
         shortFile.close();
         fx.open(shortFile.fileName());
         QCOMPARE(fx.platform.texts().last(), "Blad odczytu " + shortFile.fileName());
@@ -931,7 +931,7 @@ private slots:
         TZawodnikEdycja &d = *f.detailWindow;
         d.SpeedButton9->click();
         d.heatButtons[0]->click();
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         d.SpeedButton19->click(); // no printer here: the print window offers a PDF
         QCOMPARE(fx.platform.messages.size(), before + 1);
         QCOMPARE(fx.platform.messages.last().text, noPrinterText());
@@ -1023,7 +1023,7 @@ private slots:
         TForm1 &f = fx.start();
         if (file != "none")
             fx.open(fx.write("k.daV", file == "final" ? finalClassV() : smallClassV()));
-        const int dialogs = fx.platform.openDialogDirs.size();
+        const auto dialogs = fx.platform.openDialogDirs.size();
         f.PageControl3->setCurrentIndex(groupTab);
         f.PageControl1->setCurrentIndex(mainTab == 3 ? 1 : 0);
         QVERIFY(activate(f));

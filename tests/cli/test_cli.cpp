@@ -151,7 +151,7 @@ private slots:
             Run run = qbxreport({"--list", file});
             QCOMPARE(run.exitCode, 0);
             QVERIFY(run.out.startsWith("class: QBX-"));
-            QVERIFY2(run.out.count('|') > 5 * 10, qPrintable(run.out));
+            QVERIFY2(run.out.count('|') > qsizetype(5) * 10, qPrintable(run.out));
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
             run = qbxreport({"--ranking", "0", file});
             QCOMPARE(run.exitCode, 0);
