@@ -207,4 +207,9 @@ SiteWriteResult writeSite(const QString &folder, const std::vector<SitePage> &pa
     return result;
 }
 
+SiteWriteResult writeClassSite(const ClassData &c, const SiteOptions &options,
+                               const QString &folder, const QStringList &inputs) {
+    return writeSite(folder, buildSite(c, options), inputs);
+}
+
 } // namespace qbx

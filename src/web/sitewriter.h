@@ -28,4 +28,8 @@ struct SiteWriteResult {
 SiteWriteResult writeSite(const QString &folder, const std::vector<SitePage> &pages,
                           const QStringList &inputs);
 
+// The site of `c` built with `options` and written into `folder`.
+SiteWriteResult writeClassSite(const ClassData &c, const SiteOptions &options,
+                               const QString &folder, const QStringList &inputs);
+
 } // namespace qbx
