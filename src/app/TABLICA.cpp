@@ -946,8 +946,8 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
     liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
                                           "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
-    siteToggle = new QCheckBox(QStringLiteral("Strona WWW aktualna przy każdym odczycie"),
-                               settingsPage);
+    siteToggle =
+        new QCheckBox(QStringLiteral("Strona WWW aktualna przy każdym odczycie"), settingsPage);
     siteToggle->setGeometry(200, 260, 480, 30);
     siteToggle->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami w wybranym folderze "
                                           "po każdym odczycie pliku"));

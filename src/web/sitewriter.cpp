@@ -142,11 +142,15 @@ SiteWriteResult writeSite(const QString &folder, const std::vector<SitePage> &pa
         names << page.fileName;
     }
     const QStringList earlier = readManifest(dir);
-    // A file of one of the site's names that no earlier run wrote is somebody else's.
+    // A file of one of the site's names that no earlier run wrote is somebody else's; a
+    // folder of such a name would stop the renames half way.
     for (const QString &name : names) {
         struct stat existing {};
-        if (!earlier.contains(name) &&
-            ::lstat(native(dir.filePath(name)).constData(), &existing) == 0)
+        if (::lstat(native(dir.filePath(name)).constData(), &existing) != 0)
+            continue;
+        if (S_ISDIR(existing.st_mode))
+            return fail(tr("%1 is a folder: the site is not written.").arg(dir.filePath(name)));
+        if (!earlier.contains(name))
             return fail(tr("%1 was not written by qbxview and stays as it is: the site is not "
                            "written.")
                             .arg(dir.filePath(name)));
