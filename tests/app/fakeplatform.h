@@ -13,6 +13,8 @@ public:
     QList<qbx::MessageRequest> messages;
     std::deque<qbx::DialogAnswer> answers; // default: Ok / Yes
     std::deque<QString> files;             // an empty name cancels the dialog
+    std::deque<QString> folders;           // the folder dialog's answers; none left cancels
+    QList<qbx::FolderRequest> folderRequests;
     QStringList openDialogDirs;
     QSize screen{1280, 1024};
     QString exeDir;
@@ -40,6 +42,14 @@ public:
         files.pop_front();
         if (f.isEmpty())
             return std::nullopt;
+        return f;
+    }
+    std::optional<QString> chooseFolder(const qbx::FolderRequest &request) override {
+        folderRequests << request;
+        if (folders.empty())
+            return std::nullopt;
+        const QString f = folders.front();
+        folders.pop_front();
         return f;
     }
     QSize screenSize() override { return screen; }

@@ -36,6 +36,16 @@ namespace {
 struct FakeDialogs : MessageDialogs {
     QList<MessageRequest> messages;
     std::deque<DialogAnswer> answers;
+    std::deque<QString> folders; // the folder dialog's answers; none left cancels
+    QList<FolderRequest> folderRequests;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override {
+        folderRequests << request;
+        if (folders.empty())
+            return std::nullopt;
+        const QString f = folders.front();
+        folders.pop_front();
+        return f;
+    }
     DialogAnswer show(const MessageRequest &r) override {
         messages << r;
         if (answers.empty())
@@ -129,6 +139,8 @@ private slots:
     void init() {
         dialogs.messages.clear();
         dialogs.answers.clear();
+        dialogs.folders.clear();
+        dialogs.folderRequests.clear();
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
         session = Session{};
@@ -303,6 +315,42 @@ private slots:
         QVERIFY2(heat.contains("bieg 1"), qPrintable(heat));
         QVERIFY(pdfText(start).contains("lista startowa")); // the first one is still there
         QCOMPARE(w->printer().outputFileName(), printers.setupPdf);
+    }
+
+    // "Strona WWW" writes the site into the folder chosen once; the window stays open.
+    void siteButton() {
+        entrant(c->groups, 2, 1, "Nowak");
+        c->groups[2][0].heatProgress = 8;
+        c->className = "V3.5";
+        w->CoWyswietlacDruk(2);
+        QVERIFY(w->siteButton->isVisible());
+        w->siteButton->click(); // cancelled
+        QCOMPARE(dialogs.folderRequests.size(), 1);
+        QCOMPARE(dialogs.folderRequests[0].owner, w.get());
+        QVERIFY(dialogs.messages.isEmpty());
+        const QString site = dir.filePath("site");
+        dialogs.folders = {site};
+        w->siteButton->click();
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, DialogKind::Information);
+        QVERIFY(dialogs.messages[0].text.contains(site));
+        QFile group(QDir(site).filePath("group-2.html"));
+        QVERIFY(group.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(group.readAll()).contains("Nowak"));
+        QVERIFY(QFile::exists(QDir(site).filePath("index.html")));
+        w->siteButton->click(); // the same folder, not asked again
+        QCOMPARE(dialogs.folderRequests.size(), 2);
+        QCOMPARE(dialogs.messages.size(), 2);
+        // A folder that cannot take the site is an error, and nothing is written.
+        session.siteFolder = dir.filePath("afile");
+        QVERIFY(QFile(session.siteFolder).open(QIODevice::WriteOnly));
+        w->siteButton->click();
+        QCOMPARE(dialogs.messages.size(), 3);
+        QCOMPARE(dialogs.messages[2].kind, DialogKind::Error);
+        QVERIFY2(dialogs.messages[2].text.startsWith(QString::fromUtf8("Strona WWW nie została")),
+                 qPrintable(dialogs.messages[2].text));
+        QCOMPARE(QFileInfo(session.siteFolder).size(), 0);
     }
 
     // Replacing a file needs a yes; an input of the program is never replaced.
