@@ -52,7 +52,19 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
 
 // Text for an element's content or a quoted attribute: markup characters escaped, and the
 // control characters a results file may hold (which no HTML page may) shown as U+FFFD.
+bool plainText(QStringView text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'' ||
+            (u >= 0x7F && u <= 0x9F) || u >= 0xD800)
+            return false;
+    }
+    return true;
+}
+
 QString escaped(const QString &text) {
+    if (plainText(text)) // most texts: shared, not copied
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar ch : text) {
@@ -197,21 +209,25 @@ private:
                  escaped(columnTitle(column, c_.workMode, o_.language)) + QStringLiteral("</th>");
         h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
         for (const ReportRow &row : rows) {
-            h += QStringLiteral("<tr>");
+            h += QLatin1String("<tr>");
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const QString cell =
                     i < std::size_t(row.cells.size()) ? row.cells[qsizetype(i)] : QString();
-                const bool text = textColumn(columns[i]);
-                h += text ? QStringLiteral("<td class=\"text\">") : QStringLiteral("<td>");
+                h += textColumn(columns[i]) ? QLatin1String("<td class=\"text\">")
+                                            : QLatin1String("<td>");
                 if (columns[i].kind == ReportColumn::Names && !cell.isEmpty() &&
-                    hasGroupPage(row.group) && present(row.group, row.slot))
-                    h += QStringLiteral("<a href=\"") + competitorPageName(row.group, row.slot) +
-                         QStringLiteral("\">") + escaped(cell) + QStringLiteral("</a>");
-                else
+                    hasGroupPage(row.group) && present(row.group, row.slot)) {
+                    h += QLatin1String("<a href=\"");
+                    h += competitorPageName(row.group, row.slot);
+                    h += QLatin1String("\">");
                     h += escaped(cell);
-                h += QStringLiteral("</td>");
+                    h += QLatin1String("</a>");
+                } else {
+                    h += escaped(cell);
+                }
+                h += QLatin1String("</td>");
             }
-            h += QStringLiteral("</tr>\n");
+            h += QLatin1String("</tr>\n");
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n");
     }
@@ -355,9 +371,11 @@ private:
                 continue;
             h += QStringLiteral("<tr><th scope=\"row\">") + escaped(t(label)) +
                  QStringLiteral("</th>");
-            for (int col : heatColumns)
-                h += QStringLiteral("<td>") + escaped(cellText(v.cells[std::size_t(row)][col])) +
-                     QStringLiteral("</td>");
+            for (int col : heatColumns) {
+                h += QLatin1String("<td>");
+                h += escaped(cellText(v.cells[std::size_t(row)][col]));
+                h += QLatin1String("</td>");
+            }
             h += QStringLiteral("</tr>\n");
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n</section>\n");
@@ -386,12 +404,15 @@ private:
         // The line's fields: lap number, mark, time since the start, lap time.
         static constexpr std::array<std::pair<int, int>, 4> fields{
             {{0, 3}, {4, 1}, {6, 8}, {16, 8}}};
+        // Numbers, blanks and the mark only: nothing to escape.
         for (const QString &line : lines) {
-            h += QStringLiteral("<tr>");
-            for (const auto &[from, count] : fields)
-                h += QStringLiteral("<td>") + escaped(trimmedText(line.mid(from, count))) +
-                     QStringLiteral("</td>");
-            h += QStringLiteral("</tr>\n");
+            h += QLatin1String("<tr>");
+            for (const auto &[from, count] : fields) {
+                h += QLatin1String("<td>");
+                h += QStringView(line).mid(from, count).trimmed();
+                h += QLatin1String("</td>");
+            }
+            h += QLatin1String("</tr>\n");
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n</section>\n");
     }

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +97,20 @@ public:
     }
     // 0, or the system's error.
     int rename(const QString &temporary, const QString &name) {
-        if (::rename(native(temporary).constData(), native(dir_.filePath(name)).constData()) != 0)
+        const QByteArray from = native(temporary);
+        const QByteArray to = native(dir_.filePath(name));
+        // An existing page is exchanged with the new one and then removed: as atomic for a
+        // reader as a rename over it, without the flush of the new page that ext4 makes
+        // before it lets a file be renamed over another.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) ==
+            0) {
+            ::unlink(from.constData()); // now the earlier page
+            pending_.removeOne(temporary);
+            return 0;
+        }
+        if (errno != ENOENT && errno != EINVAL && errno != ENOSYS)
+            return errno;
+        if (::rename(from.constData(), to.constData()) != 0)
             return errno;
         pending_.removeOne(temporary);
         return 0;
