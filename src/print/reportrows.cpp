@@ -276,8 +276,8 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
                 b.right(118, QStringLiteral("0"), total);
             }
         } else {
-            b.right(124, formatTime(e.rideTime[0] + e.extraTime[0]), total + 1);
-            b.right(113, formatNetLaps(mode, e.laps[0], e.penalties[0]), total);
+            b.right(124, formatTime(e.rideTime(0) + e.extraTime(0)), total + 1);
+            b.right(113, formatNetLaps(mode, e.laps(0), e.penalties(0)), total);
         }
         b.right(43, QString::number(r.startNo), 3);
         const QString name = summaryNameText(r);
@@ -342,11 +342,11 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
                     shown = e.place[0] >> 8;
                 }
             } else {
-                b.right(85, formatTime(e.extraTime[0] + e.runInTime[0]), 9);
-                if (static_cast<long long>(e.laps[0]) - e.penalties[0] > 0)
-                    b.right(75, formatTime(e.rideTime[0] + e.extraTime[0]), 8);
-                b.right(65, QString::number(e.penalties[0]), 7);
-                b.right(61, formatNetLaps(c.workMode, e.laps[0], e.penalties[0]), 6);
+                b.right(85, formatTime(e.extraTime(0) + e.runInTime(0)), 9);
+                if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
+                    b.right(75, formatTime(e.rideTime(0) + e.extraTime(0)), 8);
+                b.right(65, QString::number(e.penalties(0)), 7);
+                b.right(61, formatNetLaps(c.workMode, e.laps(0), e.penalties(0)), 6);
                 shown = e.place[0] & 0xFF;
             }
             b.right(55, QString::number(e.heatNo[0] % 10000), 5);
