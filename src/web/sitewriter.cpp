@@ -36,20 +36,7 @@ int writeNew(const QString &path, const QByteArray &content) {
     const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
+    int error = writeAll(fd, content);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     return error;

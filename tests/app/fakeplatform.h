@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folderanswers.h"
 #include "platform.h"
 
 #include <QList>
@@ -13,8 +14,7 @@ public:
     QList<qbx::MessageRequest> messages;
     std::deque<qbx::DialogAnswer> answers; // default: Ok / Yes
     std::deque<QString> files;             // an empty name cancels the dialog
-    std::deque<QString> folders;           // the folder dialog's answers; none left cancels
-    QList<qbx::FolderRequest> folderRequests;
+    qbxtest::FolderAnswers folders;
     QStringList openDialogDirs;
     QSize screen{1280, 1024};
     QString exeDir;
@@ -45,12 +45,7 @@ public:
         return f;
     }
     std::optional<QString> chooseFolder(const qbx::FolderRequest &request) override {
-        folderRequests << request;
-        if (folders.empty())
-            return std::nullopt;
-        const QString f = folders.front();
-        folders.pop_front();
-        return f;
+        return folders.answer(request);
     }
     QSize screenSize() override { return screen; }
     QString executableDir() override { return exeDir; }

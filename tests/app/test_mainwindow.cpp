@@ -667,11 +667,11 @@ private slots:
                 siteToggle = box;
         QVERIFY(siteToggle);
         siteToggle->click(); // the folder dialog is cancelled
-        QCOMPARE(fx.platform.folderRequests.size(), 1);
+        QCOMPARE(fx.platform.folders.requests.size(), 1);
         QVERIFY(!siteToggle->isChecked() && !f.siteKeptCurrent());
         QVERIFY(!QFile::exists(site));
 
-        fx.platform.folders = {site};
+        fx.platform.folders.folders = {site};
         siteToggle->click();
         QVERIFY(siteToggle->isChecked() && f.siteKeptCurrent());
         QVERIFY2(page("group-1.html").contains("Nowak"), qPrintable(page("group-1.html")));
@@ -680,7 +680,7 @@ private slots:
         next[1][1].surname.assign("Nowacki");
         fx.write("live.daV", next);
         QTRY_VERIFY(page("group-1.html").contains("Nowacki"));
-        QCOMPARE(fx.platform.folderRequests.size(), 2); // the folder is asked for once
+        QCOMPARE(fx.platform.folders.requests.size(), 2); // the folder is asked for once
         f.setSiteKeptCurrent(false);
         QVERIFY(!siteToggle->isChecked());
         next[1][1].surname.assign("Nowicki");
@@ -689,7 +689,7 @@ private slots:
         QVERIFY(page("group-1.html").contains("Nowacki"));
         // On again: the folder of this run, written at once.
         siteToggle->click();
-        QCOMPARE(fx.platform.folderRequests.size(), 2);
+        QCOMPARE(fx.platform.folders.requests.size(), 2);
         QVERIFY(page("group-1.html").contains("Nowicki"));
     }
 

@@ -1,6 +1,7 @@
 #include "config.h"
 #include "drukowanie.h"
 #include "fixtures.h"
+#include "folderanswers.h"
 #include "jezPol.h"
 #include "pdftext.h"
 #include "record.h"
@@ -36,15 +37,9 @@ namespace {
 struct FakeDialogs : MessageDialogs {
     QList<MessageRequest> messages;
     std::deque<DialogAnswer> answers;
-    std::deque<QString> folders; // the folder dialog's answers; none left cancels
-    QList<FolderRequest> folderRequests;
+    qbxtest::FolderAnswers folders;
     std::optional<QString> chooseFolder(const FolderRequest &request) override {
-        folderRequests << request;
-        if (folders.empty())
-            return std::nullopt;
-        const QString f = folders.front();
-        folders.pop_front();
-        return f;
+        return folders.answer(request);
     }
     DialogAnswer show(const MessageRequest &r) override {
         messages << r;
@@ -139,8 +134,7 @@ private slots:
     void init() {
         dialogs.messages.clear();
         dialogs.answers.clear();
-        dialogs.folders.clear();
-        dialogs.folderRequests.clear();
+        dialogs.folders = {};
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
         session = Session{};
@@ -325,11 +319,11 @@ private slots:
         w->CoWyswietlacDruk(2);
         QVERIFY(w->siteButton->isVisible());
         w->siteButton->click(); // cancelled
-        QCOMPARE(dialogs.folderRequests.size(), 1);
-        QCOMPARE(dialogs.folderRequests[0].owner, w.get());
+        QCOMPARE(dialogs.folders.requests.size(), 1);
+        QCOMPARE(dialogs.folders.requests[0].owner, w.get());
         QVERIFY(dialogs.messages.isEmpty());
         const QString site = dir.filePath("site");
-        dialogs.folders = {site};
+        dialogs.folders.folders = {site};
         w->siteButton->click();
         QVERIFY(w->isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
@@ -340,7 +334,7 @@ private slots:
         QVERIFY(QString::fromUtf8(group.readAll()).contains("Nowak"));
         QVERIFY(QFile::exists(QDir(site).filePath("index.html")));
         w->siteButton->click(); // the same folder, not asked again
-        QCOMPARE(dialogs.folderRequests.size(), 2);
+        QCOMPARE(dialogs.folders.requests.size(), 2);
         QCOMPARE(dialogs.messages.size(), 2);
         // A folder that cannot take the site is an error, and nothing is written.
         session.siteFolder = dir.filePath("afile");

@@ -3,19 +3,19 @@
 #include "generator.h"
 #include "siteread.h"
 #include "testmain.h"
+#include "watchline.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
 using namespace qbx;
+using qbxtest::nextWatchLine;
 using qbxtest::readPages;
 using qbxtest::renderInChromium;
 using qbxtest::sitePages;
@@ -56,19 +56,6 @@ std::map<QString, QJsonArray> tablesOfSite(const QString &folder) {
     for (auto it = pages.begin(); it != pages.end(); ++it)
         tables[QFileInfo(it.key()).fileName()] = it.value().toObject().value("tables").toArray();
     return tables;
-}
-
-QString nextLine(QProcess &watch, int timeoutMs = 30000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!watch.canReadLine() && clock.elapsed() < timeoutMs)
-        watch.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - clock.elapsed())));
-    if (!watch.canReadLine())
-        return QStringLiteral("<no line>");
-    const QString line = QString::fromUtf8(watch.readLine()).chopped(1);
-    static const QRegularExpression timed(QStringLiteral(R"(^\d\d:\d\d:\d\d (.*)$)"));
-    const QRegularExpressionMatch m = timed.match(line);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("<untimed> ") + line;
 }
 
 } // namespace
@@ -172,13 +159,13 @@ private slots:
         watch.start(QStringLiteral(QBXREPORT),
                     {"--watch", file, "--html", site, "--watch-quiet-ms", "50"});
         QVERIFY(watch.waitForStarted());
-        QVERIFY2(nextLine(watch).startsWith("wrote "), "the first round");
+        QVERIFY2(nextWatchLine(watch).startsWith("wrote "), "the first round");
         QVERIFY(tablesOfSite(site) == fromA);
         QVERIFY(QFile::remove(file));
-        QVERIFY(nextLine(watch).endsWith("is missing; the outputs stay as they are"));
+        QVERIFY(nextWatchLine(watch).endsWith("is missing; the outputs stay as they are"));
         QVERIFY(tablesOfSite(site) == fromA);
         QVERIFY(QFile::copy(b, file));
-        const QString line = nextLine(watch);
+        const QString line = nextWatchLine(watch);
         QVERIFY2(line.contains("removed") && line.contains(site), qPrintable(line));
         QVERIFY(tablesOfSite(site) == fromB);
         const QJsonObject pages = readPages(sitePages(site), true);
