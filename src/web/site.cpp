@@ -41,7 +41,7 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
   nav, .note { display: none; }
   header { border-bottom: 1px solid #000; }
   .scroll { overflow: visible; }
-  table { font-size: 9pt; }
+  table { font-size: 9pt; white-space: normal; }
   th { background: none; }
   th, td { border-color: #000; }
   tbody tr:nth-child(even) { background: none; }
