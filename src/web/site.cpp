@@ -256,7 +256,7 @@ private:
     QByteArray groupPage(int g) const {
         QString h;
         h.reserve(32768);
-        begin(h, className() + QStringLiteral(" – ") + groupName(g));
+        begin(h, className() + t(SiteText::TitleSeparator) + groupName(g));
         const OfferedReports o = offeredReports(c_, g);
         if (o.startList) {
             h += QStringLiteral("<section>\n");
@@ -285,7 +285,7 @@ private:
     QByteArray beforeFinalPageContent() const {
         QString h;
         h.reserve(32768);
-        begin(h, className() + QStringLiteral(" – ") + t(SiteText::BeforeFinal));
+        begin(h, className() + t(SiteText::TitleSeparator) + t(SiteText::BeforeFinal));
         h += QStringLiteral("<section>\n");
         table(h, QStringLiteral("before-final"), 0, beforeFinalColumns(c_),
               beforeFinalRows(c_, rank(c_, rankAllQualifying), o_.language));
@@ -320,9 +320,9 @@ private:
         h.reserve(16384);
         const QString who =
             trimmedText(trimmedText(r.surname.text()) + u' ' + trimmedText(r.firstName.text()));
-        begin(h, className() + QStringLiteral(" – ") + who);
+        begin(h, className() + t(SiteText::TitleSeparator) + who);
         h += QStringLiteral("<p><a href=\"") + groupPageName(g) + QStringLiteral("\">") +
-             escaped(t(SiteText::BackToGroup)) + QStringLiteral(": ") + escaped(groupName(g)) +
+             escaped(t(SiteText::BackToGroup)) + escaped(groupName(g)) +
              QStringLiteral("</a></p>\n<section>\n");
         heading(h, t(SiteText::Competitor));
         // Rows 0..12 of the detail window: the competitor's own data.

@@ -15,6 +15,7 @@ struct SiteTextEntry {
 
 // The one table of the site's own texts. A new language is a new column here.
 constexpr std::array<SiteTextEntry, std::size_t(SiteText::Count_)> siteTexts{{
+    {SiteText::TitleSeparator, u" – "},
     {SiteText::ModeLabel, u"Tryb pracy: "},
     {SiteText::ReadAtLabel, u"Odczyt pliku wyników: "},
     {SiteText::GroupsHeading, u"Grupy"},
@@ -28,7 +29,7 @@ constexpr std::array<SiteTextEntry, std::size_t(SiteText::Count_)> siteTexts{{
     {SiteText::HeatStart, u"Start biegu: "},
     {SiteText::NoHeatStart, u"Start biegu: brak danych"},
     {SiteText::BackToIndex, u"Strona główna"},
-    {SiteText::BackToGroup, u"Powrót do grupy"},
+    {SiteText::BackToGroup, u"Powrót do grupy: "},
     {SiteText::Competitor, u"Zawodnik"},
     {SiteText::Laps, u"Czasy okrążeń, bieg "},
     {SiteText::NoRows, u"Brak wyników."},

@@ -9,6 +9,7 @@ namespace qbx {
 
 // Every text the results site shows of its own (titles, headings, column titles, links).
 enum class SiteText {
+    TitleSeparator, // between the class and what a page shows of it
     ModeLabel,
     ReadAtLabel,
     GroupsHeading,
