@@ -22,6 +22,10 @@
 class QPrinter;
 
 namespace qbx {
+class WindowScaler;
+}
+
+namespace qbx {
 
 // The print window: offers the reports that suit a group, keeps the comment lines and
 // the print size, and prints one page per report button.
@@ -64,6 +68,7 @@ public:
     PrintSize printSize() const { return printSize_; }
     PrintSettings settings() const;
     QPrinter &printer() { return *printer_; }
+    WindowScaler *scaler() const { return scaler_; }
 
     Panel *Panel1 = nullptr;
     std::array<QPushButton *, 4> heatButtons{}; // SpeedButton1 .. SpeedButton4, Tag 0..3
@@ -130,6 +135,8 @@ private:
     QWidget *opener_ = nullptr;
     QString resultsFile_;
     QString lastSaveFolder_;
+    WindowScaler *scaler_ = nullptr;
+    bool shownBefore_ = false;
 };
 
 // The folder of the results site, asked of `dialogs` in front of `owner` when `session` has
