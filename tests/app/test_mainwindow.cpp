@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -813,6 +814,51 @@ private slots:
         f.setLiveUpdates(true); // changed meanwhile: read once it is quiet
         QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowicki"));
         QVERIFY(f.liveStatusText().endsWith(QString::fromUtf8("aktualizacja na żywo")));
+    }
+
+    // The switch keeps the site's folder current on every open and reload; without a folder
+    // chosen it stays off.
+    void siteKeptCurrent() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        const QString site = fx.dir.filePath("site");
+        const auto page = [&](const QString &name) {
+            QFile file(QDir(site).filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QCheckBox *siteToggle = nullptr;
+        for (QCheckBox *box : f.findChildren<QCheckBox *>())
+            if (box->text() == QString::fromUtf8("Strona WWW aktualna przy każdym odczycie"))
+                siteToggle = box;
+        QVERIFY(siteToggle);
+        siteToggle->click(); // the folder dialog is cancelled
+        QCOMPARE(fx.platform.folders.requests.size(), 1);
+        QVERIFY(!siteToggle->isChecked() && !f.siteKeptCurrent());
+        QVERIFY(!QFile::exists(site));
+
+        fx.platform.folders.folders = {site};
+        siteToggle->click();
+        QVERIFY(siteToggle->isChecked() && f.siteKeptCurrent());
+        QVERIFY2(page("group-1.html").contains("Nowak"), qPrintable(page("group-1.html")));
+        QVERIFY(page("index.html").contains("<meta http-equiv=\"refresh\" content=\"30\">"));
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QTRY_VERIFY(page("group-1.html").contains("Nowacki"));
+        QCOMPARE(fx.platform.folders.requests.size(), 2); // the folder is asked for once
+        f.setSiteKeptCurrent(false);
+        QVERIFY(!siteToggle->isChecked());
+        next[1][1].surname.assign("Nowicki");
+        fx.write("live.daV", next);
+        QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowicki"));
+        QVERIFY(page("group-1.html").contains("Nowacki"));
+        // On again: the folder of this run, written at once.
+        siteToggle->click();
+        QCOMPARE(fx.platform.folders.requests.size(), 2);
+        QVERIFY(page("group-1.html").contains("Nowicki"));
     }
 
     void boardFillRules() {
