@@ -816,6 +816,7 @@ void TForm1::openResultsPath(const QString &fileName) {
     PageControl3Change();
     Panel26->setCaption(QStringLiteral("QBX-") + session_.loadedClass->className);
     updateButtons(0);
+    writeKeptSite();
 }
 
 void TForm1::attachDetailWindow(TZawodnikEdycja *window) {
@@ -975,6 +976,12 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
     liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
                                           "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
+    siteToggle =
+        new QCheckBox(QStringLiteral("Strona WWW aktualna przy każdym odczycie"), settingsPage);
+    siteToggle->setGeometry(200, 260, 480, 30);
+    siteToggle->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami w wybranym folderze "
+                                          "po każdym odczycie pliku"));
+    connect(siteToggle, &QCheckBox::toggled, this, &TForm1::setSiteKeptCurrent);
     // Also from the detail window, which stays open beside the results.
     auto *f5 =
         new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::ApplicationShortcut);
@@ -998,6 +1005,25 @@ void TForm1::setLiveUpdates(bool on) {
     else if (!live_.following() && !shown().path.isEmpty())
         live_.follow(shown().path, session_.loadedClass); // reads it if it changed meanwhile
     showLiveStatus();
+}
+
+void TForm1::setSiteKeptCurrent(bool on) {
+    if (on && siteFolderFor(session_, platform_, this).isEmpty())
+        on = false; // no folder chosen
+    session_.keepSiteCurrent = on;
+    if (siteToggle && siteToggle->isChecked() != on) {
+        const QSignalBlocker quiet(siteToggle);
+        siteToggle->setChecked(on);
+    }
+    writeKeptSite();
+}
+
+void TForm1::writeKeptSite() {
+    if (!session_.keepSiteCurrent || shown().path.isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (!problem.isEmpty())
+        showLiveStatus(QStringLiteral("Strona WWW nie zapisana"));
 }
 
 void TForm1::readAgain() {
@@ -1049,6 +1075,7 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
         updateButtons(0);
     }
     showLiveStatus();
+    writeKeptSite();
 }
 
 void TForm1::showLiveStatus(const QString &problem) {

@@ -130,6 +130,10 @@ DialogAnswer SystemPlatform::show(const MessageRequest &request) {
     return dialogs_.show(request);
 }
 
+std::optional<QString> SystemPlatform::chooseFolder(const FolderRequest &request) {
+    return dialogs_.chooseFolder(request);
+}
+
 std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
                                                       const QString &filter,
                                                       const QString &fileName) {
@@ -148,7 +152,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 QSize SystemPlatform::screenSize() {

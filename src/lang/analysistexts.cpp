@@ -15,6 +15,7 @@ struct Entry {
 constexpr std::array<Entry, std::size_t(AnalysisText::Count)> texts{{
     {AnalysisText::ReportName, u"Analiza biegu"},
     {AnalysisText::TitleSuffix, u"  analiza biegu"},
+    {AnalysisText::PrintToggle, u"Analiza"},
     {AnalysisText::PrintToggleHint,
      u"Przyciski wyników biegów drukują analizę biegu: wykres okrążeń i statystykę"},
     {AnalysisText::BoardButton, u"Wykres okrążeń"},

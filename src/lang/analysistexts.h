@@ -10,7 +10,8 @@ namespace qbx {
 enum class AnalysisText {
     ReportName,        // what the print window and the analysis window call it
     TitleSuffix,       // after the heat in the report's title line
-    PrintToggleHint,   // the print window's analysis button
+    PrintToggle,       // the print window's analysis button
+    PrintToggleHint,   //
     BoardButton,       // the results board's button that opens the lap chart
     BoardButtonHint,   //
     WindowTitle,       // the heat analysis window

@@ -13,6 +13,8 @@
 #include "safeoutput.h"
 #include "scaler.h"
 #include "shortstring.h"
+#include "site.h"
+#include "sitewriter.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -135,9 +137,14 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
     previewButton->setCheckable(true);
     previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
-    analysisButton = button(analysisText(AnalysisText::ReportName), {180, 494, 160, 32});
+    // Narrow: it lies between the preview and site buttons.
+    analysisButton = button(analysisText(AnalysisText::PrintToggle), {174, 494, 77, 32});
     analysisButton->setCheckable(true);
     analysisButton->setToolTip(analysisText(AnalysisText::PrintToggleHint));
+    siteButton = button(QStringLiteral("Strona WWW"), {255, 494, 160, 32});
+    siteButton->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami klasy w wybranym "
+                                          "folderze"));
+    connect(siteButton, &QPushButton::clicked, this, &Tdruk::siteButtonClick);
 
     SpeedButton0->setToolTip(QStringLiteral("Drukuje listę startową grupy"));
     for (int tag = 0; tag < 4; ++tag)
@@ -556,6 +563,51 @@ void Tdruk::applyCaption(const CaptionEntry &entry) {
         RadioButton1->setText(entry.text);
     else if (c == u"RadioButton2")
         RadioButton2->setText(entry.text);
+}
+
+void Tdruk::siteButtonClick() {
+    if (siteFolderFor(session_, dialogs_, this).isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (problem.isEmpty())
+        ask(DialogKind::Information, siteWrittenText(session_.siteFolder), DialogButtons::Ok, this);
+    else
+        ask(DialogKind::Error, siteFailureText(problem), DialogButtons::Ok, this);
+}
+
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner) {
+    if (!session.siteFolder.isEmpty())
+        return session.siteFolder;
+    FolderRequest request;
+    request.title = QStringLiteral("Folder strony WWW");
+    request.start = session.dataDir.isEmpty() ? QDir::homePath() : session.dataDir;
+    request.owner = owner;
+    const std::optional<QString> chosen = dialogs.chooseFolder(request);
+    if (chosen && !chosen->isEmpty())
+        session.siteFolder = QFileInfo(*chosen).absoluteFilePath();
+    return session.siteFolder;
+}
+
+QString writeSessionSite(const Session &session) {
+    QStringList inputs{defaultConfigPath(session.programDir)};
+    if (!session.loadedClass->path.isEmpty())
+        inputs << session.loadedClass->path;
+    SiteOptions options;
+    options.language = session.language;
+    options.transponders = session.configuration.transponders;
+    options.refresh = session.keepSiteCurrent;
+    const SiteWriteResult written =
+        writeClassSite(*session.loadedClass, options, session.siteFolder, inputs);
+    return written.ok ? QString() : written.error;
+}
+
+QString siteWrittenText(const QString &folder) {
+    return QStringLiteral("Strona WWW z wynikami zapisana w folderze\r\n") +
+           QDir::toNativeSeparators(folder);
+}
+
+QString siteFailureText(const QString &reason) {
+    return QStringLiteral("Strona WWW nie została zapisana.\r\n") + reason;
 }
 
 } // namespace qbx

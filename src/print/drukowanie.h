@@ -58,6 +58,9 @@ public:
     void setOpener(QWidget *opener) { opener_ = opener; }
     void Button1Click();
     void Button4Click();
+    // "Strona WWW": the results site of the open class into the session's site folder,
+    // chosen first when the session has none yet.
+    void siteButtonClick();
     void RadioButton1Click(QObject *sender = nullptr);
     void RadioButton2Click(QObject *sender = nullptr);
 
@@ -88,6 +91,7 @@ public:
     QPushButton *previewButton = nullptr;
     // While it is down the heat result buttons print the analysis of their heat instead.
     QPushButton *analysisButton = nullptr;
+    QPushButton *siteButton = nullptr;
 
 signals:
     // The window was closed: the opener takes input again.
@@ -140,6 +144,15 @@ private:
     WindowScaler *scaler_ = nullptr;
     bool shownBefore_ = false;
 };
+
+// The folder of the results site, asked of `dialogs` in front of `owner` when `session` has
+// none yet; empty when the user gives up.
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner);
+// Writes the site of the session's class into its site folder; empty, or why it was not
+// written. The results file and the configuration are never written.
+QString writeSessionSite(const Session &session);
+QString siteWrittenText(const QString &folder);
+QString siteFailureText(const QString &reason);
 
 QString noPrinterText();
 QString printFailureText(const QString &reason);
