@@ -112,6 +112,7 @@ public:
         for (double v : yt)
             c.drawLine(left, py(v), right, py(v));
         pen(black, 0.25);
+        c.setBrush(white, true); // markers leave their fill
         c.drawPolygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
         const int tick = dots(1);
         for (double v : xt) {
@@ -152,7 +153,6 @@ public:
             c.drawLine(x - r, y + r, x + r, y - r);
             break;
         }
-        c.setBrush(white, true);
     }
 
     // Joined lines through the points, broken where a point is missing (nullopt y).

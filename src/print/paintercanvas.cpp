@@ -20,29 +20,46 @@ PainterCanvas::PainterCanvas(QPainter &painter, int dpi)
 }
 
 void PainterCanvas::setFontName(const QString &family) {
+    if (font_.family() == family)
+        return;
     font_.setFamily(family);
+    ascent_ = -1;
 }
 
 void PainterCanvas::setFontSize(int points) {
     points_ = std::clamp(points, 1, 500);
     // In the device's dots, so that a character cell is 0.6 x the size as on paper.
-    font_.setPixelSize(std::max(1, points_ * dpi_ / 72));
+    const int pixels = std::max(1, points_ * dpi_ / 72);
+    if (font_.pixelSize() == pixels)
+        return;
+    font_.setPixelSize(pixels);
+    ascent_ = -1;
 }
 
 void PainterCanvas::setFontBold(bool bold) {
+    if (font_.bold() == bold)
+        return;
     font_.setBold(bold);
+    ascent_ = -1;
 }
 
+// A pen or brush is replaced only when it changes: the painter then sees the same one, and
+// an SVG generator writes one group for all that is drawn with it.
 void PainterCanvas::setPen(std::uint32_t colour, int width) {
-    pen_ = QPen(canvasColour(colour), std::max(width, 0), pen_.style(), Qt::SquareCap);
+    const QPen pen(canvasColour(colour), std::max(width, 0), pen_.style(), Qt::SquareCap);
+    if (pen != pen_)
+        pen_ = pen;
 }
 
 void PainterCanvas::setBrush(std::uint32_t colour, bool clear) {
-    brush_ = clear ? QBrush(Qt::NoBrush) : QBrush(canvasColour(colour));
+    const QBrush brush = clear ? QBrush(Qt::NoBrush) : QBrush(canvasColour(colour));
+    if (brush != brush_)
+        brush_ = brush;
 }
 
 void PainterCanvas::setLineStyle(LineStyle style) {
-    pen_.setStyle(qtPenStyle(style));
+    if (pen_.style() != qtPenStyle(style))
+        pen_.setStyle(qtPenStyle(style));
 }
 
 void PainterCanvas::drawLine(int x1, int y1, int x2, int y2) {
@@ -53,9 +70,14 @@ void PainterCanvas::drawLine(int x1, int y1, int x2, int y2) {
 void PainterCanvas::drawText(int x, int y, const QString &text) {
     if (text.isEmpty())
         return;
-    painter_.setPen(QPen(pen_.color()));
-    painter_.setFont(font_);
-    painter_.drawText(QPoint(x, y + QFontMetrics(font_).ascent()), text);
+    if (textPen_.color() != pen_.color())
+        textPen_ = QPen(pen_.color());
+    painter_.setPen(textPen_);
+    if (ascent_ < 0) { // worked out once a font
+        painter_.setFont(font_);
+        ascent_ = QFontMetrics(font_).ascent();
+    }
+    painter_.drawText(QPoint(x, y + ascent_), text);
 }
 
 void PainterCanvas::drawPolyline(const std::vector<QPoint> &points) {

@@ -45,7 +45,9 @@ private:
     PageOrientation orientation_ = PageOrientation::Portrait;
     QFont font_;
     int points_ = 10;
+    int ascent_ = -1; // of font_, once the painter has it; -1 after a change
     QPen pen_;
+    QPen textPen_;
     QBrush brush_;
 };
 
