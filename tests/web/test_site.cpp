@@ -328,6 +328,7 @@ private slots:
                 continue;
             const OfferedReports o = offeredReports(*c, g);
             std::vector<std::pair<int, int>> heats; // (group, heat) of each results table
+            heats.reserve(std::size_t(o.heats) + 1);
             for (int h = 0; h < o.heats; ++h)
                 heats.emplace_back(g, h);
             if (o.finalResults)
@@ -379,11 +380,11 @@ private slots:
                                              consistencyText(st.consistency));
                 }
                 QStringList found;
-                for (const QJsonValue &v : tablesOf(pages, site, name)) {
+                for (const auto &v : tablesOf(pages, site, name)) {
                     const QJsonObject t = v.toObject();
                     if (t.value("class") != "lap-stats")
                         continue;
-                    for (const QJsonValue &row : t.value("rows").toArray()) {
+                    for (const auto &row : t.value("rows").toArray()) {
                         const QJsonArray cells = row.toArray();
                         found << QStringLiteral("%1 %2 %3 %4")
                                      .arg(cells.at(0).toString(), cells.at(1).toString(),
