@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "language.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct DetailView {
 // The view of competitor `code` (group * 100 + slot) laid out for the group whose list it
 // was chosen from.
 DetailView buildDetailView(const ClassData &c, int code, int layoutGroup,
-                           const QStringList &transponders);
+                           const QStringList &transponders, Language language = Language::Polish);
 
 // The lines of the lap list of heat index k (0..3) of a record in work mode `mode`, as
 // formatLapLine writes them. Never reads outside the heat's own block of lap times.

@@ -15,6 +15,7 @@
 #include "resultsfile.h"
 #include "safeoutput.h"
 #include "session.h"
+#include "texts.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +58,26 @@ private:
     QTextStream &err_;
 };
 
+// The words of the text outputs (list lines, CSV headers) in German; Polish and English runs
+// keep the words these outputs have always had, which scripts read.
+// clang-format off
+const std::pair<const char *, const char *> germanWords[] = {
+    {"class", "Klasse"}, {"mode", "Modus"}, {"group", "Gruppe"}, {"progress", "Fortschritt"},
+    {"position", "Position"}, {"place", "Platz"}, {"start_no", "Startnummer"},
+    {"surname", "Name"}, {"first_name", "Vorname"}, {"licence", "Lizenz"}, {"total", "Ergebnis"},
+    {"heats", "Laeufe"}, {"laps", "Runden"}, {"penalties", "Strafrunden"},
+    {"ride_time", "Fahrzeit"}, {"tie_sum", "Stichsumme"},
+};
+// clang-format on
+
+QString word(const char *english, Language language) {
+    if (language == Language::German)
+        for (const auto &[en, de] : germanWords)
+            if (std::strcmp(en, english) == 0)
+                return QString::fromUtf8(de);
+    return QString::fromLatin1(english);
+}
+
 // One line on standard error: the viewer's message text, then the reason, if any.
 void reportLoadFailure(const QString &message, const QString &reason, QTextStream &err) {
     QString text = message;
@@ -68,22 +90,25 @@ void reportLoadFailure(const QString &message, const QString &reason, QTextStrea
 
 // Loads a results file the way the open command does: extension, read, normalise, name;
 // only a version that holds still, so that a file being rewritten is never half of each.
-std::shared_ptr<const ClassData> loadResults(const QString &fileName, QTextStream &err) {
+std::shared_ptr<const ClassData> loadResults(const QString &fileName, Language language,
+                                             QTextStream &err) {
     LoadResult loaded = loadSettledClass(fileName);
     if (!loaded.data) {
         if (loaded.error == LoadError::Extension)
-            reportLoadFailure(extensionErrorMessage(fileName), QString(), err);
+            reportLoadFailure(extensionErrorMessage(fileName, language), QString(), err);
         else
-            reportLoadFailure(readErrorMessage(fileName), loaded.reason, err);
+            reportLoadFailure(readErrorMessage(fileName, language), loaded.reason, err);
     }
     return std::move(loaded.data);
 }
 
-void printList(const ClassData &c, const QStringList &transponders, QTextStream &out) {
-    out << "class: QBX-" << c.className << '\n';
-    out << "mode: " << workModeLetter(c.workMode) << '\n';
+void printList(const ClassData &c, const QStringList &transponders, Language language,
+               QTextStream &out) {
+    out << word("class", language) << ": QBX-" << c.className << '\n';
+    out << word("mode", language) << ": " << workModeLetter(c.workMode) << '\n';
     for (int g : offeredGroups(c.workMode)) {
-        out << "group " << g << " progress " << c.groups[g][0].heatProgress << '\n';
+        out << word("group", language) << ' ' << g << ' ' << word("progress", language) << ' '
+            << c.groups[g][0].heatProgress << '\n';
         for (int row = 1; row <= listRowCount(c.workMode, g); ++row) {
             const ListRowCells cells = listRowCells(c, g, row, transponders);
             if (c.groups[g][row].status[0] == statusEmpty)
@@ -111,12 +136,15 @@ void printCsvRow(const QStringList &fields, QTextStream &out) {
     out << quoted.join(u',') << "\r\n";
 }
 
-void printRanking(const Ranking &ranking, std::int32_t workMode, QTextStream &out) {
+void printRanking(const Ranking &ranking, std::int32_t workMode, Language language,
+                  QTextStream &out) {
     const bool modeH = workMode == ModeH;
-    QStringList header{"position", "place", "group", "start_no", "surname",   "first_name",
-                       "licence",  "total", "heats", "laps",     "penalties", "ride_time"};
+    QStringList header;
+    for (const char *column : {"position", "place", "group", "start_no", "surname", "first_name",
+                               "licence", "total", "heats", "laps", "penalties", "ride_time"})
+        header << word(column, language);
     if (modeH)
-        header << "tie_sum";
+        header << word("tie_sum", language);
     printCsvRow(header, out);
     for (int k = 1; k <= ranking.size(); ++k) {
         const RankEntry &r = ranking[k];
@@ -478,6 +506,10 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("all"),
         QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
         QStringLiteral("DIR"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the reports and outputs: pl (default), en or de."),
+        QStringLiteral("LANG"));
     const QCommandLineOption watchOption(
         QStringLiteral("watch"),
         QStringLiteral("Write the outputs (-o or --all) again after every change of FILE, one "
@@ -493,6 +525,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     parser.addOption(quietOption);
     parser.addOption(rankingOption);
     parser.addOption(configOption);
+    parser.addOption(languageOption);
     for (const QCommandLineOption &o :
          {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.slot,
           reportOptions.output, reportOptions.size, reportOptions.comment})
@@ -515,6 +548,14 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         err << "qbxreport: give one results file and one of --list, --ranking, --report, --all\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
+    }
+    const std::optional<Language> language = parser.isSet(languageOption)
+                                                 ? languageFromCode(parser.value(languageOption))
+                                                 : std::optional<Language>(Language::Polish);
+    if (!language) {
+        err << "qbxreport: the language is pl, en or de, not " << parser.value(languageOption)
+            << Qt::endl;
+        return exitFailure;
     }
     int selector = 0;
     if (parser.isSet(rankingOption) && !parseSelector(parser.value(rankingOption), selector)) {
@@ -563,17 +604,17 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     }
     const ConfigurationRead configuration = readConfigurationFile(configPath);
     if (!configuration.loaded)
-        reportMissingConfiguration(dialogs);
+        reportMissingConfiguration(dialogs, *language);
 
     Session session; // this run's own
     session.configuration = configuration.configuration;
-    session.language = Language::Polish; // the reports' texts as the viewer prints them
+    session.language = *language; // the reports' texts as the viewer prints them
     const QString file = files.first();
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
-            printRanking(rank(loaded, selector), loaded.workMode, stream);
+            printRanking(rank(loaded, selector), loaded.workMode, session.language, stream);
         else
-            printList(loaded, session.configuration.transponders, stream);
+            printList(loaded, session.configuration.transponders, session.language, stream);
     };
     const auto writeText = [&]() {
         QByteArray text; // the same UTF-8 bytes as on the standard output
@@ -591,7 +632,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
 
     if (watch) {
         if (!workModeForExtension(file)) {
-            reportLoadFailure(extensionErrorMessage(file), QString(), err);
+            reportLoadFailure(extensionErrorMessage(file, session.language), QString(), err);
             return exitFailure;
         }
         QStringList lastWritten; // by this watch, into --all's folder
@@ -626,7 +667,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         return watchFile(file, quietMs, session, writeOutputs, out, err);
     }
 
-    session.loadedClass = loadResults(file, err);
+    session.loadedClass = loadResults(file, session.language, err);
     if (!session.loadedClass)
         return exitFailure;
     if (parser.isSet(reportOptions.report))

@@ -4,6 +4,7 @@
 #include "panel.h"
 #include "session.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QWidget>
 
@@ -36,6 +37,10 @@ public:
     void SpeedButton19Click();
     void previewButtonClick();
     void applyCaption(const CaptionEntry &entry) override;
+    // The opener tells of a language button pressed: the texts outside the caption set and
+    // the cells of the competitor shown follow.
+    void followLanguage();
+    void showFixedTexts();
 
     bool isWide() const { return Panel4->width() > 600; }
     // The heat (1..4) whose button is down, 0 when none is.
@@ -55,6 +60,7 @@ public:
     SpeedButton *SpeedButton20 = nullptr;
     SpeedButton *SpeedButton21 = nullptr;
     std::array<std::array<Panel *, 5>, 21> detailCells{};
+    std::array<QLabel *, 3> lapHeadings{}; // above the lap list
 
 signals:
     // The window was closed: the opener gives its controls back.
@@ -75,6 +81,7 @@ private:
     DetailView fillCells();
 
     const Session &session_;
+    Language fixedTextsLanguage_ = Language::Polish;
 };
 
 } // namespace qbx

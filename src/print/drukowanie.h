@@ -57,6 +57,9 @@ public:
     // The size the configuration asks for, through the size buttons' handlers.
     void applyConfiguredPrintSize(ConfiguredPrintSize size);
     void applyCaption(const CaptionEntry &entry) override;
+    // The opener tells of a language button pressed: the texts outside the caption set follow.
+    void followLanguage();
+    void showFixedTexts();
 
     PrintSize printSize() const { return printSize_; }
     PrintSettings settings() const;
@@ -117,6 +120,8 @@ private:
     void setRadioColours();
     // The radio buttons' common work: the size, its colours, the comment box and the config.
     void choosePrintSize(PrintSize size);
+    // Panel1: the class and group the window was opened for.
+    void showGroupTitle();
 
     Session &session_;
     MessageDialogs &dialogs_;
@@ -126,11 +131,13 @@ private:
     QWidget *opener_ = nullptr;
     QString resultsFile_;
     QString lastSaveFolder_;
+    int shownGroup_ = 1;
+    Language fixedTextsLanguage_ = Language::Polish;
 };
 
-QString noPrinterText();
-QString printFailureText(const QString &reason);
-QString overwriteQuestionText(const QString &path);
-QString protectedFileText(const QString &path);
+QString noPrinterText(Language language = Language::Polish);
+QString printFailureText(const QString &reason, Language language = Language::Polish);
+QString overwriteQuestionText(const QString &path, Language language = Language::Polish);
+QString protectedFileText(const QString &path, Language language = Language::Polish);
 
 } // namespace qbx

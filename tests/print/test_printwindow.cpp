@@ -612,12 +612,15 @@ private slots:
         QTest::newRow("heat") << "V3.5"
                               << NameOf([](const auto &d) { return heatResultsFileName(d, 1, 0); })
                               << "V3.5_grupa1_bieg1.pdf";
-        QTest::newRow("final") << "V3.5" << NameOf(finalResultsFileName) << "V3.5_final.pdf";
+        QTest::newRow("final") << "V3.5"
+                               << NameOf([](const auto &d) { return finalResultsFileName(d); })
+                               << "V3.5_final.pdf";
         QTest::newRow("summary") << "O 7,5"
                                  << NameOf([](const auto &d) { return summaryFileName(d, 3); })
                                  << "O_7,5_zestawienie_grupa3.pdf";
         QTest::newRow("folders and dots")
-            << " ../a/b: c " << NameOf(beforeFinalFileName) << "a_b_c_lista_przed_finalem.pdf";
+            << " ../a/b: c " << NameOf([](const auto &d) { return beforeFinalFileName(d); })
+            << "a_b_c_lista_przed_finalem.pdf";
         QTest::newRow("no class name")
             << "   " << NameOf([](const auto &d) { return heatResultsFileName(d, 0, 3); })
             << "QBX_final_bieg4.pdf";
