@@ -56,7 +56,8 @@ const std::vector<CaptionRow> rows = {
 } // namespace
 
 const std::vector<PrintTextEntry> &germanPrintTexts() {
-    // Each column-title line keeps the length and the word columns of the Polish one.
+    // Each column-title line keeps the length and the word columns of the Polish one; the
+    // words printed right-aligned in a row (1070, 1071) are no longer than the Polish ones.
     // clang-format off
     static const std::vector<PrintTextEntry> table = {
         {16, u"Datum und Uhrzeit des Laufstarts   :     ?"},
