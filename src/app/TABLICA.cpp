@@ -494,7 +494,7 @@ void TForm1::FormCreate() {
     ZegarWys->setInterval(10);
     ZegarWys->start();
     // 12.
-    Label49->setText(QStringLiteral("Lunvik    ") + versionText);
+    showVersion();
     formCreated_ = true;
 }
 
@@ -1031,10 +1031,19 @@ void TForm1::showFixedTexts() {
         return; // the window is being built: its views come with FormCreate
     setWindowTitle(titleFile_.isEmpty() ? startupCaption(session_.programDir, language)
                                         : openedFileCaption(titleFile_, language));
+    showVersion();
     showModeTitles(false);
     showHeatStates(session_.currentGroup);
     WyswietlWyniki(board_.group, board_.heat, board_.force);
     showLiveStatus(liveProblem_);
+}
+
+void TForm1::showVersion() {
+    // "wer." is the Polish short form of "version".
+    QString version = versionText;
+    if (version.startsWith(u"wer."))
+        version = textIn(textLanguage(), u"wer.") + version.mid(4);
+    Label49->setText(QStringLiteral("Lunvik    ") + version);
 }
 
 void TForm1::applyCaptionSet() {

@@ -199,6 +199,8 @@ private:
     void showFixedTexts();
     // The mode's titles of the results board; column 5 only with a change of mode.
     void showModeTitles(bool column5);
+    // Label49: the program's name and version.
+    void showVersion();
     void buildLiveControls(QWidget *settingsPage);
 
     Session &session_;

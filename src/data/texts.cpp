@@ -68,6 +68,7 @@ const std::vector<TextEntry> &fixedTexts() {
         {u"Opis w języku niemieckim", u"Texts in German", u"Texte auf Deutsch"},
         {u"Opis w języku angielskim", u"Texts in English", u"Texte auf Englisch"},
         {u"    O programie     ", u"    About the program     ", u"    Über das Programm     "},
+        {u"wer.", u"ver.", u"Vers."},
         {u"Przeglądanie i drukowanie wyników zawodów QBX", u"Viewing and printing the results of QBX races", u"Anzeigen und Drucken der Ergebnisse von QBX-Rennen"},
         {u"Punkty", u"Points", u"Punkte"},
         {u"Ilość okrążeń", u"Laps", u"Runden"},
