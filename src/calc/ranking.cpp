@@ -44,7 +44,10 @@ std::int32_t pointsOfTime(double t) {
     return p.seconds * 1000 + p.milliseconds;
 }
 
-template <class Entry> double heatTimeOf(const Entry &r, int i) {
+double heatTimeOf(const RankEntry &r, int i) {
+    return finiteOrZero(r.rideTime(i)) + finiteOrZero(r.extraTime(i));
+}
+double heatTimeOf(const CompetitorRecord &r, std::size_t i) {
     return finiteOrZero(r.rideTime[i]) + finiteOrZero(r.extraTime[i]);
 }
 
@@ -155,16 +158,29 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 } // namespace
 
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
-    : record(&r), status(r.status), laps(r.laps), penalties(r.penalties), place(r.place),
-      heatNo(r.heatNo), rideTime(r.rideTime), extraTime(r.extraTime), runInTime(r.runInTime),
-      workMode(mode) {}
+    : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
 
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &scoredStatus,
                      const HeatInts &scoredHeatNo, const HeatOrder &from)
-    : record(&r), status(inOrder(scoredStatus, from)), laps(inOrder(r.laps, from)),
-      penalties(inOrder(r.penalties, from)), place(r.place), heatNo(inOrder(scoredHeatNo, from)),
-      rideTime(inOrder(r.rideTime, from)), extraTime(inOrder(r.extraTime, from)),
-      runInTime(inOrder(r.runInTime, from)), workMode(mode) {}
+    : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
+      heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
+
+void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra,
+                          double runIn) {
+    ownTotals_ = true;
+    lapsFloored_ = true;
+    laps0_ = laps;
+    penalties0_ = penalties;
+    ride0_ = ride;
+    extra0_ = extra;
+    runIn0_ = runIn;
+}
+
+void RankEntry::clearFigures() {
+    figuresCleared_ = true;
+    place = {};
+    heatNo = {};
+}
 
 namespace {
 
@@ -238,44 +254,47 @@ const SortedHeats &sortedHeats(const CompetitorRecord &r, const HeatInts &status
 }
 
 void appendWithoutResult(RankEntry &r, int group) {
-    for (int i = 0; i < heatEntries; ++i)
-        clearHeatFigures(r, i);
+    r.clearFigures();
     r.lapsCleared = true;
     r.heatNo[0] = groupBase(group);
 }
 
-void finishModeV(RankEntry &r, int group) {
-    if (heatEntryBetter(r.status[1], heatTimeOf(r, 1), r.status[0], heatTimeOf(r, 0))) {
+// Returns the heat time of the heat that counts.
+double finishModeV(RankEntry &r, int group) {
+    static constexpr HeatOrder secondFirst({1, 1, 2, 3, 4});
+    const double first = heatTimeOf(r.competitor(), 0);
+    const double second = heatTimeOf(r.competitor(), 1);
+    const bool better = heatEntryBetter(r.status[1], second, r.status[0], first);
+    if (better) {
         // Heat entry 1 over heat entry 0; place[0] and the lap blocks stay.
         r.status[0] = r.status[1];
-        r.laps[0] = r.laps[1];
-        r.penalties[0] = r.penalties[1];
         r.heatNo[0] = r.heatNo[1];
-        r.rideTime[0] = r.rideTime[1];
-        r.runInTime[0] = r.runInTime[1];
-        r.extraTime[0] = r.extraTime[1];
+        r.useOrder(secondFirst);
     }
     r.heatNo[0] = clampInt32(static_cast<long long>(r.heatNo[0]) + groupBase(group));
+    return better ? second : first;
 }
 
 // The heat entries are sorted, entry j from heat from[j], whose counted times the sort had.
-void finishModeO(RankEntry &r, int group, const CountedTimes &counted, const HeatOrder &from) {
-    for (int j = 0; j < 3; ++j)
-        r.laps[j] = std::max(r.laps[j], 0);
-    // The first three sorted entries are summed whatever their status.
-    r.laps[0] = clampInt32(static_cast<long long>(r.laps[0]) + r.laps[1] + r.laps[2]);
-    r.penalties[0] =
-        clampInt32(static_cast<long long>(r.penalties[0]) + r.penalties[1] + r.penalties[2]);
-    r.rideTime[0] = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
-    r.extraTime[0] = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
-    r.runInTime[0] =
-        finiteOrZero(r.runInTime[0]) + finiteOrZero(r.runInTime[1]) + finiteOrZero(r.runInTime[2]);
+// Returns the heat time of the total.
+double finishModeO(RankEntry &r, int group, const CountedTimes &counted, const HeatOrder &from) {
+    // The first three sorted entries are summed whatever their status, laps below 0 as 0.
+    const CompetitorRecord &c = r.competitor();
+    const auto laps = [&](std::size_t j) { return static_cast<long long>(std::max(c.laps[j], 0)); };
+    r.setTotals(clampInt32(laps(from[0]) + laps(from[1]) + laps(from[2])),
+                clampInt32(static_cast<long long>(c.penalties[from[0]]) + c.penalties[from[1]] +
+                           c.penalties[from[2]]),
+                counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]],
+                counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]],
+                finiteOrZero(c.runInTime[from[0]]) + finiteOrZero(c.runInTime[from[1]]) +
+                    finiteOrZero(c.runInTime[from[2]]));
     long long digits = 0;
     for (int j = 0; j < 3; ++j)
         if (validResult(r.status[j]))
             digits = appendDigits(digits, r.heatNo[j]);
-    r.status[0] = clampInt32(static_cast<long long>(r.laps[0]) - r.penalties[0]);
+    r.status[0] = clampInt32(static_cast<long long>(r.laps(0)) - r.penalties(0));
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
+    return heatTimeOf(r, 0);
 }
 
 // Returns the tie sum.
@@ -313,12 +332,12 @@ int appendedIndexOf(SortKey key) {
     return int(static_cast<std::uint64_t>(key) & 0xFFu);
 }
 
-// Mode H orders by the tie sum, the others by the heat time.
-SortKey sortKey(const RankEntry &e, std::int32_t tieSum, int appended) {
+// Mode H orders by the tie sum, the others by the heat time of heat entry 0.
+SortKey sortKey(const RankEntry &e, std::int32_t tieSum, double heatTime, int appended) {
     const std::uint64_t result = std::uint64_t(largerFirst(e.status[0])) << 32;
     if (e.workMode == ModeH)
         return keyOf(result | largerFirst(tieSum), std::uint64_t(appended));
-    const std::uint64_t time = smallerFirst(heatTimeOf(e, 0));
+    const std::uint64_t time = smallerFirst(heatTime);
     return keyOf(result | (time >> 32), (time << 32) | std::uint64_t(appended));
 }
 
@@ -328,15 +347,18 @@ std::int32_t tieSumOf(SortKey key) {
 }
 
 // Scores a competitor and appends its entry; nothing for a competitor without any started
-// heat. Returns the entry, or null, and in mode H the tie sum.
+// heat. Returns the entry, or null, and in mode H the tie sum, in the others the heat time
+// of heat entry 0.
 RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
-                            std::vector<RankEntry> &appended, std::int32_t &ties) {
+                            std::vector<RankEntry> &appended, std::int32_t &ties,
+                            double &heatTime) {
     ties = 0;
+    heatTime = 0.0; // of cleared figures
     if (mode != ModeO && mode != ModeH) {
         // Heat entries never move in mode V: the entry is scored where it stands.
         RankEntry &e = appended.emplace_back(r, mode);
         if (scoreHeats(r, mode, e)) {
-            finishModeV(e, group);
+            heatTime = finishModeV(e, group);
         } else if (hasStartedHeat(e.status, mode)) {
             appendWithoutResult(e, group);
         } else {
@@ -365,7 +387,7 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
     else if (mode == ModeH)
         ties = finishModeH(*e, group);
     else
-        finishModeO(*e, group, counted, sorted->from);
+        heatTime = finishModeO(*e, group, counted, sorted->from);
     return e;
 }
 
@@ -379,10 +401,11 @@ void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
         return;
     for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
         std::int32_t ties = 0;
+        double heatTime = 0.0;
         const int appendedIndex = int(appended.size());
         if (const RankEntry *e = appendCompetitor(groups[std::size_t(group)][std::size_t(s)], mode,
-                                                  group, appended, ties))
-            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, appendedIndex);
+                                                  group, appended, ties, heatTime))
+            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "classdata.h"
 #include "record.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -32,18 +33,14 @@ private:
 };
 
 // One ranked competitor: the figures the ranking scores, laid over the competitor's group
-// record, which still gives the names, licence, start number and lap times. Only the scored
-// figures are held, so a ranking costs a few hundred bytes per competitor, not whole records.
+// record, which still gives the names, licence, start number and lap times. The scored
+// status, places and heat numbers are held; the other heat figures are read from the record
+// through the entry's order of heats, so a ranking writes a few dozen bytes per competitor.
 struct RankEntry {
     const CompetitorRecord *record = nullptr; // never null in a Ranking
     HeatInts status{};
-    HeatInts laps{};
-    HeatInts penalties{};
     HeatInts place{}; // [0]: the position; mode H: + 256 x the shared place
     HeatInts heatNo{};
-    HeatTimes rideTime{};
-    HeatTimes extraTime{};
-    HeatTimes runInTime{};
     std::int32_t workMode = ModeV; // the rule it was scored by, and so its lap blocks
     unsigned clearedBlocks = 0;    // bit h: lap block h cleared (a heat of no result)
     bool lapsCleared = false;      // every lap time cleared (ranked without a result)
@@ -65,6 +62,44 @@ struct RankEntry {
     // Lap time i (0..405) as a ranked copy of the record holds it: cleared blocks read 0,
     // and in mode H entries 97 and 98 read the tie sum and the points; 0 outside the list.
     double lapTime(int i) const;
+
+    // Heat entry j (0..4) of the ranked figures; 0 outside the entries.
+    std::int32_t laps(int j) const {
+        const std::int32_t v = figure(record->laps, j, laps0_);
+        return lapsFloored_ && (j == 1 || j == 2) ? std::max(v, 0) : v;
+    }
+    std::int32_t penalties(int j) const { return figure(record->penalties, j, penalties0_); }
+    double rideTime(int j) const { return figure(record->rideTime, j, ride0_); }
+    double extraTime(int j) const { return figure(record->extraTime, j, extra0_); }
+    double runInTime(int j) const { return figure(record->runInTime, j, runIn0_); }
+
+    // Scoring: the heat entries are the record's in this order.
+    void useOrder(const HeatOrder &from) { from_ = from; }
+    // Scoring: heat entry 0 holds these totals, and entries 1 and 2 count laps below 0 as 0
+    // (mode O's three best heats).
+    void setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra,
+                   double runIn);
+    // Scoring: every heat's figures read 0 (ranked without a result).
+    void clearFigures();
+
+private:
+    template <class T> T figure(const std::array<T, heatEntries> &f, int j, T first) const {
+        if (j < 0 || j >= heatEntries || figuresCleared_)
+            return T{};
+        if (j == 0 && ownTotals_)
+            return first;
+        return f[from_[std::size_t(j)]];
+    }
+
+    HeatOrder from_;
+    bool figuresCleared_ = false;
+    bool ownTotals_ = false;
+    bool lapsFloored_ = false;
+    std::int32_t laps0_ = 0;
+    std::int32_t penalties0_ = 0;
+    double ride0_ = 0.0;
+    double extra0_ = 0.0;
+    double runIn0_ = 0.0;
 };
 
 // What an entry reads as where a ranking has none: a cleared record, status -2000.

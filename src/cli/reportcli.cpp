@@ -161,8 +161,8 @@ void printRanking(const Ranking &ranking, std::int32_t workMode, Language langua
                         trimmedText(c.licenceNo.text()),
                         QString::number(r.status[0]),
                         heats == 0 ? QString() : QString::number(heats),
-                        QString::number(r.laps[0]),
-                        QString::number(r.penalties[0]),
+                        QString::number(r.laps(0)),
+                        QString::number(r.penalties(0)),
                         trimmedText(formatTime(heatTime(r, 0)))};
         if (modeH)
             row << QString::number(tieSum(r));

@@ -90,8 +90,8 @@ void summaryOverall(PageFrame &f, int y, const RankEntry &e, const CompetitorRec
         }
         return;
     }
-    f.printRight(x, y, 124, formatTime(e.rideTime[0] + e.extraTime[0]));
-    f.printRight(x, y, 113, formatNetLaps(f.data.workMode, e.laps[0], e.penalties[0]));
+    f.printRight(x, y, 124, formatTime(e.rideTime(0) + e.extraTime(0)));
+    f.printRight(x, y, 113, formatNetLaps(f.data.workMode, e.laps(0), e.penalties(0)));
 }
 
 // List before the final ---------------------------------------------------------------------
@@ -140,11 +140,11 @@ void listLine(PageFrame &f, int k, const RankEntry &e) {
                 shown = e.place[0] >> 8;
             }
         } else {
-            f.printRight(x, y, 85, formatTime(e.extraTime[0] + e.runInTime[0]));
-            if (static_cast<long long>(e.laps[0]) - e.penalties[0] > 0)
-                f.printRight(x, y, 75, formatTime(e.rideTime[0] + e.extraTime[0]));
-            f.printRight(x, y, 65, QString::number(e.penalties[0]));
-            f.printRight(x, y, 61, formatNetLaps(f.data.workMode, e.laps[0], e.penalties[0]));
+            f.printRight(x, y, 85, formatTime(e.extraTime(0) + e.runInTime(0)));
+            if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
+                f.printRight(x, y, 75, formatTime(e.rideTime(0) + e.extraTime(0)));
+            f.printRight(x, y, 65, QString::number(e.penalties(0)));
+            f.printRight(x, y, 61, formatNetLaps(f.data.workMode, e.laps(0), e.penalties(0)));
             shown = e.place[0] & 0xFF;
         }
         f.printRight(x, y, 55, QString::number(e.heatNo[0] % 10000));

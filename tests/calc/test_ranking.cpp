@@ -54,9 +54,9 @@ bool isCleared(const RankEntry &e) {
     if (!isClearedRecord(e.competitor()) || e.lapsCleared || e.clearedBlocks != 0 || e.modeHValues)
         return false;
     for (int h = 0; h < heatEntries; ++h)
-        if (e.status[h] != statusEmpty || e.laps[h] != 0 || e.penalties[h] != 0 ||
-            e.place[h] != 0 || e.heatNo[h] != 0 || e.rideTime[h] != 0.0 || e.extraTime[h] != 0.0 ||
-            e.runInTime[h] != 0.0)
+        if (e.status[h] != statusEmpty || e.laps(h) != 0 || e.penalties(h) != 0 ||
+            e.place[h] != 0 || e.heatNo[h] != 0 || e.rideTime(h) != 0.0 || e.extraTime(h) != 0.0 ||
+            e.runInTime(h) != 0.0)
             return false;
     for (int i = 0; i < lapTimeCount; ++i)
         if (e.lapTime(i) != 0.0)
@@ -66,13 +66,14 @@ bool isCleared(const RankEntry &e) {
 
 bool sameEntries(const std::vector<RankEntry> &a, const std::vector<RankEntry> &b) {
     const auto same = [](const RankEntry &x, const RankEntry &y) {
-        const auto bits = [](const HeatTimes &t, const HeatTimes &u) {
-            return std::memcmp(t.data(), u.data(), sizeof t) == 0;
-        };
-        return x.record == y.record && x.status == y.status && x.laps == y.laps &&
-               x.penalties == y.penalties && x.place == y.place && x.heatNo == y.heatNo &&
-               bits(x.rideTime, y.rideTime) && bits(x.extraTime, y.extraTime) &&
-               bits(x.runInTime, y.runInTime) && x.workMode == y.workMode &&
+        const auto bits = [](double t, double u) { return std::memcmp(&t, &u, sizeof t) == 0; };
+        for (int h = 0; h < heatEntries; ++h)
+            if (x.laps(h) != y.laps(h) || x.penalties(h) != y.penalties(h) ||
+                !bits(x.rideTime(h), y.rideTime(h)) || !bits(x.extraTime(h), y.extraTime(h)) ||
+                !bits(x.runInTime(h), y.runInTime(h)))
+                return false;
+        return x.record == y.record && x.status == y.status && x.place == y.place &&
+               x.heatNo == y.heatNo && x.workMode == y.workMode &&
                x.clearedBlocks == y.clearedBlocks && x.lapsCleared == y.lapsCleared &&
                x.modeHValues == y.modeHValues && x.tieSumTime == y.tieSumTime &&
                x.pointsTime == y.pointsTime;
@@ -151,22 +152,22 @@ private slots:
         QCOMPARE(a.competitor().surname.text(), QString("A"));
         QCOMPARE(a.status[0], 67);
         QCOMPARE(a.heatNo[0], 20231);
-        QCOMPARE(a.laps[0], 67);
-        QVERIFY(qAbs(a.rideTime[0] - seconds(903)) < 1e-9);
+        QCOMPARE(a.laps(0), 67);
+        QVERIFY(qAbs(a.rideTime(0) - seconds(903)) < 1e-9);
         // Behind the totals the sorted heat entries, each with its own figures; the places
         // stay where they were.
         QCOMPARE(a.status[1], 22);
         QCOMPARE(a.heatNo[1], 3);
         QCOMPARE(a.status[3], 18);
-        QCOMPARE(a.laps[3], 18);
+        QCOMPARE(a.laps(3), 18);
         QCOMPARE(a.heatNo[3], 4);
-        QVERIFY(qAbs(a.rideTime[3] - seconds(303)) < 1e-9);
+        QVERIFY(qAbs(a.rideTime(3) - seconds(303)) < 1e-9);
         QCOMPARE(a.place, (HeatInts{1, 6, 5, 4, 3}));
         // Two valid heats still rank; the third sorted entry adds its laps and times.
         const RankEntry &b = r[2];
         QCOMPARE(b.status[0], 30 + 10 + 7 - 1);
         QCOMPARE(b.heatNo[0], 20013);
-        QVERIFY(qAbs(b.rideTime[0] - seconds(600)) < 1e-9);
+        QVERIFY(qAbs(b.rideTime(0) - seconds(600)) < 1e-9);
         QCOMPARE(b.status[1], 10);
         QCOMPARE(b.status[2], statusDisqualified);
         QCOMPARE(b.status[3], statusEmpty);
@@ -267,7 +268,7 @@ private slots:
         QCOMPARE(surnames(all), (QStringList{"G1b", "G1a", "G2a", "G2c"})); // ties keep group order
         QCOMPARE(all[3].heatNo[0] / 10000, 2);
         QCOMPARE(all[4].heatNo[0], 20000);
-        QCOMPARE(all[4].laps[0], 0);
+        QCOMPARE(all[4].laps(0), 0);
 
         QCOMPARE(surnames(rankNow(2)), (QStringList{"G2a", "G2c"}));
         QVERIFY(rankNow(5).empty());
