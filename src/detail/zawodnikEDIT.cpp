@@ -95,14 +95,8 @@ void TZawodnikEdycja::followLanguage() {
     if (session_.language == Language::None || session_.language == fixedTextsLanguage_)
         return;
     showFixedTexts();
-    if (!isVisible())
-        return;
-    // The cells of the competitor shown: heat headings, points, number and group.
-    const DetailView view = fillCells();
-    int group = 0;
-    int slot = 0;
-    UstalPozycje(session_.selectedCompetitor, group, slot);
-    showNumberAndGroup(view, group, slot);
+    if (isVisible())
+        showCells(); // heat headings, points, number and group
 }
 
 void TZawodnikEdycja::showFixedTexts() {
@@ -209,14 +203,18 @@ void TZawodnikEdycja::OtworzDoObejrzenia() {
     raise();
 }
 
-void TZawodnikEdycja::refreshShown() {
-    if (!isVisible())
-        return;
+void TZawodnikEdycja::showCells() {
     const DetailView view = fillCells();
     int group = 0;
     int slot = 0;
     UstalPozycje(session_.selectedCompetitor, group, slot);
     showNumberAndGroup(view, group, slot);
+}
+
+void TZawodnikEdycja::refreshShown() {
+    if (!isVisible())
+        return;
+    showCells();
     const int heat = heatShown();
     if (heat == 0)
         return;

@@ -79,6 +79,8 @@ protected:
 private:
     void setLayoutWidths(int panel4, int panel1, int window);
     DetailView fillCells();
+    // The shown competitor's cells, number and group.
+    void showCells();
 
     const Session &session_;
     Language fixedTextsLanguage_ = Language::Polish;
