@@ -7,6 +7,8 @@
 #include "livefile.h"
 #include "panel.h"
 #include "platform.h"
+#include "resultsboard.h"
+#include "scaler.h"
 #include "session.h"
 #include "zawodnikEDIT.h"
 
@@ -72,6 +74,10 @@ public:
     void moveSelection(int step);
     void pressHeatPanel(Panel *panel);
     void closeAuxiliaryWindow();
+    // F11: the results board alone, full screen, following what the board shows.
+    void toggleFullScreenBoard();
+    FullScreenBoard *fullScreenBoard() const { return fullBoard_.get(); }
+    WindowScaler *scaler() const { return scaler_; }
 
     void WyswietlWyniki(int group, int heat, bool force);
     void openResultsFile();
@@ -174,7 +180,8 @@ private:
     void buildListTab();
     void buildSettingsTab();
     void buildListGrid();
-    void buildResultGrid();
+    // The full-screen board shows what the board of the results tab shows.
+    void mirrorBoard();
     void setWorkMode(int mode, SpeedButton *down);
     void shutDown();
     // Start-up step 3: konfig.da0, its transponders and print size.
@@ -226,16 +233,22 @@ private:
     const char16_t *liveProblem_ = nullptr;          // shown in the live status
     QString titleFile_;                              // the open file named by the caption
     bool formCreated_ = false;
+    BoardPanels boardPanels_{};
+    std::unique_ptr<FullScreenBoard> fullBoard_;
+    WindowScaler *scaler_ = nullptr;
 };
 
 // Colours of the competitor list rows.
 constexpr std::uint32_t listRowColour = 15137510;
 constexpr std::uint32_t selectedRowColour = 8519471;
-constexpr std::uint32_t resultCellColour = 11591920;
 
 QString startupCaption(const QString &programDirectory, Language language = Language::Polish);
 QString openedFileCaption(const QString &fileName, Language language = Language::Polish);
 QString screenTooSmallText(Language language = Language::Polish);
+// Whether a screen of that (available) size holds the main panel at `scale` with the margin
+// the start-up check asks for, and the scale the window opens at on it.
+bool screenHoldsPanel(QSize screen, QSize panel, double scale);
+double openingScale(QSize screen, QSize panel);
 QString dataDirFailureText(const QString &dir, Language language = Language::Polish);
 QString closeQuestionText(Language language = Language::Polish);
 QString alreadyRunningText(Language language = Language::Polish);

@@ -37,7 +37,7 @@ public:
     };
 
     explicit SystemPlatform(QWidget *dialogParent = nullptr);
-    SystemPlatform(QWidget *dialogParent, Options options);
+    SystemPlatform(QWidget *dialogParent, const Options &options);
     ~SystemPlatform() override;
 
     SystemPlatform(const SystemPlatform &) = delete;

@@ -609,7 +609,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     Session session; // this run's own
     session.configuration = configuration.configuration;
     session.language = *language; // the reports' texts as the viewer prints them
-    const QString file = files.first();
+    const QString &file = files.first();
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
             printRanking(rank(loaded, selector), loaded.workMode, session.language, stream);

@@ -53,7 +53,7 @@ QString resolvedPath(const QString &path) {
         p = next;
     }
     const QFileInfo info(p);
-    const QString canonical = info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();

@@ -49,6 +49,7 @@ const std::vector<TextEntry> &fixedTexts() {
         {u"Przeglądanie wyników zawodów", u"Viewing race results", u"Anzeige von Rennergebnissen"},
         {u"Otwórz plik wyników", u"Open a results file", u"Ergebnisdatei öffnen"},
         {u" Wyniki ", u" Results ", u" Ergebnisse "},
+        {u"Wyniki", u"Results", u"Ergebnisse"},
         {u" ZAWODNICY ", u" COMPETITORS ", u" TEILNEHMER "},
         {u" Ustawienia ", u" Settings ", u" Einstellungen "},
         {u"Tryb pracy ", u"Work mode ", u"Modus "},

@@ -5,6 +5,7 @@
 #include "look.h"
 #include "record.h"
 #include "texts.h"
+#include "scaler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@ constexpr std::uint32_t windowColour = 6776679;
 constexpr std::uint32_t green = 0x00008000;
 constexpr std::uint32_t tableColour = 8180996;
 constexpr std::uint32_t white = 0x00FFFFFF;
+constexpr int windowHeight = 737;
 
 // Row tops with the gaps between the five blocks 0 | 1-3 | 4-8 | 9-12 | 13-20.
 int rowTop(int r) {
@@ -30,7 +32,7 @@ int rowTop(int r) {
 
 TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session) {
     fillBackground(this, windowColour);
 
@@ -39,11 +41,13 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     Panel2 = new Panel(Panel1, tableColour);
     Panel2->setGeometry(387, 72, 369, 627);
     Panel2->setBevels(true);
-    const int headingLefts[] = {16, 116, 240};
+    // Each heading has the room up to the next, whatever its language.
+    const int headingLefts[] = {16, 116, 240, 360};
     for (int i = 0; i < 3; ++i) {
         lapHeadings[i] = new QLabel(Panel2);
         lapHeadings[i]->setFont(pointFont(QStringLiteral("Arial"), 9, true));
-        lapHeadings[i]->move(headingLefts[i], 13);
+        lapHeadings[i]->setGeometry(headingLefts[i], 13, headingLefts[i + 1] - headingLefts[i],
+                                    lapHeadings[i]->fontMetrics().height());
     }
     ListBox1 = new QListWidget(Panel2);
     ListBox1->setGeometry(12, 35, 346, 578);
@@ -87,6 +91,8 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     connect(previewButton, &QToolButton::clicked, this, &TZawodnikEdycja::previewButtonClick);
     showKeyboardFocus(this);
     showFixedTexts();
+    // Resized or maximised, the layout scales as a whole; the two layouts change its width.
+    scaler_ = new WindowScaler(this, {409, windowHeight});
 
     FormCreate();
 }
@@ -106,11 +112,10 @@ void TZawodnikEdycja::showFixedTexts() {
     const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
     setWindowTitle(t(u"Dane zawodnika"));
     const char16_t *headings[] = {u"nr okrazenia", u"Czas od startu", u"Czas okrązenia"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         lapHeadings[i]->setText(t(headings[i]));
-        lapHeadings[i]->adjustSize();
-    }
-    SpeedButton9->setToolTip(isWide() ? t(u"Zwinięcie okna") : t(u"Rozwinięcie okna"));
+    const bool wide = scaler_ && isWide(); // built narrow
+    SpeedButton9->setToolTip(wide ? t(u"Zwinięcie okna") : t(u"Rozwinięcie okna"));
     SpeedButton10->setToolTip(t(u"Zamknij okno bez zapisu"));
     const char16_t *heatHints[] = {u"Wyswietl czasy biegu 1", u"Wyswietl czasy biegu 2",
                                    u"Wyświetl czasy biegu 3", u"Wyświetl czasy biegu 4"};
@@ -129,7 +134,7 @@ void TZawodnikEdycja::FormCreate() {
 void TZawodnikEdycja::PrzygotujTabeleWyswZawEdi() {
     for (int r = 0; r < 21; ++r) {
         for (int k = 0; k < 5; ++k) {
-            Panel *cell = new Panel(Panel1, white);
+            auto *cell = new Panel(Panel1, white);
             cell->setBevels(true);
             const bool label = k == 0;
             QFont font =
@@ -199,6 +204,10 @@ void TZawodnikEdycja::OtworzDoObejrzenia() {
     UstalPozycje(session_.selectedCompetitor, group, slot);
     collapseDetailWindow();
     showNumberAndGroup(view, group, slot);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        scaler_->fitToScreen(screen());
+    }
     show();
     raise();
 }
@@ -228,7 +237,7 @@ void TZawodnikEdycja::refreshShown() {
 
 DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    const DetailView view =
+    DetailView view =
         buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
                         session_.configuration.transponders, fixedTextsLanguage_);
     prepareViewLayout(view);
@@ -240,10 +249,21 @@ DetailView TZawodnikEdycja::fillCells() {
 }
 
 void TZawodnikEdycja::setLayoutWidths(int panel4, int panel1, int window) {
-    Panel4->resize(panel4, Panel4->height());
-    Panel1->resize(panel1, Panel1->height());
-    setFixedSize(window, 737);
-    SpeedButton10->move(window - 88, SpeedButton10->y());
+    const auto setWidth = [this](QWidget *w, int width) {
+        QRect r = scaler_->designGeometry(w);
+        r.setWidth(width);
+        scaler_->setDesignGeometry(w, r);
+    };
+    setWidth(Panel4, panel4);
+    setWidth(Panel1, panel1);
+    QRect close = scaler_->designGeometry(SpeedButton10);
+    close.moveLeft(window - 88);
+    scaler_->setDesignGeometry(SpeedButton10, close);
+    scaler_->setDesignSize({window, windowHeight});
+}
+
+bool TZawodnikEdycja::isWide() const {
+    return scaler_->designGeometry(Panel4).width() > 600;
 }
 
 void TZawodnikEdycja::collapseDetailWindow() {

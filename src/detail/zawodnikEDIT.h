@@ -13,6 +13,7 @@
 namespace qbx {
 
 struct DetailView;
+class WindowScaler;
 
 // The competitor detail window: everything the results hold for one competitor.
 class TZawodnikEdycja : public QWidget, public CaptionHolder {
@@ -42,7 +43,9 @@ public:
     void followLanguage();
     void showFixedTexts();
 
-    bool isWide() const { return Panel4->width() > 600; }
+    // Read from the layout's design, whatever the scale.
+    bool isWide() const;
+    WindowScaler *scaler() const { return scaler_; }
     // The heat (1..4) whose button is down, 0 when none is.
     int heatShown() const;
 
@@ -84,6 +87,8 @@ private:
 
     const Session &session_;
     Language fixedTextsLanguage_ = Language::Polish;
+    WindowScaler *scaler_ = nullptr;
+    bool shownBefore_ = false;
 };
 
 } // namespace qbx

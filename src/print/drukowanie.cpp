@@ -9,6 +9,7 @@
 #include "record.h"
 #include "reportnames.h"
 #include "safeoutput.h"
+#include "scaler.h"
 #include "shortstring.h"
 #include "texts.h"
 
@@ -28,6 +29,7 @@ constexpr std::uint32_t teal = 0x00808000;
 constexpr std::uint32_t checkedColour = 0x002068FF;
 constexpr std::uint32_t uncheckedColour = 0x00B0CAFF;
 constexpr std::uint32_t white = 0x00FFFFFF;
+constexpr QSize windowSize(670, 535);
 
 void paint(QWidget *w, std::uint32_t colour) {
     w->setAutoFillBackground(true);
@@ -62,10 +64,10 @@ QString protectedFileText(const QString &path, Language language) {
 
 Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint),
+                          Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session), dialogs_(dialogs), printers_(printers),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    setFixedSize(670, 535);
+    resize(windowSize);
     paint(this, silver);
 
     Panel1 = new Panel(this, teal);
@@ -135,6 +137,8 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Tdruk::SpeedButton15Click);
     showKeyboardFocus(this);
+    // Resized or maximised, the layout scales as a whole.
+    scaler_ = new WindowScaler(this, windowSize);
 
     RadioButton1->setChecked(true);
     setRadioColours();
@@ -196,6 +200,10 @@ void Tdruk::CoWyswietlacDruk(int group) {
     previewButton->setChecked(false); // every opening starts by printing
     // Placed while hidden: the window manager then puts the frame there, every time.
     move(450, 150);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        scaler_->fitToScreen(screen());
+    }
     show();
     raise();
     activateWindow();

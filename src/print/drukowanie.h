@@ -22,6 +22,10 @@
 class QPrinter;
 
 namespace qbx {
+class WindowScaler;
+}
+
+namespace qbx {
 
 // The print window: offers the reports that suit a group, keeps the comment lines and
 // the print size, and prints one page per report button.
@@ -64,6 +68,7 @@ public:
     PrintSize printSize() const { return printSize_; }
     PrintSettings settings() const;
     QPrinter &printer() { return *printer_; }
+    WindowScaler *scaler() const { return scaler_; }
 
     Panel *Panel1 = nullptr;
     std::array<QPushButton *, 4> heatButtons{}; // SpeedButton1 .. SpeedButton4, Tag 0..3
@@ -133,6 +138,8 @@ private:
     QString lastSaveFolder_;
     int shownGroup_ = 1;
     Language fixedTextsLanguage_ = Language::Polish;
+    WindowScaler *scaler_ = nullptr;
+    bool shownBefore_ = false;
 };
 
 QString noPrinterText(Language language = Language::Polish);

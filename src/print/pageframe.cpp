@@ -155,7 +155,7 @@ QString classNameOf(const ClassData &c, int group) {
 
 QString titleText(const ClassData &c, int group, int heat, int number, TitleKind kind,
                   Language language) {
-    const QString cls = classNameOf(c, group);
+    QString cls = classNameOf(c, group);
     const QString n = QString::number(number);
     const QString heatNo = QString::number(static_cast<long long>(heat) + 1);
     const bool modeH = c.workMode == ModeH;

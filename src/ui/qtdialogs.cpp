@@ -27,7 +27,10 @@ protected:
         }
         QMessageBox::keyPressEvent(event);
     }
-    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
+    // Past QMessageBox's own, which would pick a button.
+    void closeEvent(QCloseEvent *event) override {
+        QDialog::closeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+    }
 };
 
 QMessageBox::Icon iconFor(DialogKind kind) {

@@ -5,6 +5,8 @@
 #include "pdftext.h"
 #include "record.h"
 #include "reportnames.h"
+#include "scaledgeometry.h"
+#include "scaler.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +149,44 @@ private slots:
     }
     void cleanup() { w->hide(); }
     void cleanupTestCase() { w.reset(); }
+
+    // Resized, the window shows its layout times the scale.
+    void scaledLayout_data() { qbxtest::addScaleRows(); }
+    void scaledLayout() {
+        QFETCH(double, scale);
+        using qbxtest::rectIn;
+        using qbxtest::rectMismatch;
+        using qbxtest::timesScale;
+        c->groups[1][0].heatProgress = 16;
+        w->CoWyswietlacDruk(1);
+        w->scaler()->setScale(scale);
+        QTRY_COMPARE(w->size(), QSize(qRound(670 * scale), qRound(535 * scale)));
+        const struct {
+            const char *name;
+            QWidget *widget;
+            QWidget *reference;
+            QRect described;
+        } parts[] = {
+            {"caption", w->Panel1, w.get(), {10, 8, 650, 38}},
+            {"summary", w->SpeedButton5, w.get(), {340, 54, 320, 34}},
+            {"heat 2", w->heatButtons[1], w.get(), {10, 130, 320, 34}},
+            {"comment 5", w->edits[4], w->GroupBox1, {10, 158, 630, 28}},
+            {"small", w->RadioButton2, w->GroupBox2, {166, 28, 140, 30}},
+            {"clear", w->Button4, w.get(), {500, 494, 160, 32}},
+        };
+        for (const auto &p : parts) {
+            const QString m =
+                rectMismatch(rectIn(p.widget, p.reference), timesScale(p.described, scale));
+            QVERIFY2(m.isEmpty(), qPrintable(QString(p.name) + ": " + m));
+        }
+        QCOMPARE(w->SpeedButton5->font().pixelSize(), qRound(15 * scale));
+        // The radio buttons' boxes grow with their texts.
+        const int box = QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+        QCOMPARE(w->RadioButton2->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr,
+                                                       w->RadioButton2),
+                 qRound(box * scale));
+        QCOMPARE(w->edits[0]->font().pointSizeF(), 10 * scale);
+    }
 
     void captions() {
         QCOMPARE(w->windowTitle(), QString("Drukowanie"));
