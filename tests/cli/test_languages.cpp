@@ -225,7 +225,7 @@ private slots:
                 continue;
             for (const QString &w :
                  (list.out + ' ' + csv.out)
-                     .split(QRegularExpression("[ |,\"\\r\\n]"), Qt::SkipEmptyParts))
+                     .split(QRegularExpression("[ |,\"\r\n]"), Qt::SkipEmptyParts))
                 QVERIFY2(data.contains(w) || !looksPolish(w), qPrintable(w));
         }
     }
