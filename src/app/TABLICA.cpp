@@ -695,8 +695,8 @@ void TForm1::Panel2Click(Panel *sender) {
 
 void TForm1::WyswietlWyniki(int group, int heat, bool force) {
     board_ = {group, heat, force}; // drawn again when the file is read again
-    showResultBoard(boardPanels_, buildResultBoard(shown(), group, heat, force,
-                                                   Panel26->caption(), textLanguage()));
+    showResultBoard(boardPanels_, buildResultBoard(shown(), group, heat, force, Panel26->caption(),
+                                                   textLanguage()));
     mirrorBoard();
 }
 
@@ -798,6 +798,7 @@ void TForm1::openResultsPath(const QString &fileName) {
     PageControl3Change();
     Panel26->setCaption(QStringLiteral("QBX-") + session_.loadedClass->className);
     updateButtons(0);
+    writeKeptSite();
 }
 
 void TForm1::attachDetailWindow(TZawodnikEdycja *window) {
@@ -1019,6 +1020,9 @@ void TForm1::showFixedTexts() {
     GroupBox3->setTitle(t(u"    O programie     "));
     aboutText->setText(t(u"Przeglądanie i drukowanie wyników zawodów QBX"));
     liveToggle->setText(t(u"Aktualizacja wyników na żywo"));
+    siteToggle->setText(t(u"Strona WWW aktualna przy każdym odczycie"));
+    siteToggle->setToolTip(t(u"Zapisuje stronę WWW z wynikami w wybranym folderze po każdym "
+                             u"odczycie pliku"));
     liveToggle->setToolTip(t(
         u"Pokazuje nowe wyniki, gdy program pomiaru czasu zapisze plik (F5: odczyt natychmiast)"));
     if (!formCreated_)
@@ -1071,6 +1075,9 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
     liveToggle->setGeometry(200, 225, 480, 30);
     liveToggle->setChecked(liveUpdates_);
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
+    siteToggle = new QCheckBox(settingsPage);
+    siteToggle->setGeometry(200, 260, 480, 30);
+    connect(siteToggle, &QCheckBox::toggled, this, &TForm1::setSiteKeptCurrent);
     // Also from the detail window, which stays open beside the results.
     auto *f5 =
         new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::ApplicationShortcut);
@@ -1092,6 +1099,25 @@ void TForm1::setLiveUpdates(bool on) {
     else if (!live_.following() && !shown().path.isEmpty())
         live_.follow(shown().path, session_.loadedClass); // reads it if it changed meanwhile
     showLiveStatus();
+}
+
+void TForm1::setSiteKeptCurrent(bool on) {
+    if (on && siteFolderFor(session_, platform_, this, textLanguage()).isEmpty())
+        on = false; // no folder chosen
+    session_.keepSiteCurrent = on;
+    if (siteToggle && siteToggle->isChecked() != on) {
+        const QSignalBlocker quiet(siteToggle);
+        siteToggle->setChecked(on);
+    }
+    writeKeptSite();
+}
+
+void TForm1::writeKeptSite() {
+    if (!session_.keepSiteCurrent || shown().path.isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (!problem.isEmpty())
+        showLiveStatus(u"Strona WWW nie zapisana");
 }
 
 void TForm1::readAgain() {
@@ -1139,6 +1165,7 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
         updateButtons(0);
     }
     showLiveStatus();
+    writeKeptSite();
 }
 
 void TForm1::showLiveStatus(const char16_t *problem) {

@@ -91,6 +91,10 @@ public:
     LiveFile &liveFile() { return live_; }
     void setLiveUpdates(bool on);
     bool liveUpdates() const { return liveUpdates_; }
+    // The results site: kept current in the session's site folder on every open and reload;
+    // switching it on asks for the folder when the session has none yet.
+    void setSiteKeptCurrent(bool on);
+    bool siteKeptCurrent() const { return session_.keepSiteCurrent; }
     // F5: reads the open file again at once.
     void readAgain();
     // A new whole version of the open file: shown on the same tab, selection and heat; a
@@ -209,6 +213,8 @@ private:
     // Label49: the program's name and version.
     void showVersion();
     void buildLiveControls(QWidget *settingsPage);
+    // Writes the site when it is kept current; a failure shows in the status line.
+    void writeKeptSite();
 
     Session &session_;
     AppPlatform &platform_;
@@ -225,6 +231,7 @@ private:
     } board_;
     QLabel *liveStatus = nullptr;
     QCheckBox *liveToggle = nullptr;
+    QCheckBox *siteToggle = nullptr;
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;

@@ -148,6 +148,10 @@ void SystemPlatform::setLanguage(Language language) {
         useQtTranslations(*app, languageCode(language));
 }
 
+std::optional<QString> SystemPlatform::chooseFolder(const FolderRequest &request) {
+    return dialogs_.chooseFolder(request);
+}
+
 std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
                                                       const QString &filter,
                                                       const QString &fileName) {
@@ -166,7 +170,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 QSize SystemPlatform::screenSize() {

@@ -47,6 +47,7 @@ public:
     static QString defaultInstanceName();
 
     DialogAnswer show(const MessageRequest &request) override;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override;
     std::optional<QString> chooseOpenFile(const QString &initialDir, const QString &filter,
                                           const QString &fileName) override;
     QSize screenSize() override;

@@ -88,6 +88,11 @@ const std::vector<TextEntry> &fixedTexts() {
         {u"Odczyt ", u"Read at ", u"Gelesen um "},
         {u", aktualizacja na żywo", u", live update", u", live aktualisiert"},
         {u", aktualizacja wyłączona", u", live update off", u", Aktualisierung aus"},
+        {u"Strona WWW aktualna przy każdym odczycie", u"Web page kept current at every read", u"Webseite bei jedem Lesen aktualisieren"},
+        {u"Zapisuje stronę WWW z wynikami w wybranym folderze po każdym odczycie pliku",
+         u"Writes the results web page into the chosen folder after every read of the file",
+         u"Schreibt die Ergebnis-Webseite nach jedem Lesen der Datei in den gewählten Ordner"},
+        {u"Strona WWW nie zapisana", u"Web page not written", u"Webseite nicht geschrieben"},
         // Heat panels and the results board
         {u"Bieg FINAŁ", u"FINAL", u"FINALE"},
         {u"Bieg nr ", u"Heat ", u"Lauf "},
@@ -159,6 +164,11 @@ const std::vector<TextEntry> &fixedTexts() {
         {u"Wydruk zapisano w pliku\n", u"The printout was saved in the file\n", u"Der Ausdruck wurde gespeichert in der Datei\n"},
         {u"Cała strona", u"Whole page", u"Ganze Seite"},
         {u"Właściwości drukowania", u"Printer properties", u"Druckereigenschaften"},
+        {u"Strona WWW", u"Web page", u"Webseite"},
+        {u"Zapisuje stronę WWW z wynikami klasy w wybranym folderze", u"Writes the web page of the class's results into the chosen folder", u"Schreibt die Ergebnis-Webseite der Klasse in den gewählten Ordner"},
+        {u"Folder strony WWW", u"Folder of the web page", u"Ordner der Webseite"},
+        {u"Strona WWW z wynikami zapisana w folderze\r\n", u"The results web page was written into the folder\r\n", u"Die Ergebnis-Webseite wurde geschrieben in den Ordner\r\n"},
+        {u"Strona WWW nie została zapisana.\r\n", u"The web page was not written.\r\n", u"Die Webseite wurde nicht geschrieben.\r\n"},
         // Reports, beside the numbered print texts
         {u" grupa finałowa  ", u" final group  ", u" Finalgruppe  "},
         {u" lista przed finałem", u" list before the final", u" Liste vor dem Finale"},

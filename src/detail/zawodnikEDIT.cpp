@@ -4,8 +4,8 @@
 #include "front.h"
 #include "look.h"
 #include "record.h"
-#include "texts.h"
 #include "scaler.h"
+#include "texts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

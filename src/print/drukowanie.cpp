@@ -11,6 +11,8 @@
 #include "safeoutput.h"
 #include "scaler.h"
 #include "shortstring.h"
+#include "site.h"
+#include "sitewriter.h"
 #include "texts.h"
 
 #include <QCloseEvent>
@@ -133,6 +135,8 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     connect(Button4, &QPushButton::clicked, this, &Tdruk::Button4Click);
     previewButton = button(QString(), {10, 494, 160, 32});
     previewButton->setCheckable(true);
+    siteButton = button(QString(), {255, 494, 160, 32});
+    connect(siteButton, &QPushButton::clicked, this, &Tdruk::siteButtonClick);
     showFixedTexts();
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Tdruk::SpeedButton15Click);
@@ -163,6 +167,8 @@ void Tdruk::showFixedTexts() {
     Button1->setText(t(u"Właściwości drukowania..."));
     previewButton->setText(t(u"Podgląd"));
     previewButton->setToolTip(t(u"Przyciski pokazują wydruk w podglądzie"));
+    siteButton->setText(t(u"Strona WWW"));
+    siteButton->setToolTip(t(u"Zapisuje stronę WWW z wynikami klasy w wybranym folderze"));
     SpeedButton0->setToolTip(t(u"Drukuje listę startową grupy"));
     for (int tag = 0; tag < 4; ++tag)
         heatButtons[tag]->setToolTip(t(u"Drukuje wyniki biegu ") + QString::number(tag + 1));
@@ -555,6 +561,54 @@ void Tdruk::applyCaption(const CaptionEntry &entry) {
         RadioButton1->setText(entry.text);
     else if (c == u"RadioButton2")
         RadioButton2->setText(entry.text);
+}
+
+void Tdruk::siteButtonClick() {
+    const Language language = session_.language;
+    if (siteFolderFor(session_, dialogs_, this, language).isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (problem.isEmpty())
+        ask(DialogKind::Information, siteWrittenText(session_.siteFolder, language),
+            DialogButtons::Ok, this);
+    else
+        ask(DialogKind::Error, siteFailureText(problem, language), DialogButtons::Ok, this);
+}
+
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner,
+                      Language language) {
+    if (!session.siteFolder.isEmpty())
+        return session.siteFolder;
+    FolderRequest request;
+    request.title = textIn(language, u"Folder strony WWW");
+    request.start = session.dataDir.isEmpty() ? QDir::homePath() : session.dataDir;
+    request.owner = owner;
+    const std::optional<QString> chosen = dialogs.chooseFolder(request);
+    if (chosen && !chosen->isEmpty())
+        session.siteFolder = QFileInfo(*chosen).absoluteFilePath();
+    return session.siteFolder;
+}
+
+QString writeSessionSite(const Session &session) {
+    QStringList inputs{defaultConfigPath(session.programDir)};
+    if (!session.loadedClass->path.isEmpty())
+        inputs << session.loadedClass->path;
+    SiteOptions options;
+    options.language = session.language;
+    options.transponders = session.configuration.transponders;
+    options.refresh = session.keepSiteCurrent;
+    const SiteWriteResult written =
+        writeClassSite(*session.loadedClass, options, session.siteFolder, inputs);
+    return written.ok ? QString() : written.error;
+}
+
+QString siteWrittenText(const QString &folder, Language language) {
+    return textIn(language, u"Strona WWW z wynikami zapisana w folderze\r\n") +
+           QDir::toNativeSeparators(folder);
+}
+
+QString siteFailureText(const QString &reason, Language language) {
+    return textIn(language, u"Strona WWW nie została zapisana.\r\n") + reason;
 }
 
 } // namespace qbx

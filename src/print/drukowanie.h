@@ -55,6 +55,9 @@ public:
     void setOpener(QWidget *opener) { opener_ = opener; }
     void Button1Click();
     void Button4Click();
+    // "Strona WWW": the results site of the open class into the session's site folder,
+    // chosen first when the session has none yet.
+    void siteButtonClick();
     void RadioButton1Click(QObject *sender = nullptr);
     void RadioButton2Click(QObject *sender = nullptr);
 
@@ -86,6 +89,7 @@ public:
     QPushButton *Button1 = nullptr;
     // While it is down the report buttons show their page in the preview instead.
     QPushButton *previewButton = nullptr;
+    QPushButton *siteButton = nullptr;
 
 signals:
     // The window was closed: the opener takes input again.
@@ -141,6 +145,16 @@ private:
     WindowScaler *scaler_ = nullptr;
     bool shownBefore_ = false;
 };
+
+// The folder of the results site, asked of `dialogs` in front of `owner` when `session` has
+// none yet; empty when the user gives up.
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner,
+                      Language language = Language::Polish);
+// Writes the site of the session's class into its site folder; empty, or why it was not
+// written. The results file and the configuration are never written.
+QString writeSessionSite(const Session &session);
+QString siteWrittenText(const QString &folder, Language language = Language::Polish);
+QString siteFailureText(const QString &reason, Language language = Language::Polish);
 
 QString noPrinterText(Language language = Language::Polish);
 QString printFailureText(const QString &reason, Language language = Language::Polish);

@@ -3,6 +3,7 @@
 #include "jezPol.h"
 #include "ranking.h"
 #include "record.h"
+#include "reportrows.h"
 #include "shortstring.h"
 #include "texts.h"
 
@@ -223,6 +224,15 @@ void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndA
 void rowFont(PageFrame &f) {
     f.canvas.setFontBold(true);
     f.canvas.setFontSize(10);
+}
+
+void drawRowTexts(PageFrame &f, int y, const ReportRow &row) {
+    for (const RowText &t : row.drawn) {
+        if (t.rightTo > 0)
+            f.printRight(f.leftMargin, y, t.rightTo, t.text);
+        else
+            f.canvas.drawText(t.xMm < 0 ? f.leftMargin : f.xDots(t.xMm), y, t.text);
+    }
 }
 
 } // namespace qbx

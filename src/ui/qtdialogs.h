@@ -16,6 +16,8 @@ public:
     DialogAnswer show(const MessageRequest &request) override;
     // The titles and the Yes and No buttons in `language`.
     void setLanguage(Language language) { language_ = language; }
+    // Qt's own folder dialog, folders only.
+    std::optional<QString> chooseFolder(const FolderRequest &request) override;
 
 private:
     QWidget *parent_;

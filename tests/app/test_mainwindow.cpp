@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -85,7 +86,7 @@ struct Fixture {
         return *form;
     }
     QString write(const QString &name, const gen::GroupTable &table) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         gen::writeFile(path, gen::encodeResultsFile(table));
         return path;
     }
@@ -246,7 +247,7 @@ private slots:
             return;
         // No: the sequence runs again from step 2; a close meanwhile is not asked.
         QCOMPARE(f.startupStep(), 1);
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         QFile::remove(fx.dir.filePath("konfig.da0"));
         QVERIFY(f.close());
         QCOMPARE(fx.platform.messages.size(), before);
@@ -549,7 +550,7 @@ private slots:
         // A short file: the new mode with empty tables, the caption names the file.
         QFile shortFile(fx.dir.filePath("short.daO"));
         QVERIFY(shortFile.open(QIODevice::WriteOnly));
-        shortFile.write(QByteArray(3608 * 111, '\0'));
+        shortFile.write(QByteArray(qsizetype(3608) * 111, '\0'));
         shortFile.close();
         fx.open(shortFile.fileName());
         QCOMPARE(fx.platform.texts().last(), "Blad odczytu " + shortFile.fileName());
@@ -815,6 +816,51 @@ private slots:
         QVERIFY(f.liveStatusText().endsWith(QString::fromUtf8("aktualizacja na żywo")));
     }
 
+    // The switch keeps the site's folder current on every open and reload; without a folder
+    // chosen it stays off.
+    void siteKeptCurrent() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        const QString site = fx.dir.filePath("site");
+        const auto page = [&](const QString &name) {
+            QFile file(QDir(site).filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QCheckBox *siteToggle = nullptr;
+        for (QCheckBox *box : f.findChildren<QCheckBox *>())
+            if (box->text() == QString::fromUtf8("Strona WWW aktualna przy każdym odczycie"))
+                siteToggle = box;
+        QVERIFY(siteToggle);
+        siteToggle->click(); // the folder dialog is cancelled
+        QCOMPARE(fx.platform.folders.requests.size(), 1);
+        QVERIFY(!siteToggle->isChecked() && !f.siteKeptCurrent());
+        QVERIFY(!QFile::exists(site));
+
+        fx.platform.folders.folders = {site};
+        siteToggle->click();
+        QVERIFY(siteToggle->isChecked() && f.siteKeptCurrent());
+        QVERIFY2(page("group-1.html").contains("Nowak"), qPrintable(page("group-1.html")));
+        QVERIFY(page("index.html").contains("<meta http-equiv=\"refresh\" content=\"30\">"));
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QTRY_VERIFY(page("group-1.html").contains("Nowacki"));
+        QCOMPARE(fx.platform.folders.requests.size(), 2); // the folder is asked for once
+        f.setSiteKeptCurrent(false);
+        QVERIFY(!siteToggle->isChecked());
+        next[1][1].surname.assign("Nowicki");
+        fx.write("live.daV", next);
+        QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowicki"));
+        QVERIFY(page("group-1.html").contains("Nowacki"));
+        // On again: the folder of this run, written at once.
+        siteToggle->click();
+        QCOMPARE(fx.platform.folders.requests.size(), 2);
+        QVERIFY(page("group-1.html").contains("Nowicki"));
+    }
+
     void boardFillRules() {
         Fixture fx;
         TForm1 &f = fx.start();
@@ -931,7 +977,7 @@ private slots:
         TZawodnikEdycja &d = *f.detailWindow;
         d.SpeedButton9->click();
         d.heatButtons[0]->click();
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         d.SpeedButton19->click(); // no printer here: the print window offers a PDF
         QCOMPARE(fx.platform.messages.size(), before + 1);
         QCOMPARE(fx.platform.messages.last().text, noPrinterText());
@@ -1023,7 +1069,7 @@ private slots:
         TForm1 &f = fx.start();
         if (file != "none")
             fx.open(fx.write("k.daV", file == "final" ? finalClassV() : smallClassV()));
-        const int dialogs = fx.platform.openDialogDirs.size();
+        const auto dialogs = fx.platform.openDialogDirs.size();
         f.PageControl3->setCurrentIndex(groupTab);
         f.PageControl1->setCurrentIndex(mainTab == 3 ? 1 : 0);
         QVERIFY(activate(f));

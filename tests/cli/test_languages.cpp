@@ -230,6 +230,48 @@ private slots:
         }
     }
 
+    // The results site: its pages' lang attribute and their own texts follow --lang.
+    void siteSpeaksTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("heading"); // of the index page
+        QTest::newRow("pl") << "pl"
+                            << "Grupy";
+        QTest::newRow("en") << "en"
+                            << "Groups";
+        QTest::newRow("de") << "de"
+                            << "Gruppen";
+    }
+    void siteSpeaksTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, heading);
+        for (const QString &name : QDir(samples).entryList(QDir::Files)) {
+            const QString sample = samples + "/" + name;
+            const QString out = dir.filePath("site-" + language + "-" + name);
+            const Run run =
+                qbxreport({"--html", out, sample, "--config", config, "--lang", language});
+            QCOMPARE(run.exitCode, 0);
+            const QString data = dataWords(sample);
+            const QStringList pages = QDir(out).entryList({"*.html"}, QDir::Files);
+            QVERIFY(pages.size() > 5);
+            for (const QString &page : pages) {
+                QFile f(QDir(out).filePath(page));
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString html = QString::fromUtf8(f.readAll());
+                QVERIFY2(html.contains("<html lang=\"" + language + "\""), qPrintable(page));
+                if (page == "index.html")
+                    QVERIFY2(html.contains(">" + heading + "<"), qPrintable(html.left(2000)));
+                if (language == "pl")
+                    continue;
+                static const QRegularExpression text(QStringLiteral(">([^<]+)<"));
+                for (const QRegularExpressionMatch &m : text.globalMatch(html))
+                    for (const QString &w :
+                         m.captured(1).split(QRegularExpression("[ ,:()]"), Qt::SkipEmptyParts))
+                        QVERIFY2(data.contains(w) || !looksPolish(w),
+                                 qPrintable(page + ": " + m.captured(1)));
+            }
+        }
+    }
+
     void messagesSpeakTheLanguage_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("missingConfig");

@@ -289,8 +289,8 @@ private slots:
         open(3, 2, ModeO);
         w->scaler()->setScale(scale);
         QTRY_COMPARE(w->size(), QSize(qRound(409 * scale), qRound(737 * scale)));
-        const auto check = [this, scale](const char *name, QWidget *widget, QWidget *reference,
-                                         const QRect &described) {
+        const auto check = [scale](const char *name, QWidget *widget, QWidget *reference,
+                                   const QRect &described) {
             const QString m = rectMismatch(rectIn(widget, reference), timesScale(described, scale));
             return m.isEmpty() ? QString() : QString(name) + ": " + m;
         };

@@ -1,6 +1,7 @@
 #include "config.h"
 #include "drukowanie.h"
 #include "fixtures.h"
+#include "folderanswers.h"
 #include "jezPol.h"
 #include "pdftext.h"
 #include "record.h"
@@ -39,6 +40,10 @@ namespace {
 struct FakeDialogs : MessageDialogs {
     QList<MessageRequest> messages;
     std::deque<DialogAnswer> answers;
+    qbxtest::FolderAnswers folders;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override {
+        return folders.answer(request);
+    }
     DialogAnswer show(const MessageRequest &r) override {
         messages << r;
         if (answers.empty())
@@ -132,6 +137,7 @@ private slots:
     void init() {
         dialogs.messages.clear();
         dialogs.answers.clear();
+        dialogs.folders = {};
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
         session = Session{};
@@ -344,6 +350,42 @@ private slots:
         QVERIFY2(heat.contains("bieg 1"), qPrintable(heat));
         QVERIFY(pdfText(start).contains("lista startowa")); // the first one is still there
         QCOMPARE(w->printer().outputFileName(), printers.setupPdf);
+    }
+
+    // "Strona WWW" writes the site into the folder chosen once; the window stays open.
+    void siteButton() {
+        entrant(c->groups, 2, 1, "Nowak");
+        c->groups[2][0].heatProgress = 8;
+        c->className = "V3.5";
+        w->CoWyswietlacDruk(2);
+        QVERIFY(w->siteButton->isVisible());
+        w->siteButton->click(); // cancelled
+        QCOMPARE(dialogs.folders.requests.size(), 1);
+        QCOMPARE(dialogs.folders.requests[0].owner, w.get());
+        QVERIFY(dialogs.messages.isEmpty());
+        const QString site = dir.filePath("site");
+        dialogs.folders.folders = {site};
+        w->siteButton->click();
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, DialogKind::Information);
+        QVERIFY(dialogs.messages[0].text.contains(site));
+        QFile group(QDir(site).filePath("group-2.html"));
+        QVERIFY(group.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(group.readAll()).contains("Nowak"));
+        QVERIFY(QFile::exists(QDir(site).filePath("index.html")));
+        w->siteButton->click(); // the same folder, not asked again
+        QCOMPARE(dialogs.folders.requests.size(), 2);
+        QCOMPARE(dialogs.messages.size(), 2);
+        // A folder that cannot take the site is an error, and nothing is written.
+        session.siteFolder = dir.filePath("afile");
+        QVERIFY(QFile(session.siteFolder).open(QIODevice::WriteOnly));
+        w->siteButton->click();
+        QCOMPARE(dialogs.messages.size(), 3);
+        QCOMPARE(dialogs.messages[2].kind, DialogKind::Error);
+        QVERIFY2(dialogs.messages[2].text.startsWith(QString::fromUtf8("Strona WWW nie została")),
+                 qPrintable(dialogs.messages[2].text));
+        QCOMPARE(QFileInfo(session.siteFolder).size(), 0);
     }
 
     // Replacing a file needs a yes; an input of the program is never replaced.
