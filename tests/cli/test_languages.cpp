@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "jezPol.h"
 #include "polishwords.h"
+#include "qbxreportrun.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 
 using namespace qbx;
 using qbxtest::looksPolish;
+using qbxtest::qbxreport;
+using qbxtest::Run;
 
 namespace {
 
@@ -55,21 +58,6 @@ Lines pdfLines(const QString &pdf) {
         std::sort(line.begin(), line.end(),
                   [](const Word &a, const Word &b) { return a.x.toDouble() < b.x.toDouble(); });
     return lines;
-}
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run qbxreport(const QStringList &arguments) {
-    QProcess p;
-    p.start(QStringLiteral(QBXREPORT), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // The words of the Polish headings, titles and captions the reports print: a line with one
