@@ -181,6 +181,7 @@ const std::vector<TextEntry> &fixedTexts() {
         {u"zestawienie_", u"summary_", u"Uebersicht_"},
         {u"lista_przed_finalem", u"list_before_final", u"Liste_vor_Finale"},
         {u"okrazenia_", u"laps_", u"Runden_"},
+        {u"analiza_", u"analysis_", u"Analyse_"},
         {u"_nr", u"_no", u"_Nr"},
         // Message dialogs
         {u"Ostrzeżenie", u"Warning", u"Warnung"},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartview.h"
 #include "jezPol.h"
 #include "panel.h"
 #include "session.h"
@@ -64,6 +65,10 @@ public:
     SpeedButton *SpeedButton21 = nullptr;
     std::array<std::array<Panel *, 5>, 21> detailCells{};
     std::array<QLabel *, 3> lapHeadings{}; // above the lap list
+    // Under the lap list: the statistics of the heat shown and the lap-time chart of every
+    // heat the competitor rode.
+    QLabel *statsLabel = nullptr;
+    ChartView *lapTimeChart = nullptr;
 
 signals:
     // The window was closed: the opener gives its controls back.
@@ -81,6 +86,8 @@ protected:
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);
+    // The statistics and the chart for the competitor and heat shown.
+    void showAnalysis();
     DetailView fillCells();
     // The shown competitor's cells, number and group.
     void showCells();

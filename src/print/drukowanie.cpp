@@ -1,5 +1,7 @@
 #include "drukowanie.h"
 
+#include "analysis.h"
+#include "analysistexts.h"
 #include "front.h"
 #include "look.h"
 #include "offered.h"
@@ -135,6 +137,9 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     connect(Button4, &QPushButton::clicked, this, &Tdruk::Button4Click);
     previewButton = button(QString(), {10, 494, 160, 32});
     previewButton->setCheckable(true);
+    // Narrow: it lies between the preview and site buttons.
+    analysisButton = button(QString(), {174, 494, 77, 32});
+    analysisButton->setCheckable(true);
     siteButton = button(QString(), {255, 494, 160, 32});
     connect(siteButton, &QPushButton::clicked, this, &Tdruk::siteButtonClick);
     showFixedTexts();
@@ -167,6 +172,8 @@ void Tdruk::showFixedTexts() {
     Button1->setText(t(u"Właściwości drukowania..."));
     previewButton->setText(t(u"Podgląd"));
     previewButton->setToolTip(t(u"Przyciski pokazują wydruk w podglądzie"));
+    analysisButton->setText(analysisText(AnalysisText::PrintToggle, language));
+    analysisButton->setToolTip(analysisText(AnalysisText::PrintToggleHint, language));
     siteButton->setText(t(u"Strona WWW"));
     siteButton->setToolTip(t(u"Zapisuje stronę WWW z wynikami klasy w wybranym folderze"));
     SpeedButton0->setToolTip(t(u"Drukuje listę startową grupy"));
@@ -203,7 +210,10 @@ void Tdruk::CoWyswietlacDruk(int group) {
     SpeedButton5->setVisible(offered.summary);
     SpeedButton6->setVisible(offered.beforeFinal);
     SpeedButton0->setVisible(offered.startList);
-    previewButton->setChecked(false); // every opening starts by printing
+    previewButton->setChecked(false);  // every opening starts by printing
+    analysisButton->setChecked(false); // and with the results themselves
+    // The analysis goes with the heat results: offered only where they are.
+    analysisButton->setVisible(offered.heats > 0 || offered.finalResults);
     // Placed while hidden: the window manager then puts the frame there, every time.
     move(450, 150);
     if (!shownBefore_) {
@@ -486,6 +496,8 @@ void Tdruk::SpeedButton0Click() {
 void Tdruk::SpeedButton1Click(int heat) {
     const int group = session_.currentGroup;
     const auto data = session_.loadedClass;
+    if (analysisButton->isChecked())
+        return dispatch(analysisJob(group, heat));
     dispatch({[data, group, heat](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, group, heat, s);
               },
@@ -494,6 +506,8 @@ void Tdruk::SpeedButton1Click(int heat) {
 
 void Tdruk::SpeedButton10Click() {
     const auto data = session_.loadedClass;
+    if (analysisButton->isChecked())
+        return dispatch(analysisJob(0, 0));
     dispatch({[data](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, 0, 0, s);
               },
@@ -532,6 +546,24 @@ void Tdruk::printLapSheet(int group, int slot, int heat, QWidget *asker) {
 void Tdruk::previewLapSheet(int group, int slot, int heat, QWidget *asker) {
     if (heat >= 1 && heat <= 4)
         previewJob(lapSheetJob(group, slot, heat), asker);
+}
+
+Tdruk::Job Tdruk::analysisJob(int group, int heat) const {
+    const auto data = session_.loadedClass;
+    return {[data, group, heat](PageCanvas &c, const PrintSettings &s) {
+                return printHeatAnalysis(c, *data, group, heat, s);
+            },
+            analysisFileName(*data, group, heat, session_.language)};
+}
+
+void Tdruk::printAnalysis(int group, int heat, QWidget *asker) {
+    if (printableGroup(group) && heat >= 0 && heat <= 3)
+        printJob(analysisJob(group, heat), asker, Destination::Printer);
+}
+
+void Tdruk::previewAnalysis(int group, int heat, QWidget *asker) {
+    if (printableGroup(group) && heat >= 0 && heat <= 3)
+        previewJob(analysisJob(group, heat), asker);
 }
 
 void Tdruk::applyCaption(const CaptionEntry &entry) {

@@ -63,6 +63,12 @@ QString beforeFinalFileName(const ClassData &c, Language language) {
     return pdf(c, 0, textIn(language, u"lista_przed_finalem"));
 }
 
+QString analysisFileName(const ClassData &c, int group, int heat, Language language) {
+    return pdf(c, group,
+               textIn(language, u"analiza_") + groupPart(group, language) +
+                   textIn(language, u"_bieg") + QString::number(heat + 1));
+}
+
 QString lapSheetFileName(const ClassData &c, int group, int slot, int heat, Language language) {
     const int startNo = validGroup(group) && validSlot(slot) ? c.groups[group][slot].startNo : 0;
     return pdf(c, group,

@@ -17,6 +17,9 @@ QString heatResultsFileName(const ClassData &c, int group, int heat,
 QString finalResultsFileName(const ClassData &c, Language language = Language::Polish);
 QString summaryFileName(const ClassData &c, int group, Language language = Language::Polish);
 QString beforeFinalFileName(const ClassData &c, Language language = Language::Polish);
+// heat is 0-based; the final's analysis is group 0, heat 0.
+QString analysisFileName(const ClassData &c, int group, int heat,
+                         Language language = Language::Polish);
 // heat is 1..4; the competitor by start number.
 QString lapSheetFileName(const ClassData &c, int group, int slot, int heat,
                          Language language = Language::Polish);

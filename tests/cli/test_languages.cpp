@@ -1,3 +1,4 @@
+#include "analysistexts.h"
 #include "classdata.h"
 #include "fixtures.h"
 #include "jezPol.h"
@@ -60,14 +61,21 @@ Lines pdfLines(const QString &pdf) {
     return lines;
 }
 
-// The words of the Polish headings, titles and captions the reports print: a line with one
-// of them is not a data row. Numbers of "Bieg 1" and the like belong to the rows as well.
+// The words of the Polish headings, titles, captions and chart texts the reports print: a
+// line with one of them is not a data row. Numbers of "Bieg 1" and the like belong to the rows as
+// well.
 QSet<QString> polishHeadingWords() {
     QSet<QString> words{QString::fromUtf8("Miejsce")};
     for (const PrintTextEntry &e : polishPrintTexts())
         for (const QString &w : QString::fromUtf16(e.text).split(u' ', Qt::SkipEmptyParts))
             if (w.contains(QRegularExpression(QStringLiteral("[^0-9]"))) && e.id != 1070 &&
                 e.id != 1071)
+                words << w;
+    // The analysis page's titles, axes, legends and table headings.
+    for (int id = 0; id < int(AnalysisText::Count); ++id)
+        for (const QString &w : analysisText(AnalysisText(id), Language::Polish)
+                                    .split(QRegularExpression("[ :]"), Qt::SkipEmptyParts))
+            if (w.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
                 words << w;
     return words;
 }
