@@ -1,6 +1,8 @@
 #include "TABLICA.h"
+#include "analysistexts.h"
 #include "fakeplatform.h"
 #include "fixtures.h"
+#include "heatanalysis.h"
 #include "polishwords.h"
 #include "record.h"
 #include "testmain.h"
@@ -156,13 +158,17 @@ private slots:
         QVERIFY(f.SpeedButton26->isEnabled() && f.SpeedButton28->isEnabled());
         v.platform.files.push_back(file);
         f.SpeedButton51->click();
-        f.Panel2Click(f.Panel2); // heat 1 on the board
+        f.Panel2Click(f.Panel2); // heat 1 on the board, and its analysis window
+        f.openHeatAnalysis();
+        QVERIFY(f.analysisWindow() && f.analysisWindow()->isVisible());
         f.setActiveMainTab(3);
         f.Panel40Click(f.listGrid[1][0]);
         f.SpeedButton59Click();
         TZawodnikEdycja &detail = *f.detailWindow;
         QVERIFY(detail.isVisible());
-        const QStringList polish = textsOf(f) + textsOf(detail) + textsOf(*v.printWindow);
+        HeatAnalysisWindow &analysis = *f.analysisWindow();
+        const QStringList polish = textsOf(f) + textsOf(detail) + textsOf(*v.printWindow) +
+                                   textsOf(analysis) + QStringList{analysis.title->text()};
 
         if (language == Language::English)
             f.SpeedButton26Click();
@@ -182,9 +188,11 @@ private slots:
         QCOMPARE(v.platform.languagesSet.last(), language);
         QCOMPARE(v.printers.languages.last(), language);
         // Nothing Polish is left on screen but the competitors' names.
-        for (const QString &text :
-             textsOf(f, true) + textsOf(detail, true) + textsOf(*v.printWindow, true))
+        for (const QString &text : textsOf(f, true) + textsOf(detail, true) +
+                                       textsOf(*v.printWindow, true) + textsOf(analysis, true) +
+                                       QStringList{analysis.title->text()})
             QVERIFY2(!looksPolish(text), qPrintable(text));
+        QCOMPARE(analysis.windowTitle(), analysisText(AnalysisText::WindowTitle, language));
 
         // The program's own messages too.
         v.platform.answers.push_back(DialogAnswer::No);
@@ -194,7 +202,9 @@ private slots:
 
         f.SpeedButton27Click();
         QCOMPARE(v.session.language, Language::Polish);
-        QCOMPARE(textsOf(f) + textsOf(detail) + textsOf(*v.printWindow), polish);
+        QCOMPARE(textsOf(f) + textsOf(detail) + textsOf(*v.printWindow) + textsOf(analysis) +
+                     QStringList{analysis.title->text()},
+                 polish);
     }
 
     // The choice is kept in the settings file and pressed again at the next start's step 4;

@@ -1,3 +1,4 @@
+#include "analysistexts.h"
 #include "jezPol.h"
 #include "polishwords.h"
 #include "testmain.h"
@@ -138,6 +139,25 @@ private slots:
             QVERIFY2(!looksPolish(text), qPrintable(text));
             QCOMPARE(textIn(Language::Polish, e.polish), pl);
             QCOMPARE(textIn(Language::None, e.polish), pl);
+        }
+    }
+
+    // The race analysis: every text in each language, none Polish; the statistics table's
+    // column headings of figures fit the room of the Polish ones.
+    void analysisTextsInEveryLanguage_data() { everyTextInEveryLanguage_data(); }
+    void analysisTextsInEveryLanguage() {
+        QFETCH(Language, language);
+        for (int id = 0; id < int(AnalysisText::Count); ++id) {
+            const QString pl = analysisText(AnalysisText(id), Language::Polish);
+            const QString text = analysisText(AnalysisText(id), language);
+            QVERIFY2(!text.trimmed().isEmpty() && !looksPolish(text), qPrintable(text));
+            QCOMPARE(edge(text, false), edge(pl, false));
+            QCOMPARE(edge(text, true), edge(pl, true));
+            const bool names =
+                id == int(AnalysisText::ColumnSurname) || id == int(AnalysisText::ColumnFirstName);
+            if (id >= int(AnalysisText::ColumnStartNo) && id <= int(AnalysisText::ColumnMarked) &&
+                !names)
+                QVERIFY2(text.size() <= pl.size(), qPrintable(text + " / " + pl));
         }
     }
 
