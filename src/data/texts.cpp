@@ -200,6 +200,20 @@ const std::vector<TextEntry> &fixedTexts() {
     return table;
 }
 
+QString textOfRow(Language language, const char16_t *polish, const char16_t *english,
+                  const char16_t *german) {
+    switch (language) {
+    case Language::English:
+        return QString::fromUtf16(english);
+    case Language::German:
+        return QString::fromUtf16(german);
+    case Language::None:
+    case Language::Polish:
+        break;
+    }
+    return QString::fromUtf16(polish);
+}
+
 QString textIn(Language language, const char16_t *polish) {
     if (language == Language::None || language == Language::Polish)
         return QString::fromUtf16(polish);
@@ -213,7 +227,7 @@ QString textIn(Language language, const char16_t *polish) {
     Q_ASSERT_X(e, "textIn", "a fixed text without its translations");
     if (!e)
         return QString::fromUtf16(polish);
-    return QString::fromUtf16(language == Language::English ? e->english : e->german);
+    return textOfRow(language, e->polish, e->english, e->german);
 }
 
 } // namespace qbx

@@ -1,5 +1,7 @@
 #include "analysistexts.h"
 
+#include "texts.h"
+
 #include <array>
 
 namespace qbx {
@@ -77,16 +79,7 @@ QString analysisText(AnalysisText id, Language language) {
     const auto i = std::size_t(id);
     if (i >= texts.size())
         return {};
-    switch (language) {
-    case Language::English:
-        return QString::fromUtf16(texts[i].english);
-    case Language::German:
-        return QString::fromUtf16(texts[i].german);
-    case Language::None:
-    case Language::Polish:
-        break;
-    }
-    return QString::fromUtf16(texts[i].polish);
+    return textOfRow(language, texts[i].polish, texts[i].english, texts[i].german);
 }
 
 } // namespace qbx

@@ -1,6 +1,7 @@
 #include "sitetexts.h"
 
 #include "record.h"
+#include "texts.h"
 
 #include <array>
 
@@ -99,16 +100,7 @@ QString siteText(SiteText id, Language language) {
     if (i >= siteTexts.size())
         return {};
     const SiteTextEntry &e = siteTexts[i];
-    switch (language) {
-    case Language::English:
-        return QString::fromUtf16(e.english);
-    case Language::German:
-        return QString::fromUtf16(e.german);
-    case Language::None:
-    case Language::Polish:
-        break;
-    }
-    return QString::fromUtf16(e.polish);
+    return textOfRow(language, e.polish, e.english, e.german);
 }
 
 QString siteLanguageCode(Language language) {
