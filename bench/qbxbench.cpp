@@ -141,6 +141,8 @@ public:
     void inhibitScreenSaver() override {}
     void releaseScreenSaver() override {}
     void sleepMs(int) override {}
+    Language rememberedLanguage() override { return Language::Polish; }
+    void rememberLanguage(Language) override {}
 };
 
 // A main window after its start-up sequence, showing the complete class of mode V on its

@@ -370,7 +370,7 @@ private:
     }
 
     QByteArray competitorPage(int g, int s) const {
-        const DetailView v = buildDetailView(c_, g * 100 + s, g, o_.transponders);
+        const DetailView v = buildDetailView(c_, g * 100 + s, g, o_.transponders, o_.language);
         const CompetitorRecord &r = c_.groups[g][s];
         QString h;
         h.reserve(16384);
