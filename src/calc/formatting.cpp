@@ -119,4 +119,23 @@ QString transponderText(const CompetitorRecord &r, int entry, const QStringList 
     return {}; // 0, negative, or beyond the list
 }
 
+QString visibleControls(const QString &text) {
+    const auto control = [](QChar c) {
+        return c.unicode() < 0x20 || (c >= u'\x7f' && c <= u'\x9f');
+    };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7f)
+            c = QChar(char16_t(0x2421));
+        else if (u >= 0x80 && u <= 0x9f)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
+
 } // namespace qbx

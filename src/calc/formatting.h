@@ -31,4 +31,9 @@ QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transpo
 // of that item of the configured transponders, anything else nothing.
 QString transponderText(const CompetitorRecord &r, int entry, const QStringList &transponders);
 
+// A stored text with every control character shown as a sign instead of acting: C0 and DEL
+// as their control pictures (U+2400..U+2421), the C1 controls that Windows-1250 bytes without
+// a letter decode to as the replacement character. Other texts come back unchanged.
+QString visibleControls(const QString &text);
+
 } // namespace qbx

@@ -79,8 +79,20 @@ std::shared_ptr<const ClassData> loadResults(const QString &fileName, QTextStrea
     return std::move(loaded.data);
 }
 
+// A list cell as one field of a line: control characters show as signs, so that no name
+// moves the cursor, retitles the terminal or starts a row of its own; the separator and the
+// escape character that marks it are escaped with a backslash.
+QString listField(const QString &cell) {
+    QString field = visibleControls(cell);
+    if (!field.contains(u'|') && !field.contains(u'\\'))
+        return field;
+    field.replace(u'\\', QStringLiteral("\\\\"));
+    field.replace(u'|', QStringLiteral("\\|"));
+    return field;
+}
+
 void printList(const ClassData &c, const QStringList &transponders, QTextStream &out) {
-    out << "class: QBX-" << c.className << '\n';
+    out << "class: QBX-" << visibleControls(c.className) << '\n';
     out << "mode: " << workModeLetter(c.workMode) << '\n';
     for (int g : offeredGroups(c.workMode)) {
         out << "group " << g << " progress " << c.groups[g][0].heatProgress << '\n';
@@ -88,16 +100,20 @@ void printList(const ClassData &c, const QStringList &transponders, QTextStream 
             const ListRowCells cells = listRowCells(c, g, row, transponders);
             if (c.groups[g][row].status[0] == statusEmpty)
                 continue;
-            QStringList parts(cells.begin(), cells.end());
+            QStringList parts;
+            for (const QString &cell : cells)
+                parts << listField(cell);
             out << parts.join(u'|') << '\n';
         }
     }
     out.flush();
 }
 
-QString csvField(const QString &field) {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
+// Control characters show as signs here too: the CSV is read on terminals as well, and a
+// spreadsheet gains nothing from a stored escape sequence.
+QString csvField(const QString &text) {
+    const QString field = visibleControls(text);
+    if (!field.contains(u',') && !field.contains(u'"'))
         return field;
     QString quoted = field;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -463,7 +479,11 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("Shows the results of a QBX race file in the terminal."));
     parser.addHelpOption();
     const QCommandLineOption listOption(
-        QStringLiteral("list"), QStringLiteral("Print the competitor list of every group."));
+        QStringLiteral("list"),
+        QStringLiteral("Print the competitor list of every group, the cells of a row between "
+                       "'|': a '|' in a cell is written '\\|', a '\\' as '\\\\', and control "
+                       "characters as their signs (U+2400..U+2421, C1 as U+FFFD), here and in "
+                       "--ranking."));
     const QCommandLineOption configOption(
         QStringLiteral("config"),
         QStringLiteral("Configuration file (default: beside the program, else "

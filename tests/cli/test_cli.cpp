@@ -125,6 +125,53 @@ private slots:
         QVERIFY(run.err.isEmpty());
     }
 
+    // Stored bytes that would act on a terminal or split a row show as signs; the separator
+    // and its escape are escaped; the list's other cells stay as they are.
+    void listAndCsvShowControlCharactersAsSigns_data() {
+        QTest::addColumn<QByteArray>("surname");
+        QTest::addColumn<QString>("listCell");
+        QTest::addColumn<QString>("csvField");
+        QTest::newRow("plain") << QByteArray("Nowak") << QString(" Nowak") << QString("Nowak");
+        QTest::newRow("retitle and clear") << QByteArray("A\x1b]0;owned\x07\x1b[2J")
+                                           << QString::fromUtf8(" A\u241b]0;owned\u2407\u241b[2J")
+                                           << QString::fromUtf8("A\u241b]0;owned\u2407\u241b[2J");
+        QTest::newRow("forged row")
+            << QByteArray("Kot\r\n9| Fake") << QString::fromUtf8(" Kot\u240d\u240a9\\| Fake")
+            << QString::fromUtf8("Kot\u240d\u240a9| Fake");
+        QTest::newRow("separator and escape")
+            << QByteArray("a|b\\c") << QString(" a\\|b\\\\c") << QString("a|b\\c");
+        QTest::newRow("delete, C1 byte, tab")
+            << QByteArray("x\x7f\x81\ty") << QString::fromUtf8(" x\u2421\ufffd\u2409y")
+            << QString::fromUtf8("x\u2421\ufffd\u2409y");
+        QTest::newRow("NUL inside") << QByteArray("Le\0on", 5) << QString::fromUtf8(" Le\u2400on")
+                                    << QString::fromUtf8("Le\u2400on");
+    }
+    void listAndCsvShowControlCharactersAsSigns() {
+        QFETCH(QByteArray, surname);
+        QFETCH(QString, listCell);
+        QFETCH(QString, csvField);
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-V\x1b[31m");
+        entrant(t, 1, 1, "Plain").surname.assign(surname);
+        const QString file = dir.filePath("controls.daV");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+
+        const Run list = qbxreport({"--list", file, "--config", config});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY2(!list.outBytes.contains('\x1b') && !list.outBytes.contains('\r'),
+                 list.outBytes.constData());
+        const QStringList lines = list.out.split('\n');
+        QCOMPARE(lines.size(), 11); // class, mode, seven groups, the one row and the end
+        QCOMPARE(lines.value(0), QString::fromUtf8("class: QBX-V\u241b[31m"));
+        QCOMPARE(lines.value(4), "1|" + listCell + "| Jan| | | ");
+
+        const Run csv = qbxreport({"--ranking", "1", file, "--config", config});
+        QCOMPARE(csv.exitCode, 0);
+        const QStringList rows = csv.out.split("\r\n");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.value(1).section(',', 4, 4), csvField);
+    }
+
     void rankingAsCsv() {
         gen::GroupTable t = emptyTable();
         t[0][0].firstName.assign("QBX-H1");
