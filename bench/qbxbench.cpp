@@ -626,8 +626,8 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
         rows.push_back(ratioRow(r, "report " + name + ", recording", "report/recording/" + name,
                                 "PDF report", "report/pdf/" + name, 0));
     }
-    rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
-                            "qbxreport --help", "process/qbxreport-help", 0));
+    rows.push_back(ratioRow(r, "qbxreport --all (complete class, mode V)", "process/qbxreport-all",
+                            "qbxreport --help", "process/qbxreport-help", 6.0));
     rows.push_back(ratioRow(r, "reload: read, list and board", "live/reload", "loadClass alone",
                             "live/reloadFloor", 3.0));
     rows.push_back(goalRow(r, "end of write to screen, past the quiet period", "live/latency", "-",
@@ -738,11 +738,10 @@ int main(int argc, char **argv) {
         inProcess("report/floor/" + name, reportFloor, report)->Unit(benchmark::kMillisecond);
         inProcess("report/recording/" + name, reportRecording, report);
     }
-    const QString sample = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
-                           gen::sampleDataDirName() + QStringLiteral("/") +
-                           gen::sampleFileName(ModeV);
+    // Every report of six groups and the final: the most a class offers.
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
-    asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
+    asProcess("process/qbxreport-all",
+              QStringList{space.classFiles.at(ModeV), QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
     inProcess("live/reload", reloadShown, true);
     inProcess("live/reloadFloor", reloadShown, false);

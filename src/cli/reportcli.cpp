@@ -23,14 +23,17 @@
 #include <QFileDevice>
 #include <QPrinter>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTime>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -289,9 +292,8 @@ PrintSettings settingsFor(const ReportRequest &request, const Session &session,
 
 // Prints one report to request.output, never over one of `inputs`; the summaries rank
 // first, as the print window does.
-bool printOne(const ReportRequest &request, const Session &session, const PrintSettings &settings,
-              const QStringList &inputs, QString &error) {
-    const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+bool printOne(QPrinter &printer, const ReportRequest &request, const Session &session,
+              const PrintSettings &settings, const QStringList &inputs, QString &error) {
     const ClassData &c = *session.loadedClass;
     const auto draw = [&](PageCanvas &canvas) {
         switch (request.kind) {
@@ -312,14 +314,16 @@ bool printOne(const ReportRequest &request, const Session &session, const PrintS
         }
         return false;
     };
-    return printToPdfFile(*printer, request.output, inputs, draw, error);
+    return printToPdfFile(printer, request.output, inputs, draw, error);
 }
 
 int printReport(const ReportRequest &request, const Session &session,
                 const ConfigurationRead &configuration, const QStringList &inputs,
                 QTextStream &err) {
     QString error;
-    if (!printOne(request, session, settingsFor(request, session, configuration), inputs, error)) {
+    const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+    if (!printOne(*printer, request, session, settingsFor(request, session, configuration), inputs,
+                  error)) {
         err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
@@ -370,13 +374,40 @@ AllWritten printAll(const QString &directory, const Session &session,
         if (o.beforeFinal)
             add(ReportKind::BeforeFinal, 0, 0, QStringLiteral("before-final"));
     }
-    for (const ReportRequest &r : requests) {
-        all.offered << r.output;
+    // Each PDF is drawn by its own printer on its own thread; the printers are set up once
+    // for all reports, and what is said about the files follows their order.
+    struct Printed {
+        bool ok = false;
         QString error;
-        if (printOne(r, session, settingsFor(r, session, configuration), inputs, error)) {
-            all.written << r.output;
+    };
+    std::vector<Printed> printed(requests.size());
+    const std::size_t workers = std::min<std::size_t>(
+        requests.size(), std::size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::unique_ptr<QPrinter>> printers;
+    for (std::size_t i = 0; i < workers; ++i)
+        printers.push_back(makePdfPrinter(QString()));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](QPrinter *printer) {
+        for (std::size_t i = next++; i < requests.size(); i = next++) {
+            const ReportRequest &r = requests[i];
+            printed[i].ok = printOne(*printer, r, session, settingsFor(r, session, configuration),
+                                     inputs, printed[i].error);
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < workers; ++i)
+            helpers.emplace_back(work, printers[i].get());
+        if (workers > 0)
+            work(printers.front().get());
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const QString &output = requests[i].output;
+        all.offered << output;
+        if (printed[i].ok) {
+            all.written << output;
         } else {
-            err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
+            err << "qbxreport: " << output << " was not printed: " << printed[i].error << Qt::endl;
             all.result = exitFailure;
         }
     }
