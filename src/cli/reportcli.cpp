@@ -374,8 +374,8 @@ AllWritten printAll(const QString &directory, const Session &session,
         if (o.beforeFinal)
             add(ReportKind::BeforeFinal, 0, 0, QStringLiteral("before-final"));
     }
-    // Each PDF is drawn by its own printer on its own thread; the printers are set up once
-    // for all reports, and what is said about the files follows their order.
+    // The reports are shared out among threads, each drawing with a printer of its own that
+    // is set up once for all its reports; what is said about the files follows their order.
     struct Printed {
         bool ok = false;
         QString error;
@@ -387,19 +387,23 @@ AllWritten printAll(const QString &directory, const Session &session,
     for (std::size_t i = 0; i < workers; ++i)
         printers.push_back(makePdfPrinter(QString()));
     std::atomic<std::size_t> next{0};
-    const auto work = [&](QPrinter *printer) {
+    const auto work = [&](std::unique_ptr<QPrinter> &printer) {
         for (std::size_t i = next++; i < requests.size(); i = next++) {
             const ReportRequest &r = requests[i];
             printed[i].ok = printOne(*printer, r, session, settingsFor(r, session, configuration),
                                      inputs, printed[i].error);
+            // A job that failed (a full disk) may leave its printer unable to write a whole
+            // document again: the next report gets a fresh one.
+            if (!printed[i].ok)
+                printer = makePdfPrinter(QString());
         }
     };
     {
         std::vector<std::jthread> helpers;
         for (std::size_t i = 1; i < workers; ++i)
-            helpers.emplace_back(work, printers[i].get());
+            helpers.emplace_back(work, std::ref(printers[i]));
         if (workers > 0)
-            work(printers.front().get());
+            work(printers.front());
     }
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const QString &output = requests[i].output;
