@@ -1,5 +1,6 @@
 #include "TABLICA.h"
 
+#include "filename.h"
 #include "heatstates.h"
 #include "jpegimage.h"
 #include "listboard.h"
@@ -106,8 +107,8 @@ QString openDialogFilter() {
 
 QString droppedResultsFile(const QList<QUrl> &urls) {
     for (const QUrl &url : urls)
-        if (url.isLocalFile() && workModeForExtension(url.toLocalFile()))
-            return url.toLocalFile();
+        if (url.isLocalFile() && workModeForExtension(localFileName(url)))
+            return localFileName(url);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "classdata.h"
 #include "config.h"
+#include "filename.h"
 #include "formatting.h"
 #include "jezPol.h"
 #include "listboard.h"
@@ -344,7 +345,7 @@ AllWritten printAll(const QString &directory, const Session &session,
                     const ConfigurationRead &configuration, const QStringList &inputs,
                     QTextStream &err) {
     AllWritten all;
-    if (!QDir().mkpath(directory)) {
+    if (!makeFolderPath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
         all.result = exitFailure;
         return all;
@@ -666,7 +667,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
             // current ones; only this watch's own go.
             int removed = 0;
             for (const QString &old : lastWritten)
-                if (!all.offered.contains(old) && QFile::remove(old))
+                if (!all.offered.contains(old) && removeFile(old))
                     ++removed;
             lastWritten = all.written;
             const QString count = QString::number(all.written.size());

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ftw.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,34 @@ Run qbxreport(const QStringList &arguments, const Confinement &confinement = {})
     const QByteArray out = p.readAllStandardOutput();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
             QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+// A run whose arguments are bytes, as a shell passes them: QProcess itself could only pass
+// names Qt can encode. Each argument goes as printf's %b escapes, all ASCII.
+Run qbxreportBytes(const QList<QByteArray> &arguments) {
+    QStringList escaped{"-c",
+                        "p=$1; shift; for a do shift; b=$(printf '%bx' \"$a\"); "
+                        "set -- \"$@\" \"${b%x}\"; done; exec \"$p\" \"$@\"",
+                        "sh", QStringLiteral(QBXREPORT)};
+    for (const QByteArray &argument : arguments) {
+        QString e;
+        for (const char c : argument) {
+            const auto b = static_cast<unsigned char>(c);
+            e += b >= 0x80 || c == '\\' ? QString::asprintf("\\0%03o", b) : QString(QChar(b));
+        }
+        escaped << e;
+    }
+    QProcess p;
+    p.start("/bin/sh", escaped);
+    p.waitForFinished(30000);
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+bool isFile(const QByteArray &path, qint64 minimumSize) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= minimumSize;
 }
 
 QByteArray readAll(const QString &path) {
@@ -399,6 +428,57 @@ private slots:
 
     // Into a directory that does not exist yet; every listed file is a PDF there, and nothing
     // else is written.
+    // Names that are not UTF-8 reach the system as the bytes they were given as: the
+    // results file, the configuration, -o and the folder of --all.
+    void namesThatAreNotUtf8() {
+        const QByteArray base = QFile::encodeName(dir.path()) + "/bytes\xff";
+        QCOMPARE(::mkdir(base.constData(), 0700), 0);
+        const QByteArray results = base + "/a\xff\xfe"
+                                          "b.daV";
+        const QByteArray configuration = base + "/k\xfe.da0";
+        QVERIFY(
+            QFile::copy(sampleV, QFile::decodeName(QFile::encodeName(dir.path()) + "/tmp.daV")));
+        QCOMPARE(
+            ::rename(QFile::encodeName(dir.filePath("tmp.daV")).constData(), results.constData()),
+            0);
+        QVERIFY(QFile::copy(config, dir.filePath("tmp.da0")));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath("tmp.da0")).constData(),
+                          configuration.constData()),
+                 0);
+
+        Run run = qbxreportBytes({"--list", results, "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // the configuration was read too
+        QCOMPARE(run.out, qbxreport({"--list", sampleV, "--config", config}).out);
+
+        run = qbxreportBytes({"--list", results, "-o", base + "/list\xff.txt"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(isFile(base + "/list\xff.txt", 100));
+
+        run = qbxreportBytes({results, "--report", "summary", "--group", "1", "-o",
+                              base + "/s\xfe.pdf", "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(isFile(base + "/s\xfe.pdf", 1000));
+
+        run = qbxreportBytes(
+            {results, "--all", base + "/all\xfe/sub\xff", "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList listed = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(listed.size() > 10);
+        for (const QString &path : listed)
+            QVERIFY2(isFile(base + "/all\xfe/sub\xff/" + QFileInfo(path).fileName().toUtf8(), 1000),
+                     qPrintable(path));
+
+        run = qbxreportBytes({"--list", base + "/missing\xff.daV"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("missing"), qPrintable(run.err));
+
+        const auto remove = [](const char *path, const struct stat *, int, FTW *) {
+            return ::remove(path);
+        };
+        QCOMPARE(::nftw(base.constData(), remove, 16, FTW_DEPTH | FTW_PHYS), 0);
+    }
+
     void allWritesTheOfferedReports() {
         for (const QString &name : QDir(QBX_BIN_DIR "/DANE").entryList(QDir::Files)) {
             const QString out = dir.filePath("all/" + name);
