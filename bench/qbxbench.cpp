@@ -650,9 +650,11 @@ struct ChildRun {
 std::optional<ChildRun> runMeasured(const QString &program, const QStringList &arguments) {
     const QString outPath = workspace->dir.filePath(QStringLiteral("child.out"));
     std::vector<QByteArray> args{QFile::encodeName(program)};
+    args.reserve(std::size_t(arguments.size()) + 1);
     for (const QString &a : arguments)
         args.push_back(QFile::encodeName(a));
     std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
     for (QByteArray &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -118,12 +118,11 @@ void printList(const ClassData &c, const QStringList &transponders, QTextStream 
 // Control characters show as signs here too: the CSV is read on terminals as well, and a
 // spreadsheet gains nothing from a stored escape sequence.
 QString csvField(const QString &text) {
-    const QString field = visibleControls(text);
+    QString field = visibleControls(text);
     if (!field.contains(u',') && !field.contains(u'"'))
         return field;
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    field.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + field + u'"';
 }
 
 void printCsvRow(const QStringList &fields, QTextStream &out) {

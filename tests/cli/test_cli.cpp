@@ -168,7 +168,7 @@ private slots:
             << QByteArray("Kot\r\n9| Fake") << QString::fromUtf8(" Kot\u240d\u240a9\\| Fake")
             << QString::fromUtf8("Kot\u240d\u240a9| Fake");
         QTest::newRow("separator and escape")
-            << QByteArray("a|b\\c") << QString(" a\\|b\\\\c") << QString("a|b\\c");
+            << QByteArray(R"(a|b\c)") << QString(R"( a\|b\\c)") << QString(R"(a|b\c)");
         QTest::newRow("delete, C1 byte, tab")
             << QByteArray("x\x7f\x81\ty") << QString::fromUtf8(" x\u2421\ufffd\u2409y")
             << QString::fromUtf8("x\u2421\ufffd\u2409y");
