@@ -12,6 +12,7 @@
 #include "livefile.h"
 #include "platform.h"
 #include "qtcanvas.h"
+#include "quietplatform.h"
 #include "ranking.h"
 #include "record.h"
 #include "recordingcanvas.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,10 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -124,31 +130,10 @@ void plainRead(benchmark::State &state) {
 
 // ---- Live results ----
 
-// The main window's questions answered without a desktop: no dialog, no second instance.
-class QuietPlatform : public AppPlatform {
-public:
-    DialogAnswer show(const MessageRequest &request) override {
-        return request.buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes;
-    }
-    std::optional<QString> chooseOpenFile(const QString &, const QString &,
-                                          const QString &) override {
-        return std::nullopt;
-    }
-    QSize screenSize() override { return {1280, 1024}; }
-    QString executableDir() override { return workspace->dir.path(); }
-    bool acquireInstanceLock() override { return true; }
-    void releaseInstanceLock() override {}
-    void inhibitScreenSaver() override {}
-    void releaseScreenSaver() override {}
-    void sleepMs(int) override {}
-    Language rememberedLanguage() override { return Language::Polish; }
-    void rememberLanguage(Language) override {}
-};
-
 // A main window after its start-up sequence, showing the complete class of mode V on its
 // list, with heat 1 of group 1 on the results board; and a second version of that file.
 struct ShownClass {
-    QuietPlatform platform;
+    QuietPlatform platform{workspace->dir.path()};
     Session session;
     TForm1 form{session, platform};
     QString path = workspace->dir.filePath(QStringLiteral("live.daV"));
@@ -738,7 +723,93 @@ Row ratioRow(const CollectingReporter &r, const std::string &figure, const std::
     return goalRow(r, figure, name, against, floorName, maxRatio);
 }
 
-void printSummary(const CollectingReporter &r, const std::vector<Report> &printed) {
+// ---- Memory ----
+
+// A program of this build run once to its end: its standard output and its peak resident
+// memory, as the kernel counted it; nullopt when it could not run or failed.
+struct ChildRun {
+    QByteArray out;
+    long peakKb = 0;
+};
+std::optional<ChildRun> runMeasured(const QString &program, const QStringList &arguments) {
+    const QString outPath = workspace->dir.filePath(QStringLiteral("child.out"));
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    args.reserve(std::size_t(arguments.size()) + 1);
+    for (const QString &a : arguments)
+        args.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    argv.reserve(args.size() + 1);
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray outName = QFile::encodeName(outPath);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outName.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR)
+            return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    QFile out(outPath);
+    if (!out.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ChildRun{out.readAll(), usage.ru_maxrss};
+}
+
+constexpr int viewerOpens = 200;
+
+// The viewer's resident memory after `viewerOpens` opens of the complete classes of the three
+// modes in turn, through its open command and file dialog (bench/qbxopens).
+std::optional<double> viewerMegabytesAfterOpens() {
+    QStringList arguments{QString::number(viewerOpens)};
+    for (const auto &[mode, path] : workspace->classFiles)
+        arguments << path;
+    const auto run = runMeasured(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/qbxopens"), arguments);
+    if (!run)
+        return std::nullopt;
+    const QByteArray prefix = "opened " + QByteArray::number(viewerOpens) + ' ';
+    for (const QByteArray &line : run->out.split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).split(' ').value(0).toDouble() / 1024;
+    return std::nullopt;
+}
+
+// The peak resident memory of qbxreport --all on the complete class of mode V.
+std::optional<double> reportAllPeakMegabytes() {
+    const auto run =
+        runMeasured(QCoreApplication::applicationDirPath() + QStringLiteral("/qbxreport"),
+                    {workspace->classFiles.at(ModeV), QStringLiteral("--all"),
+                     workspace->dir.filePath(QStringLiteral("all-memory"))});
+    if (!run)
+        return std::nullopt;
+    return double(run->peakKb) / 1024;
+}
+
+Row memoryRow(const std::string &figure, std::optional<double> megabytes, double limit) {
+    char text[32];
+    std::string measured = "-";
+    if (megabytes) {
+        std::snprintf(text, sizeof text, "%.1f MB", *megabytes);
+        measured = text;
+    }
+    std::snprintf(text, sizeof text, "< %.0f MB", limit);
+    const std::string verdict = !megabytes ? "not measured" : *megabytes < limit ? "met" : "MISSED";
+    return Row{figure, measured, "-", "-", "-", text, verdict};
+}
+
+void printSummary(const CollectingReporter &r, const std::vector<Report> &printed,
+                  const std::vector<Row> &memory) {
     std::vector<Row> rows;
     rows.push_back(ratioRow(r, "loadClass (404,096 B)", "load/loadClass", "QFile readAll",
                             "load/plainRead", 2.0));
@@ -767,14 +838,15 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
                                std::string("analysis/lapTimes/") + mode, 0, 50e-6));
     rows.push_back(goalRow(r, "a heat's lap chart, recording", "analysis/lapChart",
                            "heat report, recording", "report/recording/heat", 0, 1e-3));
-    rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
-                            "qbxreport --help", "process/qbxreport-help", 0));
+    rows.push_back(ratioRow(r, "qbxreport --all (complete class, mode V)", "process/qbxreport-all",
+                            "qbxreport --help", "process/qbxreport-help", 6.0));
     rows.push_back(goalRow(r, "whole site, complete mode V class", "web/site", "plain QFile writes",
                            "web/plainWrites", 2.0, 0.020));
     rows.push_back(ratioRow(r, "reload: read, list and board", "live/reload", "loadClass alone",
                             "live/reloadFloor", 3.0));
     rows.push_back(goalRow(r, "end of write to screen, past the quiet period", "live/latency", "-",
                            "-", 0, 0.1));
+    rows.insert(rows.end(), memory.begin(), memory.end());
 
     const Row heading{"figure", "time", "against", "floor", "ratio", "goal", "result"};
     std::vector<std::size_t> widths(7, 0);
@@ -801,10 +873,9 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     std::printf("%s\n", rule.c_str());
     for (const Row &row : rows)
         print(row);
-    std::printf(
-        "\nFigures are the fastest of interleaved repeated runs (medians above): CPU time "
-        "per iteration, real time for the qbxreport processes and the site; all taken in this "
-        "run.\n");
+    std::printf("\nFigures are the fastest of interleaved repeated runs (medians above): CPU time "
+                "per iteration, real time for the qbxreport processes and the site; all taken "
+                "in this run. Memory is resident set size, measured once.\n");
     std::fflush(stdout);
 }
 
@@ -888,11 +959,10 @@ int main(int argc, char **argv) {
         inProcess(std::string("analysis/lapTimes/") + name, lapTimesOfClass, mode);
     }
     inProcess("analysis/lapChart", lapChartRecording);
-    const QString sample = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
-                           gen::sampleDataDirName() + QStringLiteral("/") +
-                           gen::sampleFileName(ModeV);
+    // Every report of six groups and the final: the most a class offers.
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
-    asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
+    asProcess("process/qbxreport-all",
+              QStringList{space.classFiles.at(ModeV), QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
     // The site's pages are built on every core and both are mostly the file system's work:
     // what counts is how long the writer waits.
@@ -910,6 +980,11 @@ int main(int argc, char **argv) {
 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printSummary(reporter, printed);
+    // Memory once, after the timings, so that the runs do not disturb each other.
+    const std::vector<Row> memory{
+        memoryRow("viewer resident memory after " + std::to_string(viewerOpens) + " opens",
+                  viewerMegabytesAfterOpens(), 60),
+        memoryRow("qbxreport --all (complete class, mode V), peak", reportAllPeakMegabytes(), 100)};
+    printSummary(reporter, printed, memory);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "TABLICA.h"
 
 #include "analysistexts.h"
+#include "filename.h"
 #include "heatstates.h"
 #include "jpegimage.h"
 #include "listboard.h"
@@ -100,8 +101,8 @@ QString openDialogFilter(Language language) {
 
 QString droppedResultsFile(const QList<QUrl> &urls) {
     for (const QUrl &url : urls)
-        if (url.isLocalFile() && workModeForExtension(url.toLocalFile()))
-            return url.toLocalFile();
+        if (url.isLocalFile() && workModeForExtension(localFileName(url)))
+            return localFileName(url);
     return {};
 }
 

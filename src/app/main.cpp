@@ -1,6 +1,7 @@
 #include "TABLICA.h"
 #include "codepage.h"
 #include "drukowanie.h"
+#include "filename.h"
 #include "front.h"
 #include "printplatform.h"
 #include "qtdialogs.h"
@@ -76,7 +77,8 @@ int main(int argc, char *argv[]) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Results file to open (.daV, .daO, .daH)."),
                                  QStringLiteral("[FILE]"));
-    parser.process(app);
+    // The arguments as passed: Qt's own list loses the bytes of names that are not UTF-8.
+    parser.process(qbx::argumentsFromArgv(argc, argv));
     if (parser.positionalArguments().size() > 1) {
         std::fputs("qbxview: one results file at most\n", stderr);
         return 1;

@@ -1,5 +1,6 @@
 #include "systemplatform.h"
 
+#include "filename.h"
 #include "front.h"
 #include "texts.h"
 
@@ -71,16 +72,17 @@ constexpr int receiveTimeoutMs = 5000;
 constexpr qint64 maxLineBytes = qint64(64) * 1024;
 const QByteArray ack = QByteArrayLiteral("ok\n");
 
-// One line per path: file names may hold '\n', so it and the escape character go as %XX.
+// One line per path, the name's own bytes: file names may hold '\n', so it and the escape
+// character go as %XX.
 QByteArray encodeLine(const QString &path) {
-    QByteArray line = path.toUtf8();
+    QByteArray line = fileNameBytes(path);
     line.replace('%', "%25").replace('\n', "%0A");
     return line + '\n';
 }
 
 QString decodeLine(QByteArray line) {
     line.chop(1);
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+    return fileNameFromBytes(QByteArray::fromPercentEncoding(line));
 }
 
 // Any user may bind or connect to an abstract name; only our own processes count.
@@ -99,7 +101,7 @@ void say(const QString &text) {
 } // namespace
 
 QString commandLineFile(const QString &argument) {
-    return QFileInfo(argument).absoluteFilePath();
+    return absoluteFileName(argument);
 }
 
 void initAssets() {

@@ -137,9 +137,11 @@ QString transponderText(const CompetitorRecord &r, int entry, const QStringList 
 
 namespace {
 
-QString csvField(const QString &field) {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
+// Control characters show as signs here too: CSV is read on terminals as well, and a
+// spreadsheet gains nothing from a stored escape sequence.
+QString csvField(const QString &text) {
+    const QString field = visibleControls(text);
+    if (!field.contains(u',') && !field.contains(u'"'))
         return field;
     QString quoted = field;
     quoted.replace(u'"', QStringLiteral("\"\""));
@@ -153,6 +155,25 @@ QString csvRow(const QStringList &fields) {
     for (const QString &f : fields)
         quoted << csvField(f);
     return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
+QString visibleControls(const QString &text) {
+    const auto control = [](QChar c) {
+        return c.unicode() < 0x20 || (c >= u'\x7f' && c <= u'\x9f');
+    };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown = text;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            c = QChar(char16_t(0x2400 + u));
+        else if (u == 0x7f)
+            c = QChar(char16_t(0x2421));
+        else if (u >= 0x80 && u <= 0x9f)
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
 }
 
 } // namespace qbx

@@ -35,4 +35,9 @@ QString transponderText(const CompetitorRecord &r, int entry, const QStringList 
 // quoted, quotes doubled; ends with CRLF.
 QString csvRow(const QStringList &fields);
 
+// A stored text with every control character shown as a sign instead of acting: C0 and DEL
+// as their control pictures (U+2400..U+2421), the C1 controls that Windows-1250 bytes without
+// a letter decode to as the replacement character. Other texts come back unchanged.
+QString visibleControls(const QString &text);
+
 } // namespace qbx

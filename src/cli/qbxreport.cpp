@@ -1,4 +1,5 @@
 #include "codepage.h"
+#include "filename.h"
 #include "reportcli.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ int main(int argc, char *argv[]) {
         err << "qbxreport: " << qbx::codePageFailureText() << Qt::endl;
         return qbx::exitFailure;
     }
-    return qbx::runReportCommand(QCoreApplication::arguments(),
+    // Not QCoreApplication::arguments(): it loses the bytes of names that are not UTF-8.
+    return qbx::runReportCommand(qbx::argumentsFromArgv(argc, argv),
                                  QCoreApplication::applicationDirPath(), out, err);
 }

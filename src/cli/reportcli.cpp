@@ -3,6 +3,7 @@
 #include "analysis.h"
 #include "classdata.h"
 #include "config.h"
+#include "filename.h"
 #include "formatting.h"
 #include "jezPol.h"
 #include "lapstats.h"
@@ -28,15 +29,18 @@
 #include <QFileDevice>
 #include <QPrinter>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTime>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -106,9 +110,21 @@ std::shared_ptr<const ClassData> loadResults(const QString &fileName, Language l
     return std::move(loaded.data);
 }
 
+// A list cell as one field of a line: control characters show as signs, so that no name
+// moves the cursor, retitles the terminal or starts a row of its own; the separator and the
+// escape character that marks it are escaped with a backslash.
+QString listField(const QString &cell) {
+    QString field = visibleControls(cell);
+    if (!field.contains(u'|') && !field.contains(u'\\'))
+        return field;
+    field.replace(u'\\', QStringLiteral("\\\\"));
+    field.replace(u'|', QStringLiteral("\\|"));
+    return field;
+}
+
 void printList(const ClassData &c, const QStringList &transponders, Language language,
                QTextStream &out) {
-    out << word("class", language) << ": QBX-" << c.className << '\n';
+    out << word("class", language) << ": QBX-" << visibleControls(c.className) << '\n';
     out << word("mode", language) << ": " << workModeLetter(c.workMode) << '\n';
     for (int g : offeredGroups(c.workMode)) {
         out << word("group", language) << ' ' << g << ' ' << word("progress", language) << ' '
@@ -117,7 +133,9 @@ void printList(const ClassData &c, const QStringList &transponders, Language lan
             const ListRowCells cells = listRowCells(c, g, row, transponders);
             if (c.groups[g][row].status[0] == statusEmpty)
                 continue;
-            QStringList parts(cells.begin(), cells.end());
+            QStringList parts;
+            for (const QString &cell : cells)
+                parts << listField(cell);
             out << parts.join(u'|') << '\n';
         }
     }
@@ -299,9 +317,8 @@ PrintSettings settingsFor(const ReportRequest &request, const Session &session,
 
 // Prints one report to request.output, never over one of `inputs`; the summaries rank
 // first, as the print window does.
-bool printOne(const ReportRequest &request, const Session &session, const PrintSettings &settings,
-              const QStringList &inputs, QString &error) {
-    const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+bool printOne(QPrinter &printer, const ReportRequest &request, const Session &session,
+              const PrintSettings &settings, const QStringList &inputs, QString &error) {
     const ClassData &c = *session.loadedClass;
     const auto draw = [&](PageCanvas &canvas) {
         switch (request.kind) {
@@ -324,14 +341,16 @@ bool printOne(const ReportRequest &request, const Session &session, const PrintS
         }
         return false;
     };
-    return printToPdfFile(*printer, request.output, inputs, draw, error);
+    return printToPdfFile(printer, request.output, inputs, draw, error);
 }
 
 int printReport(const ReportRequest &request, const Session &session,
                 const ConfigurationRead &configuration, const QStringList &inputs,
                 QTextStream &err) {
     QString error;
-    if (!printOne(request, session, settingsFor(request, session, configuration), inputs, error)) {
+    const std::unique_ptr<QPrinter> printer = makePdfPrinter(request.output);
+    if (!printOne(*printer, request, session, settingsFor(request, session, configuration), inputs,
+                  error)) {
         err << "qbxreport: the report was not printed: " << error << Qt::endl;
         return exitFailure;
     }
@@ -352,7 +371,7 @@ AllWritten printAll(const QString &directory, const Session &session,
                     const ConfigurationRead &configuration, const QStringList &inputs,
                     QTextStream &err) {
     AllWritten all;
-    if (!QDir().mkpath(directory)) {
+    if (!makeFolderPath(directory)) {
         err << "qbxreport: cannot create " << directory << Qt::endl;
         all.result = exitFailure;
         return all;
@@ -388,13 +407,48 @@ AllWritten printAll(const QString &directory, const Session &session,
         if (o.beforeFinal)
             add(ReportKind::BeforeFinal, 0, 0, QStringLiteral("before-final"));
     }
-    for (const ReportRequest &r : requests) {
-        all.offered << r.output;
+    // The reports are shared out among threads, each drawing with a printer of its own that
+    // is set up once for all its reports; what is said about the files follows their order.
+    struct Printed {
+        bool ok = false;
         QString error;
-        if (printOne(r, session, settingsFor(r, session, configuration), inputs, error)) {
-            all.written << r.output;
+    };
+    std::vector<Printed> printed(requests.size());
+    const std::size_t workers = std::min<std::size_t>(
+        requests.size(), std::size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::unique_ptr<QPrinter>> printers;
+    for (std::size_t i = 0; i < workers; ++i)
+        printers.push_back(makePdfPrinter(QString()));
+    // The first canvas sets up the fonts' substitutes, before any thread draws.
+    if (!printers.empty()) {
+        const QtPrinterCanvas fontsOnce(*printers.front());
+    }
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](std::unique_ptr<QPrinter> &printer) {
+        for (std::size_t i = next++; i < requests.size(); i = next++) {
+            const ReportRequest &r = requests[i];
+            printed[i].ok = printOne(*printer, r, session, settingsFor(r, session, configuration),
+                                     inputs, printed[i].error);
+            // A job that failed (a full disk) may leave its printer unable to write a whole
+            // document again: the next report gets a fresh one.
+            if (!printed[i].ok)
+                printer = makePdfPrinter(QString());
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < workers; ++i)
+            helpers.emplace_back(work, std::ref(printers[i]));
+        if (workers > 0)
+            work(printers.front());
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const QString &output = requests[i].output;
+        all.offered << output;
+        if (printed[i].ok) {
+            all.written << output;
         } else {
-            err << "qbxreport: " << r.output << " was not printed: " << error << Qt::endl;
+            err << "qbxreport: " << output << " was not printed: " << printed[i].error << Qt::endl;
             all.result = exitFailure;
         }
     }
@@ -511,7 +565,11 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("Shows the results of a QBX race file in the terminal."));
     parser.addHelpOption();
     const QCommandLineOption listOption(
-        QStringLiteral("list"), QStringLiteral("Print the competitor list of every group."));
+        QStringLiteral("list"),
+        QStringLiteral("Print the competitor list of every group, the cells of a row between "
+                       "'|': a '|' in a cell is written '\\|', a '\\' as '\\\\', and control "
+                       "characters as their signs (U+2400..U+2421, C1 as U+FFFD), here and in "
+                       "--ranking."));
     const QCommandLineOption configOption(
         QStringLiteral("config"),
         QStringLiteral("Configuration file (default: beside the program, else "
@@ -717,7 +775,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
             // current ones; only this watch's own go.
             int removed = 0;
             for (const QString &old : lastWritten)
-                if (!all.offered.contains(old) && QFile::remove(old))
+                if (!all.offered.contains(old) && removeFile(old))
                     ++removed;
             lastWritten = all.written;
             const QString count = QString::number(all.written.size());

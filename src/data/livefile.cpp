@@ -1,5 +1,7 @@
 #include "livefile.h"
 
+#include "filename.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,7 +80,7 @@ LiveFile::LiveFile(QObject *parent) : QObject(parent) {
 
 void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> shown) {
     stop();
-    path_ = QFileInfo(path).absoluteFilePath();
+    path_ = absoluteFileName(path);
     current_ = std::move(shown);
     shownVersion_ = current_ ? current_->version : FileVersion{};
     attemptedVersion_ = {};
@@ -117,7 +119,7 @@ void LiveFile::watchPaths() {
     // A watch needs leave to read: an unreadable file is followed through its folder and the
     // poll, without a warning from the watcher at every look.
     if (!watcher_.files().contains(path_) &&
-        ::faccessat(AT_FDCWD, QFile::encodeName(path_).constData(), R_OK, AT_EACCESS) == 0)
+        ::faccessat(AT_FDCWD, fileNameBytes(path_).constData(), R_OK, AT_EACCESS) == 0)
         watcher_.addPath(path_);
 }
 

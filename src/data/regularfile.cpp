@@ -1,5 +1,7 @@
 #include "regularfile.h"
 
+#include "filename.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -38,7 +40,7 @@ FileVersion versionOf(const struct stat &st) {
 
 FileVersion fileVersionOf(const QString &path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(fileNameBytes(path).constData(), &st) != 0)
         return {};
     return versionOf(st);
 }
@@ -57,7 +59,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     };
     Descriptor file;
     // Without blocking: opening a pipe would otherwise wait for a writer for good.
-    file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    file.fd = ::open(fileNameBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file.fd < 0)
         return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
     struct stat st {};

@@ -1,5 +1,6 @@
 #include "safeoutput.h"
 
+#include "filename.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
@@ -32,11 +33,11 @@ QString cannotWrite(const QString &target, int error) {
 }
 
 QByteArray native(const QString &path) {
-    return QFile::encodeName(path);
+    return fileNameBytes(path);
 }
 
 QString absoluteClean(const QString &path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return absoluteFileName(path);
 }
 
 // The file `path` stands for once its symbolic links are followed, also when the last link
@@ -151,8 +152,15 @@ SafeOutputFile::SafeOutputFile(QString target, QStringList inputs)
     : target_(std::move(target)), inputs_(std::move(inputs)) {}
 
 SafeOutputFile::~SafeOutputFile() {
+    closeWriterDescriptor();
     if (!committed_)
         removeTemporary();
+}
+
+void SafeOutputFile::closeWriterDescriptor() {
+    if (writerFd_ >= 0)
+        ::close(writerFd_);
+    writerFd_ = -1;
 }
 
 bool SafeOutputFile::fail(const QString &reason) {
@@ -161,6 +169,7 @@ bool SafeOutputFile::fail(const QString &reason) {
 }
 
 void SafeOutputFile::removeTemporary() {
+    closeWriterDescriptor();
     if (!temporary_.isEmpty())
         ::unlink(native(temporary_).constData());
     temporary_.clear();
@@ -188,6 +197,9 @@ bool SafeOutputFile::prepare() {
                 return fail(cannotWrite(target_, errno));
             existing = true;
             finalPath_ = QFileInfo(target_).canonicalFilePath();
+            // Qt cannot resolve a name it cannot encode; such a file is replaced where it is.
+            if (finalPath_.isEmpty() && QFile::encodeName(target_) != native(target_))
+                finalPath_ = resolvedPath(target_);
         }
         // Nothing can be renamed over a device or a FIFO (nor over a file known only by an
         // open descriptor): the content is copied into it at the commit.
@@ -218,6 +230,10 @@ bool SafeOutputFile::prepare() {
         int error = 0;
         if (existing && !copyIntoTarget_ && ::fchmod(fd, st.st_mode & 07777) != 0)
             error = errno;
+        if (error == 0 && QFile::encodeName(candidate) != native(candidate)) {
+            writerFd_ = fd;
+            return true;
+        }
         if (::close(fd) != 0 && error == 0)
             error = errno;
         if (error != 0) {
@@ -231,6 +247,10 @@ bool SafeOutputFile::prepare() {
 
 QString SafeOutputFile::temporaryPath() const {
     return temporary_;
+}
+
+QString SafeOutputFile::writerPath() const {
+    return writerFd_ >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(writerFd_) : temporary_;
 }
 
 QString SafeOutputFile::error() const {
@@ -247,6 +267,7 @@ bool SafeOutputFile::commit(const std::function<QString(const QByteArray &conten
     if (temporary_.isEmpty())
         return fail(tr("%1 was not prepared for writing.").arg(target_));
 
+    closeWriterDescriptor(); // the writer has closed its own
     // Late errors (NFS, a full disk behind a cache) show at the sync and the close.
     QByteArray content;
     int error = 0;
@@ -312,7 +333,7 @@ bool writeFileSafely(const QString &target, const QByteArray &content, const QSt
         error = file.error();
         return false;
     }
-    QFile out(file.temporaryPath());
+    QFile out(file.writerPath());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         out.write(content) != content.size()) {
         error = cannotWrite(target, out.errorString());

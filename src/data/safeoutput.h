@@ -29,6 +29,10 @@ public:
     bool prepare();
     // Where the writer puts the content (exists, empty, after prepare()).
     QString temporaryPath() const;
+    // The temporary as a writer that opens files through Qt can name it: itself, or, when Qt
+    // cannot encode its name (bytes that are not UTF-8), the same file through a descriptor
+    // held open until the commit.
+    QString writerPath() const;
     // Flushes to disk and checks the temporary (every write and the close succeeded, and
     // `check`, when given, returns an empty text for its content), then puts it in place.
     bool commit(const std::function<QString(const QByteArray &content)> &check = {});
@@ -38,11 +42,13 @@ public:
 private:
     bool fail(const QString &reason);
     void removeTemporary();
+    void closeWriterDescriptor();
 
     QString target_;
     QStringList inputs_;
     QString finalPath_; // the regular file the rename replaces or creates
     QString temporary_;
+    int writerFd_ = -1;           // open on the temporary while Qt cannot name it
     bool copyIntoTarget_ = false; // a device, FIFO or the like: copied into, not renamed over
     bool committed_ = false;
     QString error_;

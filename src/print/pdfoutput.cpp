@@ -16,14 +16,16 @@ bool printToPdfFile(QPrinter &printer, const QString &target, const QStringList 
         return false;
     }
     const QString previousName = printer.outputFileName();
-    printer.setOutputFileName(file.temporaryPath());
+    printer.setOutputFileName(file.writerPath());
     bool drawn = false;
     {
         QtPrinterCanvas canvas(printer);
         drawn = draw(canvas);
         if (!drawn) {
             // The canvas knows the file only as the temporary; the user knows the target.
-            error = canvas.errorText().replace(file.temporaryPath(), target);
+            error = canvas.errorText()
+                        .replace(file.writerPath(), target)
+                        .replace(file.temporaryPath(), target);
             if (error.isEmpty())
                 error = QCoreApplication::translate("qbx", "The page for %1 was not drawn.")
                             .arg(target);

@@ -38,7 +38,9 @@ void installPrintFontSubstitutes() {
 
 QtPrinterCanvas::QtPrinterCanvas(QPrinter &printer)
     : printer_(printer), pen_(Qt::black, 1, Qt::SolidLine), brush_(Qt::NoBrush) {
-    installPrintFontSubstitutes();
+    // Once per process: canvases drawn at the same time on several threads must not write
+    // the font table while the others read it.
+    [[maybe_unused]] static const bool substituted = (installPrintFontSubstitutes(), true);
     font_.setFamily(QStringLiteral("Courier New"));
     font_.setStyleHint(QFont::TypeWriter);
     font_.setFixedPitch(true);

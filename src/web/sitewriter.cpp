@@ -1,12 +1,11 @@
 #include "sitewriter.h"
 
+#include "filename.h"
 #include "regularfile.h"
 #include "safeoutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ QString tr(const char *text) {
 }
 
 QByteArray native(const QString &path) {
-    return QFile::encodeName(path);
+    return fileNameBytes(path);
 }
 
 // Writes all of `content` to a new file; 0 or the system's error.
@@ -45,10 +44,10 @@ int writeNew(const QString &path, const QByteArray &content) {
 // The names an earlier run listed; only names the site itself makes count.
 QStringList readManifest(const QDir &dir) {
     QStringList names;
-    QFile file(dir.filePath(siteManifestName));
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFileRead file = readRegularFile(dir.filePath(siteManifestName), qint64(64) * 1024);
+    if (file.problem != RegularFileRead::None)
         return names;
-    const QByteArray bytes = file.read(qint64(64) * 1024);
+    const QByteArray &bytes = file.bytes;
     for (const QByteArray &line : bytes.split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
         if (isSiteFileName(name) && !names.contains(name))
@@ -129,12 +128,12 @@ SiteWriteResult writeSite(const QString &folder, const std::vector<SitePage> &pa
             return fail(tr("%1 is not a folder.").arg(folder));
     } else if (errno != ENOENT) {
         return fail(tr("Cannot use the folder %1: %2.").arg(folder, systemErrorText(errno)));
-    } else if (!QDir().mkpath(folder)) {
+    } else if (!makeFolderPath(folder)) {
         return fail(tr("Cannot create the folder %1.").arg(folder));
     }
     if (::access(native(folder).constData(), W_OK | X_OK) != 0)
         return fail(tr("Cannot write into the folder %1: %2.").arg(folder, systemErrorText(errno)));
-    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    const QDir dir(absoluteFileName(folder));
 
     QStringList names;
     for (const SitePage &page : pages) {

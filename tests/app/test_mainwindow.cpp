@@ -1,6 +1,7 @@
 #include "TABLICA.h"
 #include "analysis.h"
 #include "fakeplatform.h"
+#include "filename.h"
 #include "fixtures.h"
 #include "heatstates.h"
 #include "lapstats.h"
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -766,6 +769,31 @@ private slots:
         QCOMPARE(f.listGrid[2][1]->colour(), f.listGrid[2][0]->colour()); // still marked
         QVERIFY(f.listGrid[2][1]->colour() != f.listGrid[1][1]->colour());
         QVERIFY(f.liveStatusText().startsWith("Odczyt "));
+    }
+
+    // A file named with bytes that are not UTF-8, as the command line and a hand-over give
+    // it, opens, and its next version is shown as of any other file.
+    void fileNamedWithBytesThatAreNotUtf8() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        const QByteArray bytes = QFile::encodeName(fx.dir.path()) + "/wyniki\xff\xfe.daV";
+        const auto place = [&](const gen::GroupTable &t) {
+            const QString staged = fx.write("staged.tmp", t);
+            return ::rename(QFile::encodeName(staged).constData(), bytes.constData()) == 0;
+        };
+        QVERIFY(place(smallClassV()));
+        const QString name = fileNameFromBytes(bytes);
+        f.openFromOutside(name);
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V3.5"));
+        QCOMPARE(fx.session.loadedClass->path, name);
+
+        gen::GroupTable other = smallClassV();
+        other[0][0].firstName.assign("QBX-V7.5");
+        QVERIFY(place(other));
+        QTRY_COMPARE_WITH_TIMEOUT(f.Panel26->caption(), QString("QBX-V7.5"), 5000);
+        fx.open(name); // through the open command as well
+        QCOMPARE(f.Panel26->caption(), QString("QBX-V7.5"));
+        QVERIFY(::unlink(bytes.constData()) == 0);
     }
 
     void fileFromOutside() {

@@ -2,6 +2,7 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSet>
@@ -195,6 +196,25 @@ private slots:
         QCOMPARE(sender.exitCode, 0);
         QCOMPARE(sender.out + sender.err, QByteArray()); // ends quietly
         QCOMPARE(opened(holder, 1), QStringList{arrives});
+    }
+
+    // A name that is not UTF-8 arrives as its bytes: the start is run by a shell, since
+    // QProcess could only pass names Qt can encode.
+    void handOverKeepsTheBytesOfTheName() {
+        Start holder;
+        start(holder, {});
+        QCOMPARE(nextLine(holder), QByteArray("held"));
+        QProcess sender;
+        sender.setProcessEnvironment(environment({}));
+        sender.setWorkingDirectory(dir_.path());
+        sender.start("/bin/sh", {"-c", R"sh(exec "$0" "$1" "$(printf 'a\377\376b.daV')")sh",
+                                 QStringLiteral(QBX_VIEWERSTART), name_});
+        QVERIFY(sender.waitForFinished(10000));
+        QCOMPARE(sender.exitCode(), 0);
+        const QByteArray line = nextLine(holder);
+        QCOMPARE(QByteArray::fromPercentEncoding(line.mid(7)), QFile::encodeName(dir_.path()) +
+                                                                   "/a\xff\xfe"
+                                                                   "b.daV");
     }
 
     // Several starts at once, beside a connection that never says anything: none is lost.

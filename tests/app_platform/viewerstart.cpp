@@ -2,6 +2,7 @@
 // it hands it over (and ends with the viewer's exit code) or takes the guard; without one it
 // takes the guard or reports "refused" and ends with 1. Holding the guard it reports "held",
 // then "opened <path, percent-encoded>" for every path handed over, until stdin closes.
+#include "filename.h"
 #include "systemplatform.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ void report(const QByteArray &line) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    const QStringList args = qbx::argumentsFromArgv(argc, argv); // as the viewer takes them
     if (args.size() < 2 || args.size() > 3)
         return 2;
     qbx::SystemPlatform platform(nullptr,
@@ -33,8 +34,9 @@ int main(int argc, char *argv[]) {
         report("refused");
         return 1;
     }
-    platform.setHandOverReceiver(
-        [](const QString &path) { report("opened " + path.toUtf8().toPercentEncoding()); });
+    platform.setHandOverReceiver([](const QString &path) {
+        report("opened " + qbx::fileNameBytes(path).toPercentEncoding());
+    });
     report("held");
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ftw.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,34 @@ Run qbxreport(const QStringList &arguments, const Confinement &confinement = {})
     const QByteArray out = p.readAllStandardOutput();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
             QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+// A run whose arguments are bytes, as a shell passes them: QProcess itself could only pass
+// names Qt can encode. Each argument goes as printf's %b escapes, all ASCII.
+Run qbxreportBytes(const QList<QByteArray> &arguments) {
+    QStringList escaped{"-c",
+                        "p=$1; shift; for a do shift; b=$(printf '%bx' \"$a\"); "
+                        "set -- \"$@\" \"${b%x}\"; done; exec \"$p\" \"$@\"",
+                        "sh", QStringLiteral(QBXREPORT)};
+    for (const QByteArray &argument : arguments) {
+        QString e;
+        for (const char c : argument) {
+            const auto b = static_cast<unsigned char>(c);
+            e += b >= 0x80 || c == '\\' ? QString::asprintf("\\0%03o", b) : QString(QChar(b));
+        }
+        escaped << e;
+    }
+    QProcess p;
+    p.start("/bin/sh", escaped);
+    p.waitForFinished(30000);
+    const QByteArray out = p.readAllStandardOutput();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(out),
+            QString::fromUtf8(p.readAllStandardError()), out};
+}
+
+bool isFile(const QByteArray &path, qint64 minimumSize) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= minimumSize;
 }
 
 QByteArray readAll(const QString &path) {
@@ -126,6 +155,53 @@ private slots:
         QCOMPARE(lines.mid(6, 5), (QStringList{"group 3 progress 0", "group 4 progress 0",
                                                "group 5 progress 0", "group 6 progress 0", ""}));
         QVERIFY(run.err.isEmpty());
+    }
+
+    // Stored bytes that would act on a terminal or split a row show as signs; the separator
+    // and its escape are escaped; the list's other cells stay as they are.
+    void listAndCsvShowControlCharactersAsSigns_data() {
+        QTest::addColumn<QByteArray>("surname");
+        QTest::addColumn<QString>("listCell");
+        QTest::addColumn<QString>("csvField");
+        QTest::newRow("plain") << QByteArray("Nowak") << QString(" Nowak") << QString("Nowak");
+        QTest::newRow("retitle and clear") << QByteArray("A\x1b]0;owned\x07\x1b[2J")
+                                           << QString::fromUtf8(" A\u241b]0;owned\u2407\u241b[2J")
+                                           << QString::fromUtf8("A\u241b]0;owned\u2407\u241b[2J");
+        QTest::newRow("forged row")
+            << QByteArray("Kot\r\n9| Fake") << QString::fromUtf8(" Kot\u240d\u240a9\\| Fake")
+            << QString::fromUtf8("Kot\u240d\u240a9| Fake");
+        QTest::newRow("separator and escape")
+            << QByteArray(R"(a|b\c)") << QString(R"( a\|b\\c)") << QString(R"(a|b\c)");
+        QTest::newRow("delete, C1 byte, tab")
+            << QByteArray("x\x7f\x81\ty") << QString::fromUtf8(" x\u2421\ufffd\u2409y")
+            << QString::fromUtf8("x\u2421\ufffd\u2409y");
+        QTest::newRow("NUL inside") << QByteArray("Le\0on", 5) << QString::fromUtf8(" Le\u2400on")
+                                    << QString::fromUtf8("Le\u2400on");
+    }
+    void listAndCsvShowControlCharactersAsSigns() {
+        QFETCH(QByteArray, surname);
+        QFETCH(QString, listCell);
+        QFETCH(QString, csvField);
+        gen::GroupTable t = emptyTable();
+        t[0][0].firstName.assign("QBX-V\x1b[31m");
+        entrant(t, 1, 1, "Plain").surname.assign(surname);
+        const QString file = dir.filePath("controls.daV");
+        QVERIFY(gen::writeFile(file, gen::encodeResultsFile(t)));
+
+        const Run list = qbxreport({"--list", file, "--config", config});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY2(!list.outBytes.contains('\x1b') && !list.outBytes.contains('\r'),
+                 list.outBytes.constData());
+        const QStringList lines = list.out.split('\n');
+        QCOMPARE(lines.size(), 11); // class, mode, seven groups, the one row and the end
+        QCOMPARE(lines.value(0), QString::fromUtf8("class: QBX-V\u241b[31m"));
+        QCOMPARE(lines.value(4), "1|" + listCell + "| Jan| | | ");
+
+        const Run csv = qbxreport({"--ranking", "1", file, "--config", config});
+        QCOMPARE(csv.exitCode, 0);
+        const QStringList rows = csv.out.split("\r\n");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.value(1).section(',', 4, 4), csvField);
     }
 
     void rankingAsCsv() {
@@ -466,6 +542,57 @@ private slots:
 
     // Into a directory that does not exist yet; every listed file is a PDF there, and nothing
     // else is written.
+    // Names that are not UTF-8 reach the system as the bytes they were given as: the
+    // results file, the configuration, -o and the folder of --all.
+    void namesThatAreNotUtf8() {
+        const QByteArray base = QFile::encodeName(dir.path()) + "/bytes\xff";
+        QCOMPARE(::mkdir(base.constData(), 0700), 0);
+        const QByteArray results = base + "/a\xff\xfe"
+                                          "b.daV";
+        const QByteArray configuration = base + "/k\xfe.da0";
+        QVERIFY(
+            QFile::copy(sampleV, QFile::decodeName(QFile::encodeName(dir.path()) + "/tmp.daV")));
+        QCOMPARE(
+            ::rename(QFile::encodeName(dir.filePath("tmp.daV")).constData(), results.constData()),
+            0);
+        QVERIFY(QFile::copy(config, dir.filePath("tmp.da0")));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath("tmp.da0")).constData(),
+                          configuration.constData()),
+                 0);
+
+        Run run = qbxreportBytes({"--list", results, "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // the configuration was read too
+        QCOMPARE(run.out, qbxreport({"--list", sampleV, "--config", config}).out);
+
+        run = qbxreportBytes({"--list", results, "-o", base + "/list\xff.txt"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(isFile(base + "/list\xff.txt", 100));
+
+        run = qbxreportBytes({results, "--report", "summary", "--group", "1", "-o",
+                              base + "/s\xfe.pdf", "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(isFile(base + "/s\xfe.pdf", 1000));
+
+        run = qbxreportBytes(
+            {results, "--all", base + "/all\xfe/sub\xff", "--config", configuration});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList listed = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(listed.size() > 10);
+        for (const QString &path : listed)
+            QVERIFY2(isFile(base + "/all\xfe/sub\xff/" + QFileInfo(path).fileName().toUtf8(), 1000),
+                     qPrintable(path));
+
+        run = qbxreportBytes({"--list", base + "/missing\xff.daV"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("missing"), qPrintable(run.err));
+
+        const auto remove = [](const char *path, const struct stat *, int, FTW *) {
+            return ::remove(path);
+        };
+        QCOMPARE(::nftw(base.constData(), remove, 16, FTW_DEPTH | FTW_PHYS), 0);
+    }
+
     void allWritesTheOfferedReports() {
         for (const QString &name : QDir(QBX_BIN_DIR "/DANE").entryList(QDir::Files)) {
             const QString out = dir.filePath("all/" + name);
