@@ -29,8 +29,7 @@ void installPrintFontSubstitutes() {
     // pulls the fonts from under it.
     static const bool installed = [] {
         for (const char *name : {"Courier New", "Courier new", "courier new"})
-            QFont::insertSubstitution(QString::fromLatin1(name),
-                                      QStringLiteral("Liberation Mono"));
+            QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Mono"));
         return true;
     }();
     Q_UNUSED(installed);
