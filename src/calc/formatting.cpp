@@ -140,7 +140,7 @@ namespace {
 // Control characters show as signs here too: CSV is read on terminals as well, and a
 // spreadsheet gains nothing from a stored escape sequence.
 QString csvField(const QString &text) {
-    const QString field = visibleControls(text);
+    QString field = visibleControls(text);
     if (!field.contains(u',') && !field.contains(u'"'))
         return field;
     QString quoted = field;
