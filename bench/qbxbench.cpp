@@ -966,7 +966,7 @@ int main(int argc, char **argv) {
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
     // The site's pages are built on every core and both are mostly the file system's work:
     // what counts is how long the writer waits.
-    for (const std::string name : {"web/site", "web/plainWrites"})
+    for (const char *name : {"web/site", "web/plainWrites"})
         reporter.useRealTime(name);
     inProcess("web/site", wholeSite)->Unit(benchmark::kMillisecond)->UseRealTime();
     inProcess("web/plainWrites", plainSiteWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
