@@ -6,7 +6,6 @@
 
 #include "classdata.h"
 #include "codepage.h"
-#include "generator.h"
 #include "recordlayout.h"
 #include "resultsfile.h"
 #include "shortstring.h"
@@ -26,26 +25,18 @@ namespace {
 QTemporaryDir *tempDir = nullptr;
 unsigned long runs = 0;
 
-// The bytes at a record's offset in the table, zero behind the end of the input.
-QByteArray rawBytes(const qbxfuzz::Input &in, int record, int offset, int count) {
-    QByteArray bytes(count, '\0');
-    const std::size_t at = std::size_t(record) * layout::recordSize + std::size_t(offset);
-    for (int i = 0; i < count; ++i)
-        if (at + std::size_t(i) < in.size())
-            bytes[i] = char(in.data()[at + std::size_t(i)]);
-    return bytes;
-}
-std::int32_t rawInt(const qbxfuzz::Input &in, int record, int offset) {
-    return qFromLittleEndian<std::int32_t>(rawBytes(in, record, offset, 4).constData());
+// The fields at their offsets in the table of the input (zeros behind its end).
+std::int32_t rawInt(QByteArrayView table, int record, int offset) {
+    return qFromLittleEndian<std::int32_t>(table.data() + record * layout::recordSize + offset);
 }
 // A string field: its length byte, then at most `capacity` characters.
-QByteArray rawString(const qbxfuzz::Input &in, int record, int offset, int capacity) {
-    const QByteArray field = rawBytes(in, record, offset, capacity + 1);
-    return field.mid(1, std::min(int(std::uint8_t(field[0])), capacity));
+QByteArrayView rawString(QByteArrayView table, int record, int offset, int capacity) {
+    const qsizetype at = qsizetype(record) * layout::recordSize + offset;
+    return table.sliced(at + 1, std::min(int(std::uint8_t(table[at])), capacity));
 }
 
 // The class the file's bytes stand for, worked out from the bytes at their offsets.
-void checkAgainstBytes(const qbxfuzz::Input &in, const ClassData &c) {
+void checkAgainstBytes(QByteArrayView in, const ClassData &c) {
     // The class name: the final group's header, trimmed, without "QBX-" when it starts "QB"
     // and is longer than the prefix; every loaded header then holds it.
     QByteArray name = trimmedBytes(rawString(in, 0, layout::firstName, 32));
@@ -110,8 +101,7 @@ void checkLoader(const qbxfuzz::Input &in, const ClassData &decoded) {
     check(loaded.data->workMode == decoded.workMode, "work mode from the extension");
     check(loaded.data->className == decoded.className, "class name of the loader");
     check(loaded.data->size == qint64(in.size()), "file size");
-    check(gen::encodeResultsFile(loaded.data->groups) == gen::encodeResultsFile(decoded.groups),
-          "loader and decoder");
+    check(qbxfuzz::sameTable(loaded.data->groups, decoded.groups), "loader and decoder");
 }
 
 } // namespace
@@ -125,11 +115,19 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     qbxfuzz::Input in(data, size);
     const std::int32_t mode = in.mode();
-    const std::shared_ptr<const ClassData> c = in.decode(mode);
-    check(c != nullptr, "a whole table decodes");
-    check(c->workMode == mode, "work mode");
-    checkAgainstBytes(in, *c);
+    const ClassData &c = in.decode(mode);
+    check(c.workMode == mode, "work mode");
+    checkAgainstBytes(in.table(), c);
+    // decodeClass itself, which the open command and the follower use; the steps above are
+    // its own on a table kept for the process.
+    if (runs % 16 == 0) {
+        const std::shared_ptr<const ClassData> fresh = decodeClass(in.table(), mode);
+        check(fresh && fresh->className == c.className && fresh->workMode == mode &&
+                  qbxfuzz::sameTable(fresh->groups, c.groups),
+              "decodeClass");
+        check(!decodeClass(in.table().first(layout::fileSize - 1), mode), "a short table");
+    }
     if (runs++ % 64 == 0)
-        checkLoader(in, *c);
+        checkLoader(in, c);
     return 0;
 }

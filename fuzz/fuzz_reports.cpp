@@ -4,7 +4,8 @@
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the report (start list, heat results,
 // heat summary, list before the final, lap sheet), byte 2 the language, byte 3 the group
 // (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer (its
-// resolution, the orientation it starts in, whether it fails); the rest is the file.
+// resolution, the orientation it starts in, whether it fails); the rest is a base class and
+// patches over it (fuzzinput.h).
 
 #include "classdata.h"
 #include "language.h"
@@ -22,6 +23,8 @@ using namespace qbx;
 using qbxfuzz::check;
 
 namespace {
+
+qbxfuzz::PatchedClass patched;
 
 enum Report { StartList, HeatResults, Summary, BeforeFinal, LapSheet, reportCount };
 
@@ -65,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int s = in.choose(slotCount + 2) - 1;
     const int heat = in.choose(heatEntries + 2) - 1;
     const int printer = in.choose(256);
-    const std::shared_ptr<const ClassData> loaded = in.decode(mode);
-    const ClassData &c = *loaded;
+    const ClassData &c = patched.build(in, mode);
 
     const int dpi = (printer & 3) == 0 ? 300 : (printer & 3) == 1 ? 600 : 1200;
     const PageOrientation start =

@@ -3,7 +3,8 @@
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the view (list cells, results board,
 // heat panels, detail view, lap list), byte 2 the group (-1..8), byte 3 the slot (-1..16),
-// byte 4 the heat (-1..5), byte 5 the transponder list; the rest is the file.
+// byte 4 the heat (-1..5), byte 5 the transponder list; the rest is a base class and
+// patches over it (fuzzinput.h).
 
 #include "bestlap.h"
 #include "classdata.h"
@@ -25,6 +26,8 @@ using namespace qbx;
 using qbxfuzz::check;
 
 namespace {
+
+qbxfuzz::PatchedClass patched;
 
 enum View { List, Board, Panels, Detail, Laps, viewCount };
 
@@ -112,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int s = in.choose(slotCount + 2) - 1;
     const int heat = in.choose(heatEntries + 2) - 1;
     const QStringList &transponders = transponderLists[std::size_t(in.choose(3))];
-    const std::shared_ptr<const ClassData> loaded = in.decode(mode);
-    const ClassData &c = *loaded;
+    const ClassData &c = patched.build(in, mode);
 
     switch (view) {
     case List:
