@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,13 @@ namespace reload {
 namespace {
 
 constexpr qsizetype table = qsizetype(layout::fileSize);
+
+// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
+// so this compares every field, times bit by bit.
+static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+bool sameTable(const GroupTable &a, const GroupTable &b) {
+    return std::memcmp(a.data(), b.data(), sizeof(Group) * loadedGroups) == 0;
+}
 
 // The file's change time as nanoseconds, or 0.
 qint64 changedNs(const QString &path) {
@@ -200,7 +208,7 @@ ReloadScript::ReloadScript(const QString &folder)
         if (k == versionCount - 1)
             versions_[std::size_t(k)].append(layout::recordSize * 3 / 2, '\x5A');
         const std::shared_ptr<const ClassData> c = decodeClass(versions_[std::size_t(k)], ModeV);
-        tables_[std::size_t(k)] = gen::encodeResultsFile(c->groups);
+        tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
         names_[std::size_t(k)] = c->className;
     }
 }
@@ -219,7 +227,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         int found = -1;
         for (int k = 0; c && k < versionCount && found < 0; ++k)
             if (c->className == names_[std::size_t(k)] &&
-                gen::encodeResultsFile(c->groups) == tables_[std::size_t(k)])
+                sameTable(c->groups, *tables_[std::size_t(k)]))
                 found = k;
         identified.emplace_back(c, found); // kept, so that no other class takes its address
         return found;
@@ -228,8 +236,9 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     const auto fileVersion = [&] {
         if (!writer.exists() || writer.bytes().size() < table)
             return -1;
+        const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
         for (int k = 0; k < versionCount; ++k)
-            if (writer.bytes().left(table) == versions_[std::size_t(k)].left(table))
+            if (head == QByteArrayView(versions_[std::size_t(k)]).first(table))
                 return k;
         return -2; // a mix on disk while the writer rests: the script itself went wrong
     };
@@ -242,7 +251,6 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         out.failure = e;
         return out;
     }
-    waitPast(changedNs(path_));
     const LoadResult first = loadClass(path_);
     if (versionOf(first.data) != 0) {
         out.failure = QStringLiteral("the first version did not load");

@@ -20,7 +20,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "record.h"
+
 #include <array>
+#include <memory>
 
 namespace qbx::reload {
 
@@ -72,7 +75,7 @@ public:
 private:
     QString path_;
     std::array<QByteArray, versionCount> versions_;
-    std::array<QByteArray, versionCount> tables_; // each version loaded and written back
+    std::array<std::unique_ptr<GroupTable>, versionCount> tables_; // each version as loaded
     std::array<QString, versionCount> names_;
 };
 
