@@ -15,6 +15,8 @@
 #include "recordlayout.h"
 #include "reports.h"
 #include "resultsfile.h"
+#include "site.h"
+#include "sitewriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -278,6 +280,7 @@ void keySort(benchmark::State &state, int mode, int selector) {
         return std::less<>()(a.record, b.record);
     });
     std::vector<KeyIndex> scanned;
+    scanned.reserve(ranked.size());
     for (const RankEntry &e : ranked)
         scanned.push_back({e.status[0], int(scanned.size())});
     std::vector<KeyIndex> pairs(scanned.size());
@@ -483,6 +486,52 @@ void reportFloor(benchmark::State &state, const Report &report) {
     }
 }
 
+// ---- The results site ----
+
+// The whole site of a complete mode V class, built and written as a watch rewrites it: into a
+// folder that holds the site of the round before.
+void wholeSite(benchmark::State &state) {
+    const auto data = loadSample(ModeV);
+    const QString folder = workspace->dir.filePath(QStringLiteral("site"));
+    if (!data || !writeClassSite(*data, {}, folder, {data->path}).ok) {
+        state.SkipWithError("the site was not written");
+        return;
+    }
+    for (auto _ : state) {
+        const SiteWriteResult written = writeClassSite(*data, {}, folder, {data->path});
+        if (!written.ok) {
+            state.SkipWithError("the site was not written");
+            break;
+        }
+        benchmark::DoNotOptimize(written);
+    }
+}
+
+// The same bytes, each page written over its file with QFile: the least a writer does.
+void plainSiteWrites(benchmark::State &state) {
+    const auto data = loadSample(ModeV);
+    if (!data) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    const std::vector<SitePage> pages = buildSite(*data, {});
+    const QDir folder(workspace->dir.filePath(QStringLiteral("plain-site")));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        state.SkipWithError("cannot make the folder");
+        return;
+    }
+    for (auto _ : state) {
+        for (const SitePage &page : pages) {
+            QFile file(folder.filePath(page.fileName));
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(page.content) != page.content.size()) {
+                state.SkipWithError("cannot write a page");
+                return;
+            }
+        }
+    }
+}
+
 // ---- The command line program ----
 
 void qbxreportProcess(benchmark::State &state, const QStringList &arguments) {
@@ -575,7 +624,7 @@ Row goalRow(const CollectingReporter &r, const std::string &figure, const std::s
         goals.push_back("< " + formatTime(limitSeconds));
     if (maxRatio > 0) {
         std::snprintf(text, sizeof text, "<= %.1fx", maxRatio);
-        goals.push_back(text);
+        goals.emplace_back(text);
     }
     if (!goals.empty()) {
         row.goal = goals.front();
@@ -628,6 +677,8 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     }
     rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
                             "qbxreport --help", "process/qbxreport-help", 0));
+    rows.push_back(goalRow(r, "whole site, complete mode V class", "web/site", "plain QFile writes",
+                           "web/plainWrites", 2.0, 0.020));
     rows.push_back(ratioRow(r, "reload: read, list and board", "live/reload", "loadClass alone",
                             "live/reloadFloor", 3.0));
     rows.push_back(goalRow(r, "end of write to screen, past the quiet period", "live/latency", "-",
@@ -744,6 +795,8 @@ int main(int argc, char **argv) {
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
     asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
+    inProcess("web/site", wholeSite)->Unit(benchmark::kMillisecond);
+    inProcess("web/plainWrites", plainSiteWrites)->Unit(benchmark::kMillisecond);
     inProcess("live/reload", reloadShown, true);
     inProcess("live/reloadFloor", reloadShown, false);
     reporter.useRealTime("live/latency");

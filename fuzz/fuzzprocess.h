@@ -15,7 +15,7 @@ inline QTemporaryDir &startProcess(char **argv) {
     static int appArgc = 1;
     static char *appArgv[] = {argv[0], nullptr};
     new QCoreApplication(appArgc, appArgv);
-    static QTemporaryDir *dir = new QTemporaryDir;
+    static auto *dir = new QTemporaryDir;
     if (!dir->isValid())
         std::abort();
     return *dir;

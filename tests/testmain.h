@@ -32,4 +32,6 @@ struct Registration {
 // tests/CMakeLists.txt finds the classes by this exact spelling, one class per use.
 #define QBX_TEST_CLASS(Class)                                                                      \
     static const qbxtest::Registration registration##Class(                                        \
-        {#Class, &Class::staticMetaObject, [] { return std::unique_ptr<QObject>(new Class); }});
+        {#Class, &Class::staticMetaObject, [] {                                                    \
+             return std::unique_ptr<QObject>(new Class); /* NOLINT(bugprone-macro-parentheses) */  \
+         }});

@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -32,36 +33,12 @@ namespace {
 constexpr int listColumnWidths[6] = {62, 195, 195, 137, 122, 156};
 constexpr Qt::Alignment listAlignments[6] = {Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft,
                                              Qt::AlignLeft,   Qt::AlignLeft, Qt::AlignRight};
-constexpr int resultColumnWidths[8] = {55, 70, 186, 186, 93, 85, 120, 100};
-constexpr Qt::Alignment resultAlignments[8] = {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft,
-                                               Qt::AlignLeft,   Qt::AlignCenter, Qt::AlignCenter,
-                                               Qt::AlignRight,  Qt::AlignRight};
 
 constexpr std::uint32_t formColour = 6316128;
 constexpr std::uint32_t mainPanelColour = 0x00D8D8D8;
 constexpr std::uint32_t navy = 0x00800000;
 constexpr std::uint32_t yellow = 0x0000FFFF;
-
-Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
-                 const QString &caption = {}) {
-    auto *p = new Panel(parent, colour);
-    p->setGeometry(geometry);
-    p->setCaption(caption);
-    return p;
-}
-
-// Both grids: a bevelled cell, the header row small and centred, the others in bold
-// Courier New aligned as their column.
-void styleGridCell(Panel *cell, int row, Qt::Alignment bodyAlignment) {
-    cell->setBevels(true);
-    if (row == 0) {
-        cell->setFont(pointFont(QStringLiteral("arial"), 10));
-        cell->setAlignment(Qt::AlignCenter);
-    } else {
-        cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
-        cell->setAlignment(bodyAlignment | Qt::AlignVCenter);
-    }
-}
+constexpr QSize formSize(943, 735);
 
 QString modeCaption(int mode) {
     return QStringLiteral("Tryb pracy ") + workModeLetter(mode);
@@ -82,6 +59,20 @@ QString screenTooSmallText() {
     return QStringLiteral(
         "                            Zbyt mała rozdzielczość ekranu        \r\n\r\n"
         "należy zwiększyć rozdzielczość ekranu i ponownie uruchomić program");
+}
+
+bool screenHoldsPanel(QSize screen, QSize panel, double scale) {
+    return screen.height() >= scaledLength(panel.height(), scale) + 50 &&
+           screen.width() > scaledLength(panel.width(), scale) + 50;
+}
+
+double openingScale(QSize screen, QSize panel) {
+    if (screenHoldsPanel(screen, panel, 1.0))
+        return 1.0;
+    // The largest that passes the test above, never below the legible limit.
+    const double s = std::min(double(screen.height() - 50) / panel.height(),
+                              double(screen.width() - 51) / panel.width());
+    return std::clamp(s, minimumLegibleScale, 1.0);
 }
 
 QString dataDirFailureText(const QString &dir) {
@@ -123,7 +114,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::buildWindow() {
-    setFixedSize(943, 735);
+    resize(formSize);
     fillBackground(this, formColour);
 
     Panel6 = makePanel(this, {8, 8, 929, 718}, mainPanelColour);
@@ -181,6 +172,8 @@ void TForm1::buildWindow() {
     buildKeys();
     showKeyboardFocus(this);
     setAcceptDrops(true);
+    // Resized or maximised, the layout scales as a whole.
+    scaler_ = new WindowScaler(this, formSize, minimumLegibleScale);
 }
 
 void TForm1::buildKeys() {
@@ -204,6 +197,7 @@ void TForm1::buildKeys() {
     for (Qt::Key finalKey : {Qt::Key_F, Qt::Key_0})
         key(QKeySequence(finalKey), [this] { pressHeatPanel(Panel36); });
     key(QKeySequence(Qt::Key_Escape), &TForm1::closeAuxiliaryWindow);
+    key(QKeySequence(Qt::Key_F11), &TForm1::toggleFullScreenBoard);
     // Qt keeps a window's shortcuts on while a tool window of it is active; the detail
     // window's list and keys are its own.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, keys](QWindow *focus) {
@@ -259,32 +253,28 @@ void TForm1::dropEvent(QDropEvent *event) {
 }
 
 void TForm1::buildResultsTab() {
-    Panel18 = makePanel(TabSheet3, {4, 2, 902, 656}, 7706600);
-    Panel15 = makePanel(Panel18, {10, 10, 882, 53}, 2908636);
-    Panel15->setBevels(true);
-    Panel3 =
-        makePanel(Panel18, {10, 75, 220, 34}, resultCellColour, QStringLiteral("Nazwa wyścigu"));
-    Panel3->setFont(pixelFont(QStringLiteral("Arial"), 16));
-    Panel3->setBevels(true);
-    Panel25 = makePanel(Panel18, {228, 75, 664, 34}, resultCellColour);
-    Panel25->setFont(pixelFont(QStringLiteral("Courier New"), 19, true));
-    Panel25->setBevels(true);
-    buildResultGrid();
+    boardPanels_ = buildResultsBoard(TabSheet3, {4, 2});
+    Panel18 = boardPanels_.background;
+    Panel15 = boardPanels_.topBar;
+    Panel3 = boardPanels_.caption;
+    Panel25 = boardPanels_.title;
+    resultGrid = boardPanels_.grid;
 }
 
-void TForm1::buildResultGrid() {
-    for (int r = 0; r < 16; ++r) {
-        int left = 10;
-        for (int k = 0; k < 8; ++k) {
-            if (k > 0)
-                left += resultColumnWidths[k - 1] - 2; // neighbours overlap by 2 pixels
-            Panel *cell = makePanel(Panel18, {left, 150 + 30 * r, resultColumnWidths[k], 30},
-                                    resultCellColour);
-            styleGridCell(cell, r, resultAlignments[k]);
-            cell->tag = r;
-            resultGrid[r][k] = cell;
-        }
+void TForm1::toggleFullScreenBoard() {
+    if (fullBoard_ && fullBoard_->isVisible()) {
+        fullBoard_->close();
+        return;
     }
+    if (!fullBoard_)
+        fullBoard_ = std::make_unique<FullScreenBoard>();
+    mirrorBoard();
+    fullBoard_->showOn(audienceScreen(this));
+}
+
+void TForm1::mirrorBoard() {
+    if (fullBoard_)
+        copyBoard(boardPanels_, fullBoard_->panels);
 }
 
 void TForm1::buildListTab() {
@@ -448,16 +438,20 @@ void TForm1::FormCreate() {
     instanceLocked_ = true;
     // 2.
     platform_.inhibitScreenSaver();
-    // 3. The screen must hold the main panel with a margin.
+    // 3. The screen must hold the main panel with a margin, at the smallest scale that
+    // stays legible; the window opens at the largest scale up to 1 that the screen holds.
     const QSize screen = platform_.screenSize();
-    if (screen.height() < Panel6->height() + 50 || screen.width() <= Panel6->width() + 50) {
+    const QSize panel = scaler_->designGeometry(Panel6).size();
+    if (!screenHoldsPanel(screen, panel, minimumLegibleScale)) {
         platform_.show(
             {DialogKind::Warning, screenTooSmallText(), DialogButtons::Ok, std::nullopt, {}});
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
+    scaler_->setScale(openingScale(screen, panel));
     // 4.
     move(0, 0);
-    Panel4->setGeometry(int(std::nearbyint((width() - 760) / 2.0)), 50, 760, 369);
+    scaler_->setDesignGeometry(Panel4,
+                               {int(std::nearbyint((formSize.width() - 760) / 2.0)), 50, 760, 369});
     // 5.
     session_.programDir = QDir::cleanPath(platform_.executableDir());
     // Beside the program as described; in the user's data folder when that one is read-only.
@@ -544,6 +538,8 @@ void TForm1::shutDown() {
     if (shutDown_)
         return;
     shutDown_ = true;
+    if (fullBoard_)
+        fullBoard_->close(); // the audience's board goes with the program
     if (ZegarWys)
         ZegarWys->stop();
     if (instanceLocked_) {
@@ -688,14 +684,9 @@ void TForm1::Panel2Click(Panel *sender) {
 
 void TForm1::WyswietlWyniki(int group, int heat, bool force) {
     board_ = {group, heat, force}; // drawn again when the file is read again
-    const ResultBoard board = buildResultBoard(shown(), group, heat, force, Panel26->caption());
-    for (int r = 0; r < 16; ++r)
-        for (int k = 5; k < 8; ++k)
-            resultGrid[r][k]->setVisible(!board.resultColumnsHidden);
-    for (int r = 1; r < 16; ++r)
-        for (int k = 0; k < 8; ++k)
-            resultGrid[r][k]->setCaption(board.cells[r][k]);
-    Panel25->setCaption(board.title);
+    showResultBoard(boardPanels_,
+                    buildResultBoard(shown(), group, heat, force, Panel26->caption()));
+    mirrorBoard();
 }
 
 void TForm1::readConfigurationStep() {
@@ -792,6 +783,7 @@ void TForm1::openResultsPath(const QString &fileName) {
     PageControl3Change();
     Panel26->setCaption(QStringLiteral("QBX-") + session_.loadedClass->className);
     updateButtons(0);
+    writeKeptSite();
 }
 
 void TForm1::attachDetailWindow(TZawodnikEdycja *window) {
@@ -872,6 +864,7 @@ void TForm1::clearShown(std::int32_t mode) {
     for (Panel *p : heatPanels())
         p->hide();
     Panel25->setCaption(QString());
+    mirrorBoard();
     Panel26->setCaption(QString());
     showLiveStatus();
     updateButtons(0);
@@ -904,6 +897,7 @@ void TForm1::applyModeLayout() {
     resultGrid[0][5]->setCaption(h ? QStringLiteral("Okr./Kar.") : QStringLiteral("Karne"));
     resultGrid[0][7]->setCaption(h ? QStringLiteral("Czas najl.okrąż.")
                                    : QStringLiteral("Czas dojazdów"));
+    mirrorBoard();
     session_.selectedCompetitor = noCompetitor;
     for (int tag = 2; tag <= 6; ++tag)
         PageControl3->setTabVisible(tag, !h);
@@ -928,9 +922,10 @@ void TForm1::applyPolishTexts() {
 }
 
 void TForm1::applyCaption(const CaptionEntry &e) {
-    if (e.target == CaptionTarget::ResultGridHeader && e.index >= 0 && e.index < 8)
+    if (e.target == CaptionTarget::ResultGridHeader && e.index >= 0 && e.index < 8) {
         resultGrid[0][e.index]->setCaption(e.text);
-    else if (e.target == CaptionTarget::ListGridHeader && e.index >= 0 && e.index < 6)
+        mirrorBoard();
+    } else if (e.target == CaptionTarget::ListGridHeader && e.index >= 0 && e.index < 6)
         listGrid[0][e.index]->setCaption(e.text);
 }
 
@@ -945,6 +940,12 @@ void TForm1::buildLiveControls(QWidget *settingsPage) {
     liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
                                           "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
+    siteToggle =
+        new QCheckBox(QStringLiteral("Strona WWW aktualna przy każdym odczycie"), settingsPage);
+    siteToggle->setGeometry(200, 260, 480, 30);
+    siteToggle->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami w wybranym folderze "
+                                          "po każdym odczycie pliku"));
+    connect(siteToggle, &QCheckBox::toggled, this, &TForm1::setSiteKeptCurrent);
     // Also from the detail window, which stays open beside the results.
     auto *f5 =
         new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::ApplicationShortcut);
@@ -968,6 +969,25 @@ void TForm1::setLiveUpdates(bool on) {
     else if (!live_.following() && !shown().path.isEmpty())
         live_.follow(shown().path, session_.loadedClass); // reads it if it changed meanwhile
     showLiveStatus();
+}
+
+void TForm1::setSiteKeptCurrent(bool on) {
+    if (on && siteFolderFor(session_, platform_, this).isEmpty())
+        on = false; // no folder chosen
+    session_.keepSiteCurrent = on;
+    if (siteToggle && siteToggle->isChecked() != on) {
+        const QSignalBlocker quiet(siteToggle);
+        siteToggle->setChecked(on);
+    }
+    writeKeptSite();
+}
+
+void TForm1::writeKeptSite() {
+    if (!session_.keepSiteCurrent || shown().path.isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (!problem.isEmpty())
+        showLiveStatus(QStringLiteral("Strona WWW nie zapisana"));
 }
 
 void TForm1::readAgain() {
@@ -1015,6 +1035,7 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
         updateButtons(0);
     }
     showLiveStatus();
+    writeKeptSite();
 }
 
 void TForm1::showLiveStatus(const QString &problem) {

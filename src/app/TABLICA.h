@@ -7,6 +7,8 @@
 #include "livefile.h"
 #include "panel.h"
 #include "platform.h"
+#include "resultsboard.h"
+#include "scaler.h"
 #include "session.h"
 #include "zawodnikEDIT.h"
 
@@ -67,6 +69,10 @@ public:
     void moveSelection(int step);
     void pressHeatPanel(Panel *panel);
     void closeAuxiliaryWindow();
+    // F11: the results board alone, full screen, following what the board shows.
+    void toggleFullScreenBoard();
+    FullScreenBoard *fullScreenBoard() const { return fullBoard_.get(); }
+    WindowScaler *scaler() const { return scaler_; }
 
     void WyswietlWyniki(int group, int heat, bool force);
     void openResultsFile();
@@ -80,6 +86,10 @@ public:
     LiveFile &liveFile() { return live_; }
     void setLiveUpdates(bool on);
     bool liveUpdates() const { return liveUpdates_; }
+    // The results site: kept current in the session's site folder on every open and reload;
+    // switching it on asks for the folder when the session has none yet.
+    void setSiteKeptCurrent(bool on);
+    bool siteKeptCurrent() const { return session_.keepSiteCurrent; }
     // F5: reads the open file again at once.
     void readAgain();
     // A new whole version of the open file: shown on the same tab, selection and heat; a
@@ -167,7 +177,8 @@ private:
     void buildListTab();
     void buildSettingsTab();
     void buildListGrid();
-    void buildResultGrid();
+    // The full-screen board shows what the board of the results tab shows.
+    void mirrorBoard();
     void setWorkMode(int mode, SpeedButton *down);
     void shutDown();
     // Start-up step 3: konfig.da0, its transponders and print size.
@@ -181,6 +192,8 @@ private:
     void clearShown(std::int32_t mode);
     void showLiveStatus(const QString &problem = QString());
     void buildLiveControls(QWidget *settingsPage);
+    // Writes the site when it is kept current; a failure shows in the status line.
+    void writeKeptSite();
 
     Session &session_;
     AppPlatform &platform_;
@@ -197,19 +210,26 @@ private:
     } board_;
     QLabel *liveStatus = nullptr;
     QCheckBox *liveToggle = nullptr;
+    QCheckBox *siteToggle = nullptr;
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;
+    BoardPanels boardPanels_{};
+    std::unique_ptr<FullScreenBoard> fullBoard_;
+    WindowScaler *scaler_ = nullptr;
 };
 
 // Colours of the competitor list rows.
 constexpr std::uint32_t listRowColour = 15137510;
 constexpr std::uint32_t selectedRowColour = 8519471;
-constexpr std::uint32_t resultCellColour = 11591920;
 
 QString startupCaption(const QString &programDirectory);
 QString openedFileCaption(const QString &fileName);
 QString screenTooSmallText();
+// Whether a screen of that (available) size holds the main panel at `scale` with the margin
+// the start-up check asks for, and the scale the window opens at on it.
+bool screenHoldsPanel(QSize screen, QSize panel, double scale);
+double openingScale(QSize screen, QSize panel);
 QString dataDirFailureText(const QString &dir);
 QString closeQuestionText();
 QString alreadyRunningText();

@@ -64,7 +64,7 @@ bool readScanlines(Decoder &d, unsigned char *bits, qsizetype bytesPerLine) {
 
 // A header can claim up to 65500 x 65500 pixels; our pictures are far smaller, and
 // refusing early keeps damaged data from asking for gigabytes.
-constexpr qint64 maxPixels = 64 * 1024 * 1024;
+constexpr qint64 maxPixels = qint64(64) * 1024 * 1024;
 
 } // namespace
 

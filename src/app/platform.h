@@ -18,7 +18,7 @@ public:
     virtual std::optional<QString> chooseOpenFile(const QString &initialDir, const QString &filter,
                                                   const QString &fileName) = 0;
 
-    // Size of the monitor that shows the window, in pixels.
+    // Size of the monitor that shows the window, in pixels, less the desktop's panels.
     virtual QSize screenSize() = 0;
 
     // The program's folder (the executable's directory).

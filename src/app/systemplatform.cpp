@@ -67,7 +67,7 @@ constexpr int connectTimeoutMs = 1000;
 constexpr int ackTimeoutMs = 3000;
 // A sender that connects and says nothing is dropped after this.
 constexpr int receiveTimeoutMs = 5000;
-constexpr qint64 maxLineBytes = 64 * 1024;
+constexpr qint64 maxLineBytes = qint64(64) * 1024;
 const QByteArray ack = QByteArrayLiteral("ok\n");
 
 // One line per path: file names may hold '\n', so it and the escape character go as %XX.
@@ -108,7 +108,7 @@ void initAssets() {
 
 SystemPlatform::SystemPlatform(QWidget *dialogParent) : SystemPlatform(dialogParent, Options{}) {}
 
-SystemPlatform::SystemPlatform(QWidget *dialogParent, Options options)
+SystemPlatform::SystemPlatform(QWidget *dialogParent, const Options &options)
     : dialogParent_(dialogParent), dialogs_(dialogParent),
       instanceName_(options.instanceName.isEmpty() ? defaultInstanceName() : options.instanceName),
       bus_(options.bus ? options.bus : sessionBusIfAny()) {
@@ -130,6 +130,10 @@ DialogAnswer SystemPlatform::show(const MessageRequest &request) {
     return dialogs_.show(request);
 }
 
+std::optional<QString> SystemPlatform::chooseFolder(const FolderRequest &request) {
+    return dialogs_.chooseFolder(request);
+}
+
 std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
                                                       const QString &filter,
                                                       const QString &fileName) {
@@ -148,7 +152,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 QSize SystemPlatform::screenSize() {
@@ -159,7 +163,8 @@ QSize SystemPlatform::screenSize() {
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    return screen != nullptr ? screen->geometry().size() : QSize();
+    // Without the desktop's panels and docks: the room a window can take.
+    return screen != nullptr ? screen->availableGeometry().size() : QSize();
 }
 
 QString SystemPlatform::executableDir() {
@@ -199,9 +204,8 @@ bool SystemPlatform::acquireInstanceLock() {
     QLocalSocket holder;
     switch (takeGuardOrConnect(holder)) {
     case Guard::Held:
+    case Guard::Unavailable: // said why; let the user work rather than refuse to start
         return true;
-    case Guard::Unavailable:
-        return true; // said why; let the user work rather than refuse to start
     case Guard::Foreign:
         say(QStringLiteral("the name %1 is taken by another user's process").arg(instanceName_));
         return false;

@@ -36,7 +36,7 @@ public:
     };
 
     explicit SystemPlatform(QWidget *dialogParent = nullptr);
-    SystemPlatform(QWidget *dialogParent, Options options);
+    SystemPlatform(QWidget *dialogParent, const Options &options);
     ~SystemPlatform() override;
 
     SystemPlatform(const SystemPlatform &) = delete;
@@ -46,6 +46,7 @@ public:
     static QString defaultInstanceName();
 
     DialogAnswer show(const MessageRequest &request) override;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override;
     std::optional<QString> chooseOpenFile(const QString &initialDir, const QString &filter,
                                           const QString &fileName) override;
     QSize screenSize() override;

@@ -17,15 +17,31 @@ void place(QString &line, int column, const QString &text) {
     line.replace(column - 1, text.size(), text);
 }
 
+QChar digit(int n) {
+    return QChar(char16_t(u'0' + n));
+}
+
 QString twoDigits(int n) {
+    if (n >= 0 && n < 100) { // every part of a decoded time: built without a format
+        const QChar d[2] = {digit(n / 10), digit(n % 10)};
+        return QString(d, 2);
+    }
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
 }
 
 // Minutes right-aligned in 2, ":" seconds, "," hundredths: 8 characters.
 QString lapClock(double t) {
     const TimeParts p = decodeTime(t);
-    return rightAligned(p.minutes, 2) + u':' + twoDigits(p.seconds) + u',' +
-           twoDigits(p.milliseconds / 10);
+    // A decoded time's parts are in range; the lap lists hold thousands of these.
+    const QChar d[8] = {p.minutes >= 10 ? digit(p.minutes / 10) : QChar(u' '),
+                        digit(p.minutes % 10),
+                        QChar(u':'),
+                        digit(p.seconds / 10),
+                        digit(p.seconds % 10),
+                        QChar(u','),
+                        digit(p.milliseconds / 100),
+                        digit(p.milliseconds / 10 % 10)};
+    return QString(d, 8);
 }
 
 } // namespace

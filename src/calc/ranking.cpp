@@ -192,7 +192,7 @@ namespace {
 // True when a heat of the mode has a valid result.
 template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t mode, Heats &h) {
     const bool blank = r.surname.isBlank();
-    const std::size_t heats = std::size_t(heatsOf(mode));
+    const auto heats = std::size_t(heatsOf(mode));
     bool valid = false;
     for (std::size_t k = 0; k < heats; ++k) {
         if (blank)
@@ -322,6 +322,7 @@ std::int32_t finishModeH(RankEntry &r, int group) {
 // bits) and otherwise the heat time (shorter first, 64 bits), and at the bottom the order of
 // appending, which makes the sort stable without a merge buffer. A comparison is then one
 // wide integer compare instead of a chain of branches on mixed types.
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes no alias declaration
 __extension__ typedef unsigned __int128 SortKey;
 
 SortKey keyOf(std::uint64_t high, std::uint64_t low) {
@@ -449,7 +450,8 @@ double heatTime(const RankEntry &e, int i) {
 }
 
 std::int32_t heatPoints(const CompetitorRecord &r, int i) {
-    return pointsOfTime(r.lapTime[std::size_t(100 * i + 98)]);
+    const int at = 100 * i + 98;
+    return pointsOfTime(r.lapTime[std::size_t(at)]);
 }
 
 std::int32_t heatPoints(const RankEntry &e, int i) {
@@ -469,7 +471,7 @@ Ranking rank(const GroupTable &groups, std::int32_t workMode, int groupSelector)
     std::vector<RankEntry> &appended = ranking.entries_;
     SortKeys keys; // set up to the number appended
     if (groupSelector == rankAllQualifying) {
-        appended.reserve(std::size_t(6 * competitorSlotsOf(workMode)));
+        appended.reserve(6 * std::size_t(competitorSlotsOf(workMode)));
         for (int g = 1; g <= 6; ++g)
             scoreGroup(groups, workMode, g, appended, keys);
     } else if (groupSelector >= 1 && groupSelector <= 6) {

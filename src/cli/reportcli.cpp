@@ -15,6 +15,8 @@
 #include "resultsfile.h"
 #include "safeoutput.h"
 #include "session.h"
+#include "site.h"
+#include "sitewriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -367,6 +369,19 @@ AllWritten printAll(const QString &directory, const Session &session,
     return all;
 }
 
+// The results site of the class in `directory`; `live` when a watch keeps it current. One line
+// on standard error when it was not written.
+bool writeSiteFor(const QString &directory, const Session &session, bool live,
+                  const QStringList &inputs, QTextStream &err, SiteWriteResult &result) {
+    SiteOptions options;
+    options.transponders = session.configuration.transponders;
+    options.refresh = live;
+    result = writeSite(directory, buildSite(*session.loadedClass, options), inputs);
+    if (!result.ok)
+        err << "qbxreport: the site was not written: " << result.error << Qt::endl;
+    return result.ok;
+}
+
 // SIGINT and SIGTERM end a watch: the handler only writes a byte into a pipe, whose other
 // end the event loop reads.
 int stopPipe[2] = {-1, -1};
@@ -478,10 +493,16 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("all"),
         QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
         QStringLiteral("DIR"));
+    const QCommandLineOption htmlOption(
+        QStringLiteral("html"),
+        QStringLiteral("Write the results site into DIR: index.html, a page per group and per "
+                       "competitor, the list before the final."),
+        QStringLiteral("DIR"));
     const QCommandLineOption watchOption(
         QStringLiteral("watch"),
-        QStringLiteral("Write the outputs (-o or --all) again after every change of FILE, one "
-                       "line each time, until interrupted."));
+        QStringLiteral(
+            "Write the outputs (-o, --all or --html) again after every change of FILE, one "
+            "line each time, until interrupted."));
     // For tests, which cannot wait the half second after each change a timing program needs.
     QCommandLineOption quietOption(QStringLiteral("watch-quiet-ms"), QString(),
                                    QStringLiteral("MS"));
@@ -489,6 +510,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     const ReportOptions reportOptions;
     parser.addOption(listOption);
     parser.addOption(allOption);
+    parser.addOption(htmlOption);
     parser.addOption(watchOption);
     parser.addOption(quietOption);
     parser.addOption(rankingOption);
@@ -510,9 +532,11 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     }
     const QStringList files = parser.positionalArguments();
     const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption)) +
-                        int(parser.isSet(reportOptions.report)) + int(parser.isSet(allOption));
+                        int(parser.isSet(reportOptions.report)) + int(parser.isSet(allOption)) +
+                        int(parser.isSet(htmlOption));
     if (actions != 1 || files.size() != 1) {
-        err << "qbxreport: give one results file and one of --list, --ranking, --report, --all\n"
+        err << "qbxreport: give one results file and one of --list, --ranking, --report, --all, "
+               "--html\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
     }
@@ -538,8 +562,10 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         return exitUsage;
     }
     const bool watch = parser.isSet(watchOption);
-    if (watch && !textToFile && !parser.isSet(reportOptions.report) && !parser.isSet(allOption)) {
-        err << "qbxreport: --watch writes files again and again: give -o OUT or --all DIR"
+    if (watch && !textToFile && !parser.isSet(reportOptions.report) && !parser.isSet(allOption) &&
+        !parser.isSet(htmlOption)) {
+        err << "qbxreport: --watch writes files again and again: give -o OUT, --all DIR or "
+               "--html DIR"
             << Qt::endl;
         return exitUsage;
     }
@@ -568,7 +594,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     Session session; // this run's own
     session.configuration = configuration.configuration;
     session.language = Language::Polish; // the reports' texts as the viewer prints them
-    const QString file = files.first();
+    const QString &file = files.first();
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
             printRanking(rank(loaded, selector), loaded.workMode, stream);
@@ -600,6 +626,18 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
                 return printReport(request, session, configuration, inputs, err) == exitOk
                            ? QStringLiteral("wrote ") + request.output
                            : QStringLiteral("did not write ") + request.output;
+            if (parser.isSet(htmlOption)) {
+                const QString directory = parser.value(htmlOption);
+                SiteWriteResult site;
+                if (!writeSiteFor(directory, session, true, inputs, err, site))
+                    return QStringLiteral("did not write the site in ") + directory;
+                QString line = QStringLiteral("wrote %1 files of the site to %2")
+                                   .arg(site.written.size())
+                                   .arg(directory);
+                if (!site.removed.isEmpty())
+                    line += QStringLiteral(", removed %1 no longer made").arg(site.removed.size());
+                return line;
+            }
             if (!parser.isSet(allOption))
                 return (writeText() ? QStringLiteral("wrote ") : QStringLiteral("did not write ")) +
                        textOutput;
@@ -631,6 +669,16 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         return exitFailure;
     if (parser.isSet(reportOptions.report))
         return printReport(request, session, configuration, inputs, err);
+    if (parser.isSet(htmlOption)) {
+        SiteWriteResult site;
+        if (!writeSiteFor(parser.value(htmlOption), session, false, inputs, err, site))
+            return exitFailure;
+        const QDir dir(parser.value(htmlOption));
+        for (const QString &written : site.written)
+            out << dir.filePath(written) << '\n';
+        out.flush();
+        return exitOk;
+    }
     if (parser.isSet(allOption)) {
         const AllWritten all =
             printAll(parser.value(allOption), session, configuration, inputs, err);

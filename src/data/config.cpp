@@ -53,7 +53,7 @@ QStringList configFolders(const QString &programDir) {
 
 QString firstConfigPath(const QStringList &folders) {
     for (const QString &folder : folders) {
-        const QString path = folder + u'/' + configFileName();
+        QString path = folder + u'/' + configFileName();
         if (QFileInfo::exists(path))
             return path;
     }
@@ -65,7 +65,7 @@ QString defaultConfigPath(const QString &programDir) {
 }
 
 QString dataDirIn(const QString &programDir, const QString &userDataDir) {
-    const QString beside = programDir + QStringLiteral("/DANE");
+    QString beside = programDir + QStringLiteral("/DANE");
     const QFileInfo dane(beside);
     // An installed program's folder belongs to the system; a copy unpacked anywhere else
     // keeps its data beside it as it always did, also where a file is in the way there

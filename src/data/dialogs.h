@@ -25,10 +25,19 @@ struct MessageRequest {
     QObject *owner = nullptr;
 };
 
+// A folder for the user to choose: the dialog's title and the folder it opens in.
+struct FolderRequest {
+    QString title;
+    QString start;
+    QObject *owner = nullptr; // the window that asks, as for MessageRequest
+};
+
 class MessageDialogs {
 public:
     virtual ~MessageDialogs() = default;
     virtual DialogAnswer show(const MessageRequest &request) = 0;
+    // The folder chosen, or nullopt when the user cancels; where nobody can choose, none.
+    virtual std::optional<QString> chooseFolder(const FolderRequest &) { return std::nullopt; }
 };
 
 } // namespace qbx

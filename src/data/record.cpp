@@ -38,6 +38,7 @@ bool isClearedRecord(const CompetitorRecord &r) {
     // Compared as bytes: a cleared time is +0.0, all bits zero.
     static const std::array<double, lapTimeCount> zeroTimes{};
     const auto zeroBits = [](const auto &times) {
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
         return std::memcmp(times.data(), zeroTimes.data(), sizeof times) == 0;
     };
     const auto zero = [](const HeatInts &v) {

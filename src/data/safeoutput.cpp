@@ -53,7 +53,7 @@ QString resolvedPath(const QString &path) {
         p = next;
     }
     const QFileInfo info(p);
-    const QString canonical = info.canonicalFilePath();
+    QString canonical = info.canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
@@ -85,20 +85,7 @@ int copyInto(const QString &target, const QByteArray &content) {
     const int fd = ::open(native(target).constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        data += n;
-        left -= n;
-    }
+    int error = writeAll(fd, content);
     // Pipes and terminals cannot be synced; that is no failure of the copy.
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
         error = errno;
@@ -118,6 +105,22 @@ void syncFolder(const QString &folder) {
 }
 
 } // namespace
+
+int writeAll(int fd, const QByteArray &content) {
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
 
 QString outputInputConflict(const QString &output, const QStringList &inputs) {
     if (output.isEmpty())

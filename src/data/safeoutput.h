@@ -48,6 +48,10 @@ private:
     QString error_;
 };
 
+// Writes all of `content` to the open descriptor `fd`, again after an interrupted write;
+// 0, or the system's error.
+int writeAll(int fd, const QByteArray &content);
+
 // Writes `content` to `target` through a SafeOutputFile.
 bool writeFileSafely(const QString &target, const QByteArray &content, const QStringList &inputs,
                      QString &error);

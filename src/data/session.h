@@ -23,6 +23,10 @@ struct Session {
     QString programDir;                             // the executable's folder
     QString dataDir;                                // where the open dialog starts
     Language language = Language::None;             // follows the language buttons
+    // The results site: its folder, chosen once per run, and whether every reload of the
+    // open file writes it again.
+    QString siteFolder;
+    bool keepSiteCurrent = false;
 };
 
 } // namespace qbx

@@ -4,6 +4,7 @@
 #include "front.h"
 #include "look.h"
 #include "record.h"
+#include "scaler.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ constexpr std::uint32_t windowColour = 6776679;
 constexpr std::uint32_t green = 0x00008000;
 constexpr std::uint32_t tableColour = 8180996;
 constexpr std::uint32_t white = 0x00FFFFFF;
+constexpr int windowHeight = 737;
 
 // Row tops with the gaps between the five blocks 0 | 1-3 | 4-8 | 9-12 | 13-20.
 int rowTop(int r) {
@@ -29,7 +31,7 @@ int rowTop(int r) {
 
 TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session) {
     setWindowTitle(QStringLiteral("Dane zawodnika"));
     fillBackground(this, windowColour);
@@ -45,6 +47,7 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
         auto *label = new QLabel(QString::fromUtf8(text), Panel2);
         label->setFont(pointFont(QStringLiteral("Arial"), 9, true));
         label->move(x, 13);
+        label->adjustSize();
     }
     ListBox1 = new QListWidget(Panel2);
     ListBox1->setGeometry(12, 35, 346, 578);
@@ -89,6 +92,8 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     connect(SpeedButton19, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton19Click);
     connect(previewButton, &QToolButton::clicked, this, &TZawodnikEdycja::previewButtonClick);
     showKeyboardFocus(this);
+    // Resized or maximised, the layout scales as a whole; the two layouts change its width.
+    scaler_ = new WindowScaler(this, {409, windowHeight});
 
     FormCreate();
 }
@@ -102,7 +107,7 @@ void TZawodnikEdycja::FormCreate() {
 void TZawodnikEdycja::PrzygotujTabeleWyswZawEdi() {
     for (int r = 0; r < 21; ++r) {
         for (int k = 0; k < 5; ++k) {
-            Panel *cell = new Panel(Panel1, white);
+            auto *cell = new Panel(Panel1, white);
             cell->setBevels(true);
             const bool label = k == 0;
             QFont font =
@@ -172,6 +177,10 @@ void TZawodnikEdycja::OtworzDoObejrzenia() {
     UstalPozycje(session_.selectedCompetitor, group, slot);
     collapseDetailWindow();
     showNumberAndGroup(view, group, slot);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        scaler_->fitToScreen(screen());
+    }
     show();
     raise();
 }
@@ -197,9 +206,8 @@ void TZawodnikEdycja::refreshShown() {
 
 DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    const DetailView view =
-        buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
-                        session_.configuration.transponders);
+    DetailView view = buildDetailView(*session_.loadedClass, session_.selectedCompetitor,
+                                      session_.currentGroup, session_.configuration.transponders);
     prepareViewLayout(view);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
@@ -209,10 +217,21 @@ DetailView TZawodnikEdycja::fillCells() {
 }
 
 void TZawodnikEdycja::setLayoutWidths(int panel4, int panel1, int window) {
-    Panel4->resize(panel4, Panel4->height());
-    Panel1->resize(panel1, Panel1->height());
-    setFixedSize(window, 737);
-    SpeedButton10->move(window - 88, SpeedButton10->y());
+    const auto setWidth = [this](QWidget *w, int width) {
+        QRect r = scaler_->designGeometry(w);
+        r.setWidth(width);
+        scaler_->setDesignGeometry(w, r);
+    };
+    setWidth(Panel4, panel4);
+    setWidth(Panel1, panel1);
+    QRect close = scaler_->designGeometry(SpeedButton10);
+    close.moveLeft(window - 88);
+    scaler_->setDesignGeometry(SpeedButton10, close);
+    scaler_->setDesignSize({window, windowHeight});
+}
+
+bool TZawodnikEdycja::isWide() const {
+    return scaler_->designGeometry(Panel4).width() > 600;
 }
 
 void TZawodnikEdycja::collapseDetailWindow() {

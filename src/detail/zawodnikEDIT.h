@@ -12,6 +12,7 @@
 namespace qbx {
 
 struct DetailView;
+class WindowScaler;
 
 // The competitor detail window: everything the results hold for one competitor.
 class TZawodnikEdycja : public QWidget, public CaptionHolder {
@@ -37,7 +38,9 @@ public:
     void previewButtonClick();
     void applyCaption(const CaptionEntry &entry) override;
 
-    bool isWide() const { return Panel4->width() > 600; }
+    // Read from the layout's design, whatever the scale.
+    bool isWide() const;
+    WindowScaler *scaler() const { return scaler_; }
     // The heat (1..4) whose button is down, 0 when none is.
     int heatShown() const;
 
@@ -75,6 +78,8 @@ private:
     DetailView fillCells();
 
     const Session &session_;
+    WindowScaler *scaler_ = nullptr;
+    bool shownBefore_ = false;
 };
 
 } // namespace qbx

@@ -9,7 +9,10 @@
 #include "record.h"
 #include "reportnames.h"
 #include "safeoutput.h"
+#include "scaler.h"
 #include "shortstring.h"
+#include "site.h"
+#include "sitewriter.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -27,6 +30,7 @@ constexpr std::uint32_t teal = 0x00808000;
 constexpr std::uint32_t checkedColour = 0x002068FF;
 constexpr std::uint32_t uncheckedColour = 0x00B0CAFF;
 constexpr std::uint32_t white = 0x00FFFFFF;
+constexpr QSize windowSize(670, 535);
 
 void paint(QWidget *w, std::uint32_t colour) {
     w->setAutoFillBackground(true);
@@ -60,11 +64,11 @@ QString protectedFileText(const QString &path) {
 
 Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint),
+                          Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session), dialogs_(dialogs), printers_(printers),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setWindowTitle(QStringLiteral("Drukowanie"));
-    setFixedSize(670, 535);
+    resize(windowSize);
     paint(this, silver);
 
     Panel1 = new Panel(this, teal);
@@ -131,6 +135,10 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
     previewButton->setCheckable(true);
     previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
+    siteButton = button(QStringLiteral("Strona WWW"), {255, 494, 160, 32});
+    siteButton->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami klasy w wybranym "
+                                          "folderze"));
+    connect(siteButton, &QPushButton::clicked, this, &Tdruk::siteButtonClick);
 
     SpeedButton0->setToolTip(QStringLiteral("Drukuje listę startową grupy"));
     for (int tag = 0; tag < 4; ++tag)
@@ -147,6 +155,8 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Tdruk::SpeedButton15Click);
     showKeyboardFocus(this);
+    // Resized or maximised, the layout scales as a whole.
+    scaler_ = new WindowScaler(this, windowSize);
 
     RadioButton1->setChecked(true);
     setRadioColours();
@@ -179,6 +189,10 @@ void Tdruk::CoWyswietlacDruk(int group) {
     previewButton->setChecked(false); // every opening starts by printing
     // Placed while hidden: the window manager then puts the frame there, every time.
     move(450, 150);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        scaler_->fitToScreen(screen());
+    }
     show();
     raise();
     activateWindow();
@@ -518,6 +532,51 @@ void Tdruk::applyCaption(const CaptionEntry &entry) {
         RadioButton1->setText(entry.text);
     else if (c == u"RadioButton2")
         RadioButton2->setText(entry.text);
+}
+
+void Tdruk::siteButtonClick() {
+    if (siteFolderFor(session_, dialogs_, this).isEmpty())
+        return;
+    const QString problem = writeSessionSite(session_);
+    if (problem.isEmpty())
+        ask(DialogKind::Information, siteWrittenText(session_.siteFolder), DialogButtons::Ok, this);
+    else
+        ask(DialogKind::Error, siteFailureText(problem), DialogButtons::Ok, this);
+}
+
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner) {
+    if (!session.siteFolder.isEmpty())
+        return session.siteFolder;
+    FolderRequest request;
+    request.title = QStringLiteral("Folder strony WWW");
+    request.start = session.dataDir.isEmpty() ? QDir::homePath() : session.dataDir;
+    request.owner = owner;
+    const std::optional<QString> chosen = dialogs.chooseFolder(request);
+    if (chosen && !chosen->isEmpty())
+        session.siteFolder = QFileInfo(*chosen).absoluteFilePath();
+    return session.siteFolder;
+}
+
+QString writeSessionSite(const Session &session) {
+    QStringList inputs{defaultConfigPath(session.programDir)};
+    if (!session.loadedClass->path.isEmpty())
+        inputs << session.loadedClass->path;
+    SiteOptions options;
+    options.language = session.language;
+    options.transponders = session.configuration.transponders;
+    options.refresh = session.keepSiteCurrent;
+    const SiteWriteResult written =
+        writeClassSite(*session.loadedClass, options, session.siteFolder, inputs);
+    return written.ok ? QString() : written.error;
+}
+
+QString siteWrittenText(const QString &folder) {
+    return QStringLiteral("Strona WWW z wynikami zapisana w folderze\r\n") +
+           QDir::toNativeSeparators(folder);
+}
+
+QString siteFailureText(const QString &reason) {
+    return QStringLiteral("Strona WWW nie została zapisana.\r\n") + reason;
 }
 
 } // namespace qbx

@@ -22,6 +22,10 @@
 class QPrinter;
 
 namespace qbx {
+class WindowScaler;
+}
+
+namespace qbx {
 
 // The print window: offers the reports that suit a group, keeps the comment lines and
 // the print size, and prints one page per report button.
@@ -51,6 +55,9 @@ public:
     void setOpener(QWidget *opener) { opener_ = opener; }
     void Button1Click();
     void Button4Click();
+    // "Strona WWW": the results site of the open class into the session's site folder,
+    // chosen first when the session has none yet.
+    void siteButtonClick();
     void RadioButton1Click(QObject *sender = nullptr);
     void RadioButton2Click(QObject *sender = nullptr);
 
@@ -61,6 +68,7 @@ public:
     PrintSize printSize() const { return printSize_; }
     PrintSettings settings() const;
     QPrinter &printer() { return *printer_; }
+    WindowScaler *scaler() const { return scaler_; }
 
     Panel *Panel1 = nullptr;
     std::array<QPushButton *, 4> heatButtons{}; // SpeedButton1 .. SpeedButton4, Tag 0..3
@@ -78,6 +86,7 @@ public:
     QPushButton *Button1 = nullptr;
     // While it is down the report buttons show their page in the preview instead.
     QPushButton *previewButton = nullptr;
+    QPushButton *siteButton = nullptr;
 
 signals:
     // The window was closed: the opener takes input again.
@@ -126,7 +135,18 @@ private:
     QWidget *opener_ = nullptr;
     QString resultsFile_;
     QString lastSaveFolder_;
+    WindowScaler *scaler_ = nullptr;
+    bool shownBefore_ = false;
 };
+
+// The folder of the results site, asked of `dialogs` in front of `owner` when `session` has
+// none yet; empty when the user gives up.
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner);
+// Writes the site of the session's class into its site folder; empty, or why it was not
+// written. The results file and the configuration are never written.
+QString writeSessionSite(const Session &session);
+QString siteWrittenText(const QString &folder);
+QString siteFailureText(const QString &reason);
 
 QString noPrinterText();
 QString printFailureText(const QString &reason);

@@ -3,6 +3,7 @@
 #include "jezPol.h"
 #include "ranking.h"
 #include "record.h"
+#include "reportrows.h"
 #include "shortstring.h"
 
 #include <QDate>
@@ -154,7 +155,7 @@ QString classNameOf(const ClassData &c, int group) {
 
 QString titleText(const ClassData &c, int group, int heat, int number, TitleKind kind,
                   Language language) {
-    const QString cls = classNameOf(c, group);
+    QString cls = classNameOf(c, group);
     const QString n = QString::number(number);
     const QString heatNo = QString::number(static_cast<long long>(heat) + 1);
     const bool modeH = c.workMode == ModeH;
@@ -222,6 +223,15 @@ void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndA
 void rowFont(PageFrame &f) {
     f.canvas.setFontBold(true);
     f.canvas.setFontSize(10);
+}
+
+void drawRowTexts(PageFrame &f, int y, const ReportRow &row) {
+    for (const RowText &t : row.drawn) {
+        if (t.rightTo > 0)
+            f.printRight(f.leftMargin, y, t.rightTo, t.text);
+        else
+            f.canvas.drawText(t.xMm < 0 ? f.leftMargin : f.xDots(t.xMm), y, t.text);
+    }
 }
 
 } // namespace qbx

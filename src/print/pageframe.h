@@ -105,4 +105,8 @@ QString dateTimeText(double t);
 void headings(PageFrame &f, std::initializer_list<std::pair<int, int>> textsAndAdvances);
 void rowFont(PageFrame &f);
 
+struct ReportRow;
+// The texts of a report row on the line at y dots.
+void drawRowTexts(PageFrame &f, int y, const ReportRow &row);
+
 } // namespace qbx

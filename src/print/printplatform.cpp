@@ -120,7 +120,7 @@ std::optional<QString> SystemPrinterPlatform::choosePdfFile(QWidget *parent,
     dialog.selectFile(start.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 PreviewChoice SystemPrinterPlatform::runPreview(QPrinter &printer, QWidget *parent,

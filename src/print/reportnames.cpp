@@ -24,7 +24,8 @@ QString pdf(const ClassData &c, int group, const QString &rest) {
 
 QString fileNamePart(const QString &text) {
     QString part;
-    for (const QChar c : text.trimmed()) {
+    const QString trimmed = text.trimmed();
+    for (const QChar c : trimmed) {
         const bool unsafe = c.isSpace() || c.category() == QChar::Other_Control ||
                             QStringLiteral("/\\:*?\"<>|").contains(c);
         if (!unsafe)

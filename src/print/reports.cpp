@@ -6,6 +6,7 @@
 #include "pageframe.h"
 #include "ranking.h"
 #include "record.h"
+#include "reportrows.h"
 #include "resultboard.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@ namespace qbx {
 
 namespace {
 
-constexpr int firstSlot = 1;
-constexpr int lastSlot = 15;
 constexpr int rowHeight = 9;
 
 bool printableHeat(int heat) {
@@ -52,19 +51,6 @@ void closing(PageFrame &f, const PrintSettings &settings) {
     f.printSignature(120);
 }
 
-QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
-    return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
-}
-
-// Rows of a heat in place order, each slot at most once; very poor codes are never listed.
-template <typename Row> void forEachPlacedRow(const ClassData &c, int group, int heat, Row row) {
-    for (int p = firstSlot; p <= lastSlot; ++p) {
-        const int s = slotAtPosition(c, group, heat, p);
-        if (s != 0 && c.groups[group][s].status[heat] > -1600)
-            row(s, c.groups[group][s]);
-    }
-}
-
 JobParameters heatJob(const PrintSettings &settings) {
     const bool small = settings.size == PrintSize::Small;
     return {PageOrientation::Portrait, 12, false, small, small ? 25 : 27};
@@ -93,14 +79,8 @@ bool DrukujRaport0(PageCanvas &canvas, const ClassData &c, int group,
         headings(f, {{1001, 4}, {1002, 9}});
         rowFont(f);
         drawStartListGrid(f, yT);
-        const QString radioIndent(50, u' ');
-        for (int s = firstSlot; s <= lastSlot; ++s) {
-            const CompetitorRecord &r = c.groups[group][s];
-            if (r.status[0] <= statusEmpty)
-                continue;
-            const int y = f.nextLine(rowHeight);
-            canvas.drawText(f.leftMargin, y, radioIndent + formatRadioColumns(r, transponders));
-            canvas.drawText(f.xDots(16), y, entrantRow(s, r));
+        for (const ReportRow &row : startListRows(c, group, transponders)) {
+            drawRowTexts(f, f.nextLine(rowHeight), row);
             drawStartListGrid(f, f.printLineY);
         }
         closing(f, settings);
@@ -118,24 +98,10 @@ bool DrukujRaport1(PageCanvas &canvas, const ClassData &c, int group, int heat,
         headings(f, {{1005, 4}, {1006, 4}, {1007, 9}});
         rowFont(f);
         drawHeatGrid(f, yT);
-        const int x = f.leftMargin;
-        forEachPlacedRow(c, group, heat, [&](int, const CompetitorRecord &r) {
-            const int y = f.nextLine(rowHeight);
-            std::int32_t shown = 0;
-            if (r.status[heat] < statusValidAbove) {
-                if (r.status[heat] == statusDisqualified)
-                    f.printRight(x, y, 72, f.text(1070));
-            } else {
-                f.printRight(x, y, 85, formatTime(r.extraTime[heat] + r.runInTime[heat]));
-                f.printRight(x, y, 76, formatTime(r.rideTime[heat] + r.extraTime[heat]));
-                f.printRight(x, y, 64,
-                             formatLapsPenalties(std::max(r.laps[heat], 0), r.penalties[heat]));
-                shown = r.place[heat] & 0xFF;
-            }
-            f.printRight(x, y, 51, QString::number(r.startNo));
-            canvas.drawText(x, y, entrantRow(shown, r));
+        for (const ReportRow &row : heatResultRows(c, group, heat, settings.language)) {
+            drawRowTexts(f, f.nextLine(rowHeight), row);
             drawHeatGrid(f, f.printLineY);
-        });
+        }
         closing(f, settings);
     });
 }
@@ -156,32 +122,10 @@ bool DrukujRaport1H(PageCanvas &canvas, const ClassData &c, int group, int heat,
             headings(f, {{1013, 4}, {1014, 4}, {1015, 9}});
         rowFont(f);
         drawHeatGridH(f, yT, narrow);
-        const int x = f.leftMargin;
-        forEachPlacedRow(c, group, heat, [&](int s, const CompetitorRecord &r) {
-            const int y = f.nextLine(rowHeight);
-            std::int32_t shown = 0;
-            if (r.status[heat] < statusValidAbove) {
-                if (r.status[heat] == statusDisqualified) {
-                    f.printRight(x, y, 72, f.text(1070));
-                } else if (r.status[heat] == statusNoResult) {
-                    f.printRight(x, y, 59, QStringLiteral("0"));
-                    f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
-                }
-            } else {
-                if (!narrow) {
-                    f.printRight(x, y, 85, formatTime(bestLapInHeat(c, group, s, heat)));
-                    f.printRight(x, y, 76, formatTime(r.rideTime[heat]));
-                    f.printRight(x, y, 65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]));
-                }
-                if (group == 0 && r.lapTime[97] > 0)
-                    f.printRight(x, y, 61, QStringLiteral(" d"));
-                f.printRight(x, y, 59, QString::number(heatPoints(r, heat)));
-                shown = (r.place[heat] >> 8) & 0xFF;
-            }
-            f.printRight(x, y, 51, QString::number(r.startNo));
-            canvas.drawText(x, y, entrantRow(shown, r));
+        for (const ReportRow &row : heatResultRows(c, group, heat, settings.language)) {
+            drawRowTexts(f, f.nextLine(rowHeight), row);
             drawHeatGridH(f, f.printLineY, narrow);
-        });
+        }
         f.drawRule(11, 193, f.printLineY - 2, f.printLineY - 2);
         closing(f, settings);
     });

@@ -7,6 +7,7 @@
 #include "pageframe.h"
 #include "ranking.h"
 #include "record.h"
+#include "reportrows.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -15,18 +16,9 @@ namespace qbx {
 
 namespace {
 
-constexpr int summaryRows = 15;
-
 // Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
 QString joined(const QString &a, const QString &b, int cap) {
     return (a + b).left(cap);
-}
-
-// Replaces the first characters of `base` by `block`, cut or padded to `width`.
-QString overlaid(QString base, const QString &block, int width) {
-    const QString head = block.leftJustified(width, u' ', true);
-    base.replace(0, std::min<qsizetype>(width, base.size()), head);
-    return base;
 }
 
 // Heat summary ------------------------------------------------------------------------------
@@ -45,54 +37,6 @@ void drawSummaryGrid(PageFrame &f, int y) {
     f.drawRule(12, 281, y - 2, y - 2);
 }
 
-// Name block in characters 1..30, the licence from character 32.
-QString summaryNameText(const CompetitorRecord &r) {
-    QString name = joined(QStringLiteral("     "), r.surname.text(), 37);
-    name = joined(name, QStringLiteral("  "), 39);
-    name = joined(name, r.firstName.text(), 71);
-    return overlaid(joined(QString(31, u' '), r.licenceNo.text(), 47), name, 30);
-}
-
-void summaryHeat(PageFrame &f, int y, const CompetitorRecord &r, int h) {
-    const int x = f.leftMargin;
-    if (r.status[h] < statusValidAbove) {
-        if (r.status[h] == statusDisqualified)
-            f.printRight(x, y, 16 * h + 56, f.text(1071));
-        else if (r.status[h] == statusNoResult)
-            f.printRight(x, y, 16 * h + 50, QStringLiteral("0"));
-        return;
-    }
-    if (f.data.workMode == ModeH) {
-        if (r.place[h] > 0) {
-            f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h]));
-            f.printRight(x, y, 16 * h + 50, QString::number(heatPoints(r, h)));
-        }
-        return;
-    }
-    if (f.data.workMode == ModeV && h > 1)
-        return;
-    if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
-        f.printRight(x, y, 16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]));
-    f.printRight(x, y, 16 * h + 49, formatNetLaps(f.data.workMode, r.laps[h], r.penalties[h]));
-}
-
-void summaryOverall(PageFrame &f, int y, const RankEntry &e, const CompetitorRecord &r) {
-    const int x = f.leftMargin;
-    if (f.data.workMode == ModeH) {
-        // The total is read from the status: the copy kept as a time is only a cache.
-        if (e.status[0] > 0) {
-            if (r.lapTime[97] > 0)
-                f.printRight(x, y, 120, QStringLiteral(" d"));
-            f.printRight(x, y, 118, QString::number(e.status[0]));
-        } else {
-            f.printRight(x, y, 118, QStringLiteral("0"));
-        }
-        return;
-    }
-    f.printRight(x, y, 124, formatTime(e.rideTime(0) + e.extraTime(0)));
-    f.printRight(x, y, 113, formatNetLaps(f.data.workMode, e.laps(0), e.penalties(0)));
-}
-
 // List before the final ---------------------------------------------------------------------
 
 constexpr int listLineHeight = 7;
@@ -102,15 +46,6 @@ constexpr int listStartLineY = 25;
 // still ends above about 288 mm, inside what printers print of a 297 mm sheet.
 constexpr int listPageBottom = 400;
 
-// Names in characters 11..35, the licence from character 38.
-QString listNameText(const CompetitorRecord &e) {
-    QString name = joined(QString(10, u' '), e.surname.text(), 42);
-    name = joined(name, QStringLiteral("  "), 44);
-    name = joined(name, e.firstName.text(), 76);
-    name += QString(30, u' ');
-    return overlaid(joined(QString(37, u' '), e.licenceNo.text(), 53), name.left(35), 35);
-}
-
 void listPageTop(PageFrame &f) {
     f.naglowekA(0, 0, 0, f.leftMargin, 18, TitleKind::BeforeFinal);
     if (f.data.workMode == ModeH)
@@ -118,41 +53,6 @@ void listPageTop(PageFrame &f) {
     else
         headings(f, {{1033, 4}, {1034, 4}, {1035, 9}});
     rowFont(f);
-}
-
-void listLine(PageFrame &f, int k, const RankEntry &e) {
-    const int x = f.leftMargin;
-    const int y = f.nextLine(listLineHeight);
-    std::int32_t shown = 0;
-    if (e.status[0] < statusValidAbove) {
-        if (e.status[0] == statusDisqualified)
-            f.printRight(x, y, 66, f.text(1071));
-        else if (e.status[0] == statusNoResult)
-            f.printRight(x, y, 54, QStringLiteral("0"));
-    } else {
-        if (f.data.workMode == ModeH) {
-            if (e.place[0] > 0) {
-                f.printRight(x, y, 77, formatTime(bestLapRanked(e)));
-                if (e.lapTime(97) > 0)
-                    f.printRight(x, y, 66, QStringLiteral(" d"));
-                f.printRight(x, y, 64, QString::number(e.status[0]));
-                shown = e.place[0] >> 8;
-            }
-        } else {
-            f.printRight(x, y, 85, formatTime(e.extraTime(0) + e.runInTime(0)));
-            if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
-                f.printRight(x, y, 75, formatTime(e.rideTime(0) + e.extraTime(0)));
-            f.printRight(x, y, 65, QString::number(e.penalties(0)));
-            f.printRight(x, y, 61, formatNetLaps(f.data.workMode, e.laps(0), e.penalties(0)));
-            shown = e.place[0] & 0xFF;
-        }
-        f.printRight(x, y, 55, QString::number(e.heatNo[0] % 10000));
-        f.printRight(x, y, 48, QString::number(e.heatNo[0] / 10000));
-    }
-    f.canvas.drawText(x, y, listNameText(e.competitor()));
-    if (shown > 0)
-        f.printRight(x, y, 7, QString::number(shown));
-    f.printRight(x, y, 2, QString::number(k));
 }
 
 // Lap-time sheet ----------------------------------------------------------------------------
@@ -192,28 +92,8 @@ bool DrukujRaport4(PageCanvas &canvas, const ClassData &data, int group, const R
         f.drawRule(111, 281, f.printLineY - 18, f.printLineY - 18);
         f.drawRule(12, 281, f.printLineY - 2, f.printLineY - 2);
         drawSummaryGrid(f, yT);
-        const int x = f.leftMargin;
-        for (int k = 1; k <= summaryRows; ++k) {
-            // Positions behind the ranked ones read as cleared entries of start number 0.
-            const RankEntry &e = ranking[k];
-            // The start number is the competitor's slot; anything else has no record here.
-            const std::int32_t startNo = e.competitor().startNo;
-            if (startNo < 1 || startNo >= slotCount)
-                continue;
-            const CompetitorRecord &r = data.groups[group][startNo];
-            if (r.status[0] <= statusEmpty)
-                continue;
-            const int y = f.nextLine(9);
-            for (int h = 0; h < 4; ++h)
-                summaryHeat(f, y, r, h);
-            summaryOverall(f, y, e, r);
-            f.printRight(x, y, 43, QString::number(r.startNo));
-            canvas.drawText(x, y, summaryNameText(r));
-            if (e.status[0] > statusValidAbove) {
-                const int place =
-                    data.workMode == ModeH ? (e.place[0] >> 8) & 0xFF : e.place[0] & 0xFF;
-                canvas.drawText(x, y, u' ' + QString::number(place));
-            }
+        for (const ReportRow &row : summaryRows(data, group, ranking, settings.language)) {
+            drawRowTexts(f, f.nextLine(9), row);
             drawSummaryGrid(f, f.printLineY);
         }
         f.printSignature(220);
@@ -225,17 +105,14 @@ bool DrukujRaport6(PageCanvas &canvas, const ClassData &data, const Ranking &ran
     const JobParameters job{PageOrientation::Portrait, 17, false, true, listStartLineY};
     return runPrintJob(canvas, job, data, settings.language, [&](PageFrame &f) {
         listPageTop(f);
-        for (int k = 1; k <= ranking.size(); ++k) {
-            const RankEntry &e = ranking[k];
-            if (e.status[0] <= statusEmpty)
-                continue;
+        for (const ReportRow &row : beforeFinalRows(data, ranking, settings.language)) {
             if (f.printLineY + listLineHeight > listPageBottom) {
                 if (!canvas.newPage())
                     return;
                 f.printLineY = listStartLineY;
                 listPageTop(f);
             }
-            listLine(f, k, e);
+            drawRowTexts(f, f.nextLine(listLineHeight), row);
         }
         f.printSignature(120);
     });

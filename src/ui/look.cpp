@@ -1,11 +1,16 @@
 #include "look.h"
 
+#include "scaler.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPointer>
 #include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qbx {
 
@@ -14,6 +19,25 @@ void fillBackground(QWidget *window, std::uint32_t bgr) {
     QPalette pal = window->palette();
     pal.setColor(QPalette::Window, colourFromBgr(bgr));
     window->setPalette(pal);
+}
+
+Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
+                 const QString &caption) {
+    auto *p = new Panel(parent, colour);
+    p->setGeometry(geometry);
+    p->setCaption(caption);
+    return p;
+}
+
+void styleGridCell(Panel *cell, int row, Qt::Alignment bodyAlignment) {
+    cell->setBevels(true);
+    if (row == 0) {
+        cell->setFont(pointFont(QStringLiteral("arial"), 10));
+        cell->setAlignment(Qt::AlignCenter);
+    } else {
+        cell->setFont(pointFont(QStringLiteral("Courier New"), 14, true));
+        cell->setAlignment(bodyAlignment | Qt::AlignVCenter);
+    }
 }
 
 SpeedButton *glyphButton(QWidget *parent, const QRect &geometry, const char *glyph,
@@ -35,6 +59,7 @@ class KeyboardFocusFrame : public QWidget {
 public:
     explicit KeyboardFocusFrame(QWidget *window) : QWidget(window) {
         setObjectName(QStringLiteral("keyboardFocusFrame"));
+        setProperty("qbxUnscaled", true); // it follows its target, wherever that is shown
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
@@ -86,19 +111,28 @@ protected:
         }
         QPainter p(this);
         const QRect outer = ring.adjusted(0, 0, -1, -1);
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(outer);
-        p.setPen(QPen(Qt::yellow, 1));
-        p.drawRect(outer.adjusted(1, 1, -1, -1));
+        const int w = lineWidth();
+        for (int i = 0; i < w; ++i) {
+            p.setPen(QPen(Qt::black, 1));
+            p.drawRect(outer.adjusted(i, i, -i, -i));
+            p.setPen(QPen(Qt::yellow, 1));
+            p.drawRect(outer.adjusted(w + i, w + i, -w - i, -w - i));
+        }
     }
 
 private:
+    // Each of its two lines as wide as the window's scale, rounded.
+    int lineWidth() const {
+        const WindowScaler *scaler = scalerOf(window());
+        return scaler ? std::max(1, int(std::lround(scaler->scale()))) : 1;
+    }
+
     void place() {
         if (!target_ || target_->isHidden()) {
             hide();
             return;
         }
-        const int margin = qobject_cast<QTabBar *>(target_.data()) ? 0 : 2;
+        const int margin = qobject_cast<QTabBar *>(target_.data()) ? 0 : 2 * lineWidth();
         setGeometry(target_->geometry().adjusted(-margin, -margin, margin, margin));
         raise();
         show();

@@ -12,6 +12,14 @@ namespace qbx {
 // Fills a window's background with a colour ($00BBGGRR).
 void fillBackground(QWidget *window, std::uint32_t bgr);
 
+// A panel placed in its parent, with a caption.
+Panel *makePanel(QWidget *parent, const QRect &geometry, std::uint32_t colour,
+                 const QString &caption = {});
+
+// A cell of the two boards' grids: bevelled, the header row small and centred, the others
+// in bold Courier New aligned as their column.
+void styleGridCell(Panel *cell, int row, Qt::Alignment bodyAlignment);
+
 // A button with the glyph ":/assets/<glyph>.png" of the program's assets; no icon when
 // glyph is null.
 SpeedButton *glyphButton(QWidget *parent, const QRect &geometry, const char *glyph,

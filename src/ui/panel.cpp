@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qbx {
 
@@ -93,10 +94,18 @@ void Panel::changeEvent(QEvent *event) {
 
 void Panel::setBevels(bool raisedAndLowered) {
     bevels_ = raisedAndLowered;
-    const int m = raisedAndLowered ? 2 : 0;
+    const int m = raisedAndLowered ? 2 * bevelWidth_ : 0;
     setContentsMargins(m, m, m, m);
     updateCutTooltip();
     update();
+}
+
+void Panel::setScale(double scale) {
+    const int width = std::max(1, int(std::lround(scale)));
+    if (width == bevelWidth_)
+        return;
+    bevelWidth_ = width;
+    setBevels(bevels_);
 }
 
 void Panel::paintEvent(QPaintEvent *event) {
@@ -116,8 +125,12 @@ void Panel::paintEvent(QPaintEvent *event) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
         p.drawLine(r.topRight(), r.bottomRight());
     };
-    bevel(outer, light, dark); // raised
-    bevel(inner, dark, light); // lowered
+    for (int i = 0; i < bevelWidth_; ++i) {
+        bevel(outer.adjusted(i, i, -i, -i), light, dark); // raised
+        bevel(inner.adjusted(bevelWidth_ - 1 + i, bevelWidth_ - 1 + i, 1 - bevelWidth_ - i,
+                             1 - bevelWidth_ - i),
+              dark, light); // lowered
+    }
 }
 
 void Panel::mousePressEvent(QMouseEvent *event) {

@@ -33,6 +33,8 @@ public:
     QString caption() const { return text(); }
     // Outer bevel raised and inner lowered, as the grid cells are drawn.
     void setBevels(bool raisedAndLowered);
+    // The bevels of a scaled window: each as many pixels wide as the scale, rounded.
+    void setScale(double scale);
 
     int tag = 0;
 
@@ -51,6 +53,7 @@ private:
 
     std::uint32_t colour_ = 0;
     bool bevels_ = false;
+    int bevelWidth_ = 1;
     bool pressed_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QSettings>
@@ -26,7 +27,10 @@ protected:
         }
         QMessageBox::keyPressEvent(event);
     }
-    void closeEvent(QCloseEvent *event) override { QDialog::closeEvent(event); }
+    // Past QMessageBox's own, which would pick a button.
+    void closeEvent(QCloseEvent *event) override {
+        QDialog::closeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+    }
 };
 
 QMessageBox::Icon iconFor(DialogKind kind) {
@@ -107,6 +111,20 @@ DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     default:
         return DialogAnswer::Dismissed;
     }
+}
+
+std::optional<QString> QtMessageDialogs::chooseFolder(const FolderRequest &request) {
+    QFileDialog dialog;
+    keepInFront(&dialog, request.owner ? qobject_cast<QWidget *>(request.owner) : parent_);
+    dialog.setWindowTitle(request.title);
+    // Qt's own dialog: the desktop's native one may need services that are not there.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(request.start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 void writeNoQtSettings() {

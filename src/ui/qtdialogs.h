@@ -13,6 +13,8 @@ public:
 
     // Escape and the window's close button answer Dismissed, whatever the buttons.
     DialogAnswer show(const MessageRequest &request) override;
+    // Qt's own folder dialog, folders only.
+    std::optional<QString> chooseFolder(const FolderRequest &request) override;
 
 private:
     QWidget *parent_;

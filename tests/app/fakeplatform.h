@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folderanswers.h"
 #include "platform.h"
 
 #include <QList>
@@ -13,6 +14,7 @@ public:
     QList<qbx::MessageRequest> messages;
     std::deque<qbx::DialogAnswer> answers; // default: Ok / Yes
     std::deque<QString> files;             // an empty name cancels the dialog
+    qbxtest::FolderAnswers folders;
     QStringList openDialogDirs;
     QSize screen{1280, 1024};
     QString exeDir;
@@ -41,6 +43,9 @@ public:
         if (f.isEmpty())
             return std::nullopt;
         return f;
+    }
+    std::optional<QString> chooseFolder(const qbx::FolderRequest &request) override {
+        return folders.answer(request);
     }
     QSize screenSize() override { return screen; }
     QString executableDir() override { return exeDir; }

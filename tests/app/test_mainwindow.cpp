@@ -4,15 +4,18 @@
 #include "heatstates.h"
 #include "record.h"
 #include "resultsfile.h"
+#include "scaledgeometry.h"
 #include "testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +27,10 @@
 using namespace qbx;
 using qbxtest::emptyTable;
 using qbxtest::entrant;
+using qbxtest::rectIn;
+using qbxtest::rectMismatch;
 using qbxtest::seconds;
+using qbxtest::timesScale;
 
 namespace {
 
@@ -80,7 +86,7 @@ struct Fixture {
         return *form;
     }
     QString write(const QString &name, const gen::GroupTable &table) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         gen::writeFile(path, gen::encodeResultsFile(table));
         return path;
     }
@@ -241,7 +247,7 @@ private slots:
             return;
         // No: the sequence runs again from step 2; a close meanwhile is not asked.
         QCOMPARE(f.startupStep(), 1);
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         QFile::remove(fx.dir.filePath("konfig.da0"));
         QVERIFY(f.close());
         QCOMPARE(fx.platform.messages.size(), before);
@@ -291,22 +297,35 @@ private slots:
     void screenSize_data() {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("1024x768") << QSize(1024, 768) << true;
-        QTest::newRow("980x768") << QSize(980, 768) << true;
-        QTest::newRow("1024x767") << QSize(1024, 767) << false;
-        QTest::newRow("979x1024") << QSize(979, 1024) << false;
+        QTest::addColumn<double>("scale"); // the window opens at
+        // The main panel at the legible 0.75 is 697 x 539 and needs 50 pixels more.
+        QTest::newRow("1024x768") << QSize(1024, 768) << true << 1.0;
+        QTest::newRow("980x768") << QSize(980, 768) << true << 1.0;
+        QTest::newRow("1280x720, a laptop at 150 %") << QSize(1280, 720) << true << 670.0 / 718;
+        QTest::newRow("1024x767") << QSize(1024, 767) << true << 717.0 / 718;
+        QTest::newRow("979x1024") << QSize(979, 1024) << true << 928.0 / 929;
+        QTest::newRow("748x589") << QSize(748, 589) << true << 697.0 / 929;
+        QTest::newRow("748x588") << QSize(748, 588) << false << 0.75;
+        QTest::newRow("747x1024") << QSize(747, 1024) << false << 0.75;
     }
     void screenSize() {
         QFETCH(QSize, screen);
         QFETCH(bool, passes);
+        QFETCH(double, scale);
         Fixture fx;
         fx.platform.screen = screen;
         fx.platform.answers = {DialogAnswer::Ok, DialogAnswer::No};
         TForm1 &f = fx.start(false);
         QCoreApplication::processEvents(); // the requested close
+        QVERIFY2(qAbs(f.scaler()->scale() - scale) < 1e-9,
+                 qPrintable(QString::number(f.scaler()->scale())));
+        QCOMPARE(f.size(), QSize(qRound(943 * scale), qRound(735 * scale)));
         const QStringList texts = fx.platform.texts();
         if (passes) {
             QVERIFY(texts.isEmpty());
+            // The main panel as shown leaves the margin of the check.
+            QVERIFY(f.Panel6->height() + 50 <= screen.height());
+            QVERIFY(f.Panel6->width() + 50 < screen.width());
             return;
         }
         QCOMPARE(texts.value(0),
@@ -315,6 +334,156 @@ private slots:
                      "\r\n\r\nnależy zwiększyć rozdzielczość ekranu i ponownie uruchomić program"));
         QVERIFY(texts.value(1).contains("Zamykanie programu"));
         QVERIFY(!f.isHidden()); // No lets it run on
+    }
+
+    // Resized, the window shows the described layout times the scale.
+    void scaledLayout_data() { qbxtest::addScaleRows(); }
+    void scaledLayout() {
+        QFETCH(double, scale);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        fx.open(fx.write("s.daV", smallClassV()));
+        f.resize(qRound(943 * scale), qRound(735 * scale)); // as the user drags its edge
+        QTRY_VERIFY2(qAbs(f.scaler()->scale() - scale) < 0.002,
+                     qPrintable(QString::number(f.scaler()->scale())));
+        const struct {
+            const char *name;
+            QWidget *widget;
+            QWidget *reference;
+            QRect described;
+        } cells[] = {
+            {"main panel", f.Panel6, &f, {8, 8, 929, 718}},
+            {"list title 0", f.listGrid[0][0], f.Panel14, {22, 168, 62, 26}},
+            {"list 3, 2", f.listGrid[3][2], f.Panel14, {275, 246, 195, 26}},
+            {"list 15, 5", f.listGrid[15][5], f.Panel14, {723, 558, 156, 26}},
+            {"class name", f.Panel26, f.Panel14, {228, 71, 664, 39}},
+            {"print button", f.SpeedButton60, f.Panel9, {139, 4, 45, 45}},
+            {"heat 2 panel", f.Panel10, f.Panel14, {237, 596, 214, 33}},
+            {"group tabs", f.PageControl3, f.Panel14, {10, 115, 882, 34}},
+            {"board title", f.Panel25, f.Panel18, {228, 75, 664, 34}},
+            {"board 15, 7", f.resultGrid[15][7], f.Panel18, {791, 600, 100, 30}},
+            {"mode panel", f.Panel29, f.Panel6, {775, 9, 140, 32}},
+        };
+        for (const auto &c : cells) {
+            const QString mismatch =
+                rectMismatch(rectIn(c.widget, c.reference), timesScale(c.described, scale));
+            QVERIFY2(mismatch.isEmpty(), qPrintable(QString(c.name) + ": " + mismatch));
+        }
+        // The tabs, drawn as buttons by a style sheet, keep their height (20 + 2 x 5 padding
+        // + 2 x 2 border); the pages below them, where the list's background lies at 17, 52,
+        // follow within the rounding of those lengths.
+        QVERIFY(qAbs(f.PageControl1->tabBar()->height() - 34 * scale) <= 1.5);
+        QVERIFY2(
+            rectMismatch(rectIn(f.Panel14, &f), timesScale({17, 52, 902, 656}, scale), 2).isEmpty(),
+            qPrintable(
+                rectMismatch(rectIn(f.Panel14, &f), timesScale({17, 52, 902, 656}, scale), 2)));
+        // The tab pages hold their backgrounds where the tabs leave room.
+        QVERIFY(rectMismatch(QRect({}, f.Panel14->size()), timesScale({0, 0, 902, 656}, scale))
+                    .isEmpty());
+        // Fonts scale with the cells: pixel sizes as given, point sizes through the screen.
+        QCOMPARE(f.Panel26->font().pixelSize(), qRound(19 * scale));
+        QCOMPARE(f.PageControl3->font().pixelSize(), qRound(19 * scale));
+        const double pointPixels = f.logicalDpiY() / 72.0;
+        QVERIFY(qAbs(QFontInfo(f.listGrid[1][1]->font()).pixelSize() - 14 * pointPixels * scale) <=
+                1.0);
+        QVERIFY(qAbs(QFontInfo(f.resultGrid[0][1]->font()).pixelSize() -
+                     10 * pointPixels * scale) <= 1.0);
+        // Texts in a style sheet's reach take no font from their parents: scaled all the same.
+        QVERIFY(qAbs(QFontInfo(f.Label1->font()).pixelSize() -
+                     QFontInfo(QApplication::font()).pixelSize() * scale) <= 1.0);
+        // Glyphs and bevels too.
+        QCOMPARE(f.SpeedButton60->iconSize(), QSize(qRound(32 * scale), qRound(32 * scale)));
+        QCOMPARE(f.Panel26->contentsMargins().left(), 2 * qMax(1, qRound(scale)));
+        // Clicks find the cells where they are shown.
+        QTest::mouseClick(f.listGrid[3][4], Qt::LeftButton);
+        QCOMPARE(fx.session.selectedCompetitor, 103);
+        QTest::mouseClick(f.Panel10, Qt::LeftButton);
+        QCOMPARE(f.Panel25->caption(), QString("QBX-V3.5 grupa 1  bieg 2"));
+    }
+
+    // A window larger than the layout's proportions: the layout as large as fits, centred.
+    void resizedAsAWhole_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("screen 1280x1024") << QSize(1280, 1024);
+        QTest::newRow("wide and low") << QSize(1200, 600);
+    }
+    void resizedAsAWhole() {
+        QFETCH(QSize, window);
+        Fixture fx;
+        TForm1 &f = fx.start();
+        QCOMPARE(f.minimumSize(), QSize(707, 551)); // legible at 0.75
+        QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        f.resize(window);
+        const double scale = std::min(window.width() / 943.0, window.height() / 735.0);
+        QTRY_VERIFY(qAbs(f.scaler()->scale() - scale) < 1e-9);
+        const QPoint offset((window.width() - qRound(943 * scale)) / 2,
+                            (window.height() - qRound(735 * scale)) / 2);
+        QCOMPARE(f.scaler()->offset(), offset);
+        const QString mismatch = rectMismatch(
+            rectIn(f.Panel6, &f), timesScale({8, 8, 929, 718}, scale).translated(offset));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // Back to the design size: the layout as built.
+        f.resize(943, 735);
+        QTRY_COMPARE(f.scaler()->scale(), 1.0);
+        QCOMPARE(f.Panel6->geometry(), QRect(8, 8, 929, 718));
+        QCOMPARE(f.listGrid[3][2]->geometry(), QRect(275, 246, 195, 26));
+        QCOMPARE(f.Panel26->font().pixelSize(), 19);
+        QCOMPARE(f.SpeedButton60->iconSize(), QSize(32, 32));
+    }
+
+    // F11: the board alone, full screen, following the heat shown and the live file.
+    void fullScreenBoard() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        QTest::mouseClick(f.Panel10, Qt::LeftButton);
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_F11);
+        FullScreenBoard *b = f.fullScreenBoard();
+        QVERIFY(b && b->isVisible());
+        const QRect screen = b->screen()->geometry();
+        QTRY_COMPARE(b->geometry(), screen);
+        const double scale = std::min(screen.width() / 902.0, screen.height() / 656.0);
+        QTRY_VERIFY(qAbs(b->scaler()->scale() - scale) < 1e-9);
+        const QString mismatch =
+            rectMismatch(rectIn(b->panels.grid[1][2], b),
+                         timesScale({131, 180, 186, 30}, scale).translated(b->scaler()->offset()));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(b->panels.title->font().pixelSize(), qRound(19 * scale));
+        const auto sameAsTheTab = [&f, b] {
+            for (int r = 0; r < 16; ++r)
+                if (rowTexts(b->panels.grid[r]) != rowTexts(f.resultGrid[r]))
+                    return false;
+            return b->panels.title->caption() == f.Panel25->caption();
+        };
+        QCOMPARE(b->panels.title->caption(), QString("QBX-V3.5 grupa 1  bieg 2"));
+        QVERIFY(sameAsTheTab());
+
+        f.Panel2Click(f.Panel2); // another heat, chosen on the list
+        QCOMPARE(b->panels.title->caption(), QString("QBX-V3.5 grupa 1  bieg 1"));
+        QVERIFY(sameAsTheTab());
+        gen::GroupTable next = smallClassV();
+        next[1][3].surname.assign("Nowacki"); // placed first in heat 1
+        fx.write("live.daV", next);
+        QTRY_COMPARE(rowTexts(b->panels.grid[1])[2], QString(" Nowacki"));
+        QVERIFY(sameAsTheTab());
+
+        QTest::keyClick(b, Qt::Key_Escape);
+        QVERIFY(!b->isVisible());
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_F11);
+        QVERIFY(b->isVisible());
+        QTest::keyClick(b, Qt::Key_F11);
+        QVERIFY(!b->isVisible());
+        QVERIFY(f.isVisible());
+        // Closing the program closes the board it shows.
+        QVERIFY(activate(f));
+        QTest::keyClick(&f, Qt::Key_F11);
+        QVERIFY(b->isVisible());
+        f.close(); // the question is answered Yes
+        QVERIFY(!b->isVisible());
     }
 
     void dataDirectory() {
@@ -381,7 +550,7 @@ private slots:
         // A short file: the new mode with empty tables, the caption names the file.
         QFile shortFile(fx.dir.filePath("short.daO"));
         QVERIFY(shortFile.open(QIODevice::WriteOnly));
-        shortFile.write(QByteArray(3608 * 111, '\0'));
+        shortFile.write(QByteArray(qsizetype(3608) * 111, '\0'));
         shortFile.close();
         fx.open(shortFile.fileName());
         QCOMPARE(fx.platform.texts().last(), "Blad odczytu " + shortFile.fileName());
@@ -647,6 +816,51 @@ private slots:
         QVERIFY(f.liveStatusText().endsWith(QString::fromUtf8("aktualizacja na żywo")));
     }
 
+    // The switch keeps the site's folder current on every open and reload; without a folder
+    // chosen it stays off.
+    void siteKeptCurrent() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        const QString path = fx.write("live.daV", smallClassV());
+        fx.open(path);
+        const QString site = fx.dir.filePath("site");
+        const auto page = [&](const QString &name) {
+            QFile file(QDir(site).filePath(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QCheckBox *siteToggle = nullptr;
+        for (QCheckBox *box : f.findChildren<QCheckBox *>())
+            if (box->text() == QString::fromUtf8("Strona WWW aktualna przy każdym odczycie"))
+                siteToggle = box;
+        QVERIFY(siteToggle);
+        siteToggle->click(); // the folder dialog is cancelled
+        QCOMPARE(fx.platform.folders.requests.size(), 1);
+        QVERIFY(!siteToggle->isChecked() && !f.siteKeptCurrent());
+        QVERIFY(!QFile::exists(site));
+
+        fx.platform.folders.folders = {site};
+        siteToggle->click();
+        QVERIFY(siteToggle->isChecked() && f.siteKeptCurrent());
+        QVERIFY2(page("group-1.html").contains("Nowak"), qPrintable(page("group-1.html")));
+        QVERIFY(page("index.html").contains("<meta http-equiv=\"refresh\" content=\"30\">"));
+        gen::GroupTable next = smallClassV();
+        next[1][1].surname.assign("Nowacki");
+        fx.write("live.daV", next);
+        QTRY_VERIFY(page("group-1.html").contains("Nowacki"));
+        QCOMPARE(fx.platform.folders.requests.size(), 2); // the folder is asked for once
+        f.setSiteKeptCurrent(false);
+        QVERIFY(!siteToggle->isChecked());
+        next[1][1].surname.assign("Nowicki");
+        fx.write("live.daV", next);
+        QTRY_COMPARE(f.listGrid[1][1]->caption(), QString(" Nowicki"));
+        QVERIFY(page("group-1.html").contains("Nowacki"));
+        // On again: the folder of this run, written at once.
+        siteToggle->click();
+        QCOMPARE(fx.platform.folders.requests.size(), 2);
+        QVERIFY(page("group-1.html").contains("Nowicki"));
+    }
+
     void boardFillRules() {
         Fixture fx;
         TForm1 &f = fx.start();
@@ -763,7 +977,7 @@ private slots:
         TZawodnikEdycja &d = *f.detailWindow;
         d.SpeedButton9->click();
         d.heatButtons[0]->click();
-        const int before = fx.platform.messages.size();
+        const auto before = fx.platform.messages.size();
         d.SpeedButton19->click(); // no printer here: the print window offers a PDF
         QCOMPARE(fx.platform.messages.size(), before + 1);
         QCOMPARE(fx.platform.messages.last().text, noPrinterText());
@@ -855,7 +1069,7 @@ private slots:
         TForm1 &f = fx.start();
         if (file != "none")
             fx.open(fx.write("k.daV", file == "final" ? finalClassV() : smallClassV()));
-        const int dialogs = fx.platform.openDialogDirs.size();
+        const auto dialogs = fx.platform.openDialogDirs.size();
         f.PageControl3->setCurrentIndex(groupTab);
         f.PageControl1->setCurrentIndex(mainTab == 3 ? 1 : 0);
         QVERIFY(activate(f));
@@ -988,9 +1202,13 @@ private slots:
     }
 
     // A list cell whose text is cut shows it whole in its tooltip; a cell that fits has none.
+    // At any scale: the cells' fonts and widths scale together.
+    void cutCellsShowTheirText_data() { qbxtest::addScaleRows(); }
     void cutCellsShowTheirText() {
+        QFETCH(double, scale);
         Fixture fx;
         TForm1 &f = fx.start();
+        f.scaler()->setScale(scale);
         gen::GroupTable t = smallClassV();
         t[1][1].licenceNo.assign("PL-1234567890123");
         t[1][2].licenceNo.assign("PL-12");

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
-#include <signal.h>
 #include <vector>
 
 namespace {

@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(output.stop(), QString());
         QCOMPARE(cut.size(), full.size());
         for (int y = 0; y < 40; ++y) {
-            QVERIFY2(std::equal(full.constScanLine(y), full.constScanLine(y) + 744 * 3,
+            QVERIFY2(std::equal(full.constScanLine(y), full.constScanLine(y) + qsizetype(744) * 3,
                                 cut.constScanLine(y)),
                      qPrintable(QStringLiteral("row %1").arg(y)));
         }

@@ -66,7 +66,10 @@ bool isCleared(const RankEntry &e) {
 
 bool sameEntries(const std::vector<RankEntry> &a, const std::vector<RankEntry> &b) {
     const auto same = [](const RankEntry &x, const RankEntry &y) {
-        const auto bits = [](double t, double u) { return std::memcmp(&t, &u, sizeof t) == 0; };
+        const auto bits = [](double t, double u) {
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits, -0.0 and NaNs too
+            return std::memcmp(&t, &u, sizeof t) == 0;
+        };
         for (int h = 0; h < heatEntries; ++h)
             if (x.laps(h) != y.laps(h) || x.penalties(h) != y.penalties(h) ||
                 !bits(x.rideTime(h), y.rideTime(h)) || !bits(x.extraTime(h), y.extraTime(h)) ||
@@ -226,6 +229,7 @@ private slots:
         QCOMPARE(e.lapTime(105), seconds(26));
         QCOMPARE(e.lapTime(197), rec.lapTime[197]); // other heats' ties stay as they were
         QCOMPARE(e.place[0], 256 + 1);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every byte must stay as it was
         QVERIFY(std::memcmp(&rec, &before, sizeof rec) == 0);
         QCOMPARE(heatPoints(rec, 0), 0);
 
@@ -347,7 +351,7 @@ private slots:
         std::vector<RankEntry> entries = rankNow(1).entries();
         QCOMPARE(int(entries.size()), 2);
         std::swap(entries[0], entries[1]);
-        entries.push_back(RankEntry{});
+        entries.emplace_back();
         const Ranking given(entries);
         QCOMPARE(surnames(given), (QStringList{"A", "B", ""}));
         QVERIFY(isClearedRecord(given[3].competitor()));

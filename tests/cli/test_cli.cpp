@@ -151,7 +151,7 @@ private slots:
             Run run = qbxreport({"--list", file});
             QCOMPARE(run.exitCode, 0);
             QVERIFY(run.out.startsWith("class: QBX-"));
-            QVERIFY2(run.out.count('|') > 5 * 10, qPrintable(run.out));
+            QVERIFY2(run.out.count('|') > qsizetype(5) * 10, qPrintable(run.out));
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
             run = qbxreport({"--ranking", "0", file});
             QCOMPARE(run.exitCode, 0);
@@ -186,8 +186,8 @@ private slots:
         QTest::newRow("bad selector") << QStringList{"--ranking", "7", "a.daV"} << 2 << QString();
         QTest::newRow("unknown option") << QStringList{"--lst", "a.daV"} << 2 << QString();
         // Watching writes files: the standard output carries the line of each round.
-        const QString watchWrites("qbxreport: --watch writes files again and again: give -o OUT "
-                                  "or --all DIR\n");
+        const QString watchWrites("qbxreport: --watch writes files again and again: give -o OUT, "
+                                  "--all DIR or --html DIR\n");
         QTest::newRow("watch the list")
             << QStringList{"--watch", "--list", "a.daV"} << 2 << watchWrites;
         QTest::newRow("watch the ranking")

@@ -26,7 +26,7 @@ QStringList entries(const QString &folder) {
 
 // report.pdf with "old" in it.
 QString earlierFile(const QTemporaryDir &d) {
-    const QString path = d.filePath("report.pdf");
+    QString path = d.filePath("report.pdf");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write("old") != 3)
         qFatal("cannot write fixture");

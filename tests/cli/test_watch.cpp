@@ -1,9 +1,9 @@
 #include "fixtures.h"
 #include "pdftext.h"
 #include "testmain.h"
+#include "watchline.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace qbx;
+using qbxtest::nextWatchLine;
 using qbxtest::pdfText;
 
 namespace {
@@ -107,20 +108,6 @@ QByteArray classBytes(std::uint32_t seed) {
     gen::SimulationOptions options;
     options.qualifyingGroups = seed % 4 == 3 ? 3 : 6; // some with fewer reports
     return gen::encodeResultsFile(gen::simulateClass(ModeV, seed, options));
-}
-
-// The next line of a running watch, without its time; empty when none came in time.
-QString nextLine(QProcess &watch, int timeoutMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!watch.canReadLine() && clock.elapsed() < timeoutMs)
-        watch.waitForReadyRead(int(std::max<qint64>(1, timeoutMs - clock.elapsed())));
-    if (!watch.canReadLine())
-        return QStringLiteral("<no line>");
-    const QString line = QString::fromUtf8(watch.readLine()).chopped(1);
-    static const QRegularExpression timed(QStringLiteral(R"(^\d\d:\d\d:\d\d (.*)$)"));
-    const QRegularExpressionMatch m = timed.match(line);
-    return m.hasMatch() ? m.captured(1) : QStringLiteral("<untimed> ") + line;
 }
 
 // Ends a watch by `signal`; whether it ended by itself with exit code 0.
@@ -235,7 +222,7 @@ private slots:
         watch.start(QStringLiteral(QBXREPORT),
                     withConfig({"--watch", file, "--all", out, "--watch-quiet-ms", "50"}, config));
         QVERIFY(watch.waitForStarted());
-        QVERIFY2(nextLine(watch).startsWith("wrote "), "the first round");
+        QVERIFY2(nextWatchLine(watch).startsWith("wrote "), "the first round");
 
         // Reads every PDF of the folder over and over, as a web server or a printer would.
         std::atomic<bool> stop = false;
@@ -301,7 +288,8 @@ private slots:
         QVERIFY(looked > 100);
 
         QStringList lines;
-        for (QString line = nextLine(watch, 0); line != "<no line>"; line = nextLine(watch, 0))
+        for (QString line = nextWatchLine(watch, 0); line != "<no line>";
+             line = nextWatchLine(watch, 0))
             lines << line;
         static const QRegularExpression round(
             QStringLiteral(R"(^wrote \d+ files to %1(, removed \d+ no longer offered)?$)")
@@ -359,17 +347,17 @@ private slots:
             QStringLiteral(QBXREPORT),
             withConfig(QStringList{"--watch", file, "--watch-quiet-ms", "50", "-o", out} + command,
                        config));
-        QCOMPARE(nextLine(watch), "wrote " + out);
+        QCOMPARE(nextWatchLine(watch), "wrote " + out);
         QCOMPARE(written(), fromA);
         QVERIFY(QFile::remove(file));
         const QString kept = "; the outputs stay as they are";
-        QCOMPARE(nextLine(watch), file + " is missing" + kept);
+        QCOMPARE(nextWatchLine(watch), file + " is missing" + kept);
         QVERIFY(gen::writeFile(file, QByteArray(1000, '\0')));
-        QCOMPARE(nextLine(watch),
+        QCOMPARE(nextWatchLine(watch),
                  "cannot read " + file + ": 1000 bytes, a results file has 404096" + kept);
         QCOMPARE(written(), fromA);
         QVERIFY(gen::writeFile(file, readAll(b)));
-        QCOMPARE(nextLine(watch), "wrote " + out);
+        QCOMPARE(nextWatchLine(watch), "wrote " + out);
         QCOMPARE(written(), fromB);
         QVERIFY(stopCleanly(watch, signal));
         QCOMPARE(watch.readAllStandardOutput(), QByteArray());

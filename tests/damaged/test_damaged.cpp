@@ -274,7 +274,7 @@ void addCases() {
 
     fails(QStringLiteral("empty file"), Source::Bytes, truncateTo(0));
     fails(QStringLiteral("1 byte"), Source::Bytes, truncateTo(1));
-    fails(QStringLiteral("111 records"), Source::Bytes, truncateTo(111 * recordBytes));
+    fails(QStringLiteral("111 records"), Source::Bytes, truncateTo(qint64(111) * recordBytes));
     fails(QStringLiteral("112 records less 1 byte"), Source::Bytes, truncateTo(fullFile - 1));
     fails(QStringLiteral("directory"), Source::Directory);
     fails(QStringLiteral("missing file"), Source::Missing);
@@ -429,8 +429,8 @@ void addCases() {
             [l, p](const View &v, const FileBytes &f, WorkMode mode) {
                 QVERIFY(v.rankCounts.at(1) > 0);
                 // Net laps are counted wide; a negative lap count is shown as 0.
-                const std::int32_t status = qFromLittleEndian<std::int32_t>(
-                    f.b.constData() + groupOneFirst * recordBytes + atStatus);
+                const auto status = qFromLittleEndian<std::int32_t>(
+                    f.b.constData() + qsizetype(groupOneFirst) * recordBytes + atStatus);
                 if (status > -500 && !(mode == ModeV && l == 0 && p == 0))
                     QCOMPARE(*v.details.at(101).cells[15][1],
                              QString::number(qint64(std::max(l, 0)) - p));
@@ -586,7 +586,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, mode);
         const Case &c = cases()[size_t(index)];
-        const WorkMode m = WorkMode(mode);
+        const auto m = WorkMode(mode);
 
         FileBytes file{sampleBytes(m)};
         if (c.build)

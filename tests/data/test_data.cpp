@@ -55,7 +55,7 @@ QByteArray fileOf(int records, const std::function<void(int, RawRecord &)> &fill
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write fixture");
@@ -78,10 +78,10 @@ QStringList sizeCalls(const Configuration &c) {
 }
 
 QByteArray configBytes(int records, const QMap<int, qint32> &values) {
-    QByteArray out(records * 40, '\0');
+    QByteArray out(qsizetype(records) * 40, '\0');
     for (auto it = values.begin(); it != values.end(); ++it)
         if (it.key() < records)
-            qToLittleEndian(it.value(), out.data() + it.key() * 40 + 36);
+            qToLittleEndian(it.value(), out.data() + qsizetype(it.key()) * 40 + 36);
     return out;
 }
 
@@ -271,6 +271,7 @@ private slots:
         QCOMPARE(c.className, takeClassName(groups));
         for (int g = 0; g < groupCount; ++g)
             for (int s = 0; s < slotCount; ++s)
+                // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): byte for byte
                 QVERIFY(std::memcmp(&c.groups[g][s], &groups[g][s], sizeof(CompetitorRecord)) == 0);
 
         // The same bytes already read make the same class, without the file's fields.
@@ -281,6 +282,7 @@ private slots:
         QVERIFY(decoded->path.isEmpty());
         QCOMPARE(decoded->size, 0);
         QVERIFY(!decoded->readAt.isValid());
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): byte for byte
         QVERIFY(std::memcmp(decoded->groups.data(), c.groups.data(), sizeof(GroupTable)) == 0);
     }
 

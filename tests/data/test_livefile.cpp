@@ -316,7 +316,7 @@ private slots:
         QStringList seen;
         int mixed = 0;
         QObject::connect(&live, &LiveFile::loaded, this,
-                         [&](std::shared_ptr<const ClassData> data) {
+                         [&](const std::shared_ptr<const ClassData> &data) {
                              const int v = versionOf(*data);
                              mixed += v < 0;
                              seen << QStringLiteral("loaded ") + name(v);

@@ -2,6 +2,8 @@
 #include "codepage.h"
 #include "jezPol.h"
 #include "record.h"
+#include "scaledgeometry.h"
+#include "scaler.h"
 #include "session.h"
 #include "systemplatform.h"
 #include "testmain.h"
@@ -273,6 +275,49 @@ private slots:
 
         w->SpeedButton9->click(); // narrow again
         QVERIFY(!w->SpeedButton19->isEnabled() && !w->previewButton->isEnabled());
+    }
+
+    // Resized, both layouts show the described geometry times the scale; the toggle keeps
+    // the scale and reads the layout from the design.
+    void scaledLayouts_data() { qbxtest::addScaleRows(); }
+    void scaledLayouts() {
+        QFETCH(double, scale);
+        using qbxtest::rectIn;
+        using qbxtest::rectMismatch;
+        using qbxtest::timesScale;
+        competitor(3, 2);
+        open(3, 2, ModeO);
+        w->scaler()->setScale(scale);
+        QTRY_COMPARE(w->size(), QSize(qRound(409 * scale), qRound(737 * scale)));
+        const auto check = [scale](const char *name, QWidget *widget, QWidget *reference,
+                                   const QRect &described) {
+            const QString m = rectMismatch(rectIn(widget, reference), timesScale(described, scale));
+            return m.isEmpty() ? QString() : QString(name) + ": " + m;
+        };
+        QStringList mismatches;
+        mismatches << check("table", w->Panel1, w.get(), {8, 7, 387, 722})
+                   << check("name", w->detailCells[1][1], w->Panel1, {168, 108, 197, 29})
+                   << check("frequency 4", w->detailCells[8][0], w->Panel1, {20, 318, 150, 29})
+                   << check("ride time 4", w->detailCells[18][4], w->Panel1, {298, 622, 67, 29})
+                   << check("close", w->SpeedButton10, w->Panel4, {321, 5, 45, 45});
+        QCOMPARE(w->detailCells[1][1]->font().pointSizeF(), 12 * scale);
+        w->SpeedButton9->click();
+        QVERIFY(w->isWide());
+        QTRY_COMPARE(w->size(), QSize(qRound(800 * scale), qRound(737 * scale)));
+        mismatches << check("wide bar", w->Panel4, w.get(), {16, 15, 763, 55})
+                   << check("wide close", w->SpeedButton10, w->Panel4, {712, 5, 45, 45})
+                   << check("lap list", w->ListBox1, w->Panel2, {12, 35, 346, 578})
+                   << check("heat 4", w->heatButtons[3], w->Panel4, {532, 5, 45, 45});
+        QCOMPARE(w->heatButtons[0]->font().pixelSize(), qRound(22 * scale));
+        w->SpeedButton9->click();
+        QVERIFY(!w->isWide());
+        QTRY_COMPARE(w->size(), QSize(qRound(409 * scale), qRound(737 * scale)));
+        mismatches.removeAll(QString());
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join("; ")));
+        w->scaler()->setScale(1.0); // the window is shared by the cases
+        QTRY_COMPARE(w->size(), QSize(409, 737));
+        QCOMPARE(w->detailCells[1][1]->geometry(), QRect(168, 108, 197, 29));
+        w->close();
     }
 
     void wideAndNarrow() {

@@ -26,7 +26,7 @@ std::int64_t ms(double t) {
     return std::llround(t * 86'400'000.0);
 }
 
-constexpr std::int64_t flagMs = 10 * 3'600'000;
+constexpr std::int64_t flagMs = std::int64_t(10) * 3'600'000;
 
 std::int64_t crossingMs(double t) {
     const std::int64_t v = ms(t);

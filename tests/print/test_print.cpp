@@ -302,7 +302,10 @@ private slots:
                                                 {1677, QStringLiteral(" 2")},
                                                 {1889, QStringLiteral(" 4")},
                                                 {2102, QStringLiteral("15")}};
-        for (const auto &[y, number] : rows) {
+        for (const auto &expected : rows) {
+            // Plain names: clang 14 cannot capture a structured binding in a lambda.
+            const int y = expected.first;
+            const QString &number = expected.second;
             const auto texts = canvas.texts();
             const auto entrantRow =
                 std::find_if(texts.begin(), texts.end(),

@@ -1,10 +1,13 @@
 #include "config.h"
 #include "drukowanie.h"
 #include "fixtures.h"
+#include "folderanswers.h"
 #include "jezPol.h"
 #include "pdftext.h"
 #include "record.h"
 #include "reportnames.h"
+#include "scaledgeometry.h"
+#include "scaler.h"
 #include "testmain.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +40,10 @@ namespace {
 struct FakeDialogs : MessageDialogs {
     QList<MessageRequest> messages;
     std::deque<DialogAnswer> answers;
+    qbxtest::FolderAnswers folders;
+    std::optional<QString> chooseFolder(const FolderRequest &request) override {
+        return folders.answer(request);
+    }
     DialogAnswer show(const MessageRequest &r) override {
         messages << r;
         if (answers.empty())
@@ -129,6 +137,7 @@ private slots:
     void init() {
         dialogs.messages.clear();
         dialogs.answers.clear();
+        dialogs.folders = {};
         printers = FakePrinters{};
         // A fresh window: no printer chosen, no folder saved in yet.
         session = Session{};
@@ -146,6 +155,44 @@ private slots:
     }
     void cleanup() { w->hide(); }
     void cleanupTestCase() { w.reset(); }
+
+    // Resized, the window shows its layout times the scale.
+    void scaledLayout_data() { qbxtest::addScaleRows(); }
+    void scaledLayout() {
+        QFETCH(double, scale);
+        using qbxtest::rectIn;
+        using qbxtest::rectMismatch;
+        using qbxtest::timesScale;
+        c->groups[1][0].heatProgress = 16;
+        w->CoWyswietlacDruk(1);
+        w->scaler()->setScale(scale);
+        QTRY_COMPARE(w->size(), QSize(qRound(670 * scale), qRound(535 * scale)));
+        const struct {
+            const char *name;
+            QWidget *widget;
+            QWidget *reference;
+            QRect described;
+        } parts[] = {
+            {"caption", w->Panel1, w.get(), {10, 8, 650, 38}},
+            {"summary", w->SpeedButton5, w.get(), {340, 54, 320, 34}},
+            {"heat 2", w->heatButtons[1], w.get(), {10, 130, 320, 34}},
+            {"comment 5", w->edits[4], w->GroupBox1, {10, 158, 630, 28}},
+            {"small", w->RadioButton2, w->GroupBox2, {166, 28, 140, 30}},
+            {"clear", w->Button4, w.get(), {500, 494, 160, 32}},
+        };
+        for (const auto &p : parts) {
+            const QString m =
+                rectMismatch(rectIn(p.widget, p.reference), timesScale(p.described, scale));
+            QVERIFY2(m.isEmpty(), qPrintable(QString(p.name) + ": " + m));
+        }
+        QCOMPARE(w->SpeedButton5->font().pixelSize(), qRound(15 * scale));
+        // The radio buttons' boxes grow with their texts.
+        const int box = QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+        QCOMPARE(w->RadioButton2->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr,
+                                                       w->RadioButton2),
+                 qRound(box * scale));
+        QCOMPARE(w->edits[0]->font().pointSizeF(), 10 * scale);
+    }
 
     void captions() {
         QCOMPARE(w->windowTitle(), QString("Drukowanie"));
@@ -303,6 +350,42 @@ private slots:
         QVERIFY2(heat.contains("bieg 1"), qPrintable(heat));
         QVERIFY(pdfText(start).contains("lista startowa")); // the first one is still there
         QCOMPARE(w->printer().outputFileName(), printers.setupPdf);
+    }
+
+    // "Strona WWW" writes the site into the folder chosen once; the window stays open.
+    void siteButton() {
+        entrant(c->groups, 2, 1, "Nowak");
+        c->groups[2][0].heatProgress = 8;
+        c->className = "V3.5";
+        w->CoWyswietlacDruk(2);
+        QVERIFY(w->siteButton->isVisible());
+        w->siteButton->click(); // cancelled
+        QCOMPARE(dialogs.folders.requests.size(), 1);
+        QCOMPARE(dialogs.folders.requests[0].owner, w.get());
+        QVERIFY(dialogs.messages.isEmpty());
+        const QString site = dir.filePath("site");
+        dialogs.folders.folders = {site};
+        w->siteButton->click();
+        QVERIFY(w->isVisible());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].kind, DialogKind::Information);
+        QVERIFY(dialogs.messages[0].text.contains(site));
+        QFile group(QDir(site).filePath("group-2.html"));
+        QVERIFY(group.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(group.readAll()).contains("Nowak"));
+        QVERIFY(QFile::exists(QDir(site).filePath("index.html")));
+        w->siteButton->click(); // the same folder, not asked again
+        QCOMPARE(dialogs.folders.requests.size(), 2);
+        QCOMPARE(dialogs.messages.size(), 2);
+        // A folder that cannot take the site is an error, and nothing is written.
+        session.siteFolder = dir.filePath("afile");
+        QVERIFY(QFile(session.siteFolder).open(QIODevice::WriteOnly));
+        w->siteButton->click();
+        QCOMPARE(dialogs.messages.size(), 3);
+        QCOMPARE(dialogs.messages[2].kind, DialogKind::Error);
+        QVERIFY2(dialogs.messages[2].text.startsWith(QString::fromUtf8("Strona WWW nie została")),
+                 qPrintable(dialogs.messages[2].text));
+        QCOMPARE(QFileInfo(session.siteFolder).size(), 0);
     }
 
     // Replacing a file needs a yes; an input of the program is never replaced.

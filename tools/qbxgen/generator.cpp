@@ -60,7 +60,8 @@ void putDoubles(QByteArray &out, int offset, const std::array<double, N> &values
 // ---- simulation -----------------------------------------------------------------------------
 
 constexpr std::int64_t msPerDay = 86'400'000;
-constexpr std::int64_t flagMs = 10 * 3'600'000; // a marked crossing carries 10 hours extra
+constexpr std::int64_t flagMs =
+    std::int64_t(10) * 3'600'000; // a marked crossing carries 10 hours extra
 
 class Dice {
 public:
@@ -364,6 +365,7 @@ public:
             anyWaiting = anyWaiting || plan.waiting();
             std::vector<Entrant> entrants;
             const int n = dice.between(mode == ModeV ? 8 : 5, slotLimit(g));
+            entrants.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
                 entrants.push_back(field.make());
             fillGroup(g, entrants, plan);
@@ -568,6 +570,7 @@ private:
         if (mode == ModeH) {
             std::vector<Entrant> out;
             const int n = dice.between(5, slotLimit(0));
+            out.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
                 out.push_back(field.make());
             return out;
@@ -698,7 +701,7 @@ QByteArray encodeResultsFile(const GroupTable &table) {
 }
 
 QByteArray encodeConfig(const ConfigTable &config) {
-    QByteArray out(layout::configRecordSize * layout::configRecordCount, '\0');
+    QByteArray out(qsizetype(layout::configRecordSize) * layout::configRecordCount, '\0');
     for (int i = 0; i < configRecordCount; ++i) {
         const ConfigRecord &c = config[std::size_t(i)];
         const int at = i * layout::configRecordSize;
@@ -717,9 +720,9 @@ ConfigTable sampleConfig(std::int32_t printSize) {
     // Entry A7 unused and list B half used: list indexes depend on what is in use.
     for (int i = 1; i <= 12; ++i)
         if (i != 7)
-            c[std::size_t(100 + i)].value = 2100 + 17 * i;
+            c[100 + std::size_t(i)].value = 2100 + 17 * i;
     for (int i = 1; i <= 6; ++i)
-        c[std::size_t(130 + i)].value = 3300 + 23 * i;
+        c[130 + std::size_t(i)].value = 3300 + 23 * i;
     return c;
 }
 
@@ -727,7 +730,7 @@ int transponderItemCount(const ConfigTable &config) {
     int n = 0;
     for (int base : {100, 130})
         for (int i = 1; i <= 20; ++i)
-            if (config[std::size_t(base + i)].value > 0)
+            if (config[std::size_t(base) + std::size_t(i)].value > 0)
                 ++n;
     return n;
 }

@@ -1,0 +1,367 @@
+#include "reportrows.h"
+
+#include "bestlap.h"
+#include "formatting.h"
+#include "jezPol.h"
+#include "ranking.h"
+#include "record.h"
+#include "resultboard.h"
+#include "shortstring.h"
+
+#include <algorithm>
+
+namespace qbx {
+
+namespace {
+
+constexpr int firstSlot = 1;
+constexpr int lastSlot = 15;
+constexpr int summaryRowLimit = 15;
+
+// Builds a row: every text goes to the page, and into the cell of the printed column it
+// stands in, at the character column where the page shows it.
+class RowBuilder {
+public:
+    RowBuilder(int group, int slot, int columns) {
+        row_.group = group;
+        row_.slot = slot;
+        lines_.resize(std::size_t(columns));
+    }
+    // printRight(width, text) into `cell` (-1: a column the work mode does not use).
+    void right(int width, const QString &text, int cell) {
+        row_.drawn.push_back({text, width, -1});
+        const QString t = trimmedText(text);
+        put(cell, std::max<qsizetype>(0, width - t.size()), t);
+    }
+    // A text drawn as it is; its fields go to the cells through field().
+    void raw(const QString &text, double xMm = -1) { row_.drawn.push_back({text, 0, xMm}); }
+    // Characters from..from+count-1 (0-based) of a drawn text, as a cell's content.
+    void field(const QString &text, int from, int count, int cell) {
+        put(cell, from, text.mid(from, count));
+    }
+    ReportRow take() {
+        for (const QString &line : lines_)
+            row_.cells << trimmedText(line);
+        return std::move(row_);
+    }
+
+private:
+    void put(int cell, qsizetype at, const QString &text) {
+        if (cell < 0 || cell >= int(lines_.size()))
+            return;
+        QString &line = lines_[std::size_t(cell)];
+        if (line.size() < at + text.size())
+            line = line.leftJustified(at + text.size(), u' ');
+        line.replace(at, text.size(), text);
+    }
+
+    ReportRow row_;
+    std::vector<QString> lines_;
+};
+
+QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
+    return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
+}
+
+// The entrant row's number (place or start number), names and licence fields.
+void entrantFields(RowBuilder &b, const QString &entrant, int numberCell, int namesCell,
+                   int licenceCell) {
+    b.field(entrant, 0, 2, numberCell);
+    b.field(entrant, 5, 31, namesCell);
+    b.field(entrant, 38, 10, licenceCell);
+}
+
+// Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
+QString joined(const QString &a, const QString &b, int cap) {
+    return (a + b).left(cap);
+}
+
+// Replaces the first characters of `base` by `block`, cut or padded to `width`.
+QString overlaid(QString base, const QString &block, int width) {
+    const QString head = block.leftJustified(width, u' ', true);
+    base.replace(0, std::min<qsizetype>(width, base.size()), head);
+    return base;
+}
+
+// Name block in characters 1..30, the licence from character 32.
+QString summaryNameText(const CompetitorRecord &r) {
+    QString name = joined(QStringLiteral("     "), r.surname.text(), 37);
+    name = joined(name, QStringLiteral("  "), 39);
+    name = joined(name, r.firstName.text(), 71);
+    return overlaid(joined(QString(31, u' '), r.licenceNo.text(), 47), name, 30);
+}
+
+// Names in characters 11..35, the licence from character 38.
+QString listNameText(const CompetitorRecord &e) {
+    QString name = joined(QString(10, u' '), e.surname.text(), 42);
+    name = joined(name, QStringLiteral("  "), 44);
+    name = joined(name, e.firstName.text(), 76);
+    name += QString(30, u' ');
+    return overlaid(joined(QString(37, u' '), e.licenceNo.text(), 53), name.left(35), 35);
+}
+
+int heatsOfMode(std::int32_t workMode) {
+    return workMode == ModeV ? 2 : 4;
+}
+
+bool narrowHeatLayout(const ClassData &c, int group) {
+    // The final of a class that ran in one group is shown in points only.
+    return c.workMode == ModeH && group == 0 && singleGroupClass(c);
+}
+
+} // namespace
+
+std::vector<ColumnId> startListColumns() {
+    using C = ReportColumn;
+    return {{C::StartNumber}, {C::Names}, {C::Licence}, {C::Frequency}, {C::Transponder}};
+}
+
+std::vector<ReportRow> startListRows(const ClassData &c, int group,
+                                     const QStringList &transponders) {
+    std::vector<ReportRow> rows;
+    if (!validGroup(group))
+        return rows;
+    const QString radioIndent(50, u' ');
+    for (int s = firstSlot; s <= lastSlot; ++s) {
+        const CompetitorRecord &r = c.groups[group][s];
+        if (r.status[0] <= statusEmpty)
+            continue;
+        RowBuilder b(group, s, 5);
+        const QString radio = radioIndent + formatRadioColumns(r, transponders);
+        const QString entrant = entrantRow(s, r);
+        b.raw(radio);
+        b.raw(entrant, 16);
+        entrantFields(b, entrant, 0, 1, 2);
+        b.field(radio, 50, 16, 3);
+        b.field(radio, 69, 12, 4);
+        rows.push_back(b.take());
+    }
+    return rows;
+}
+
+std::vector<ColumnId> heatResultColumns(const ClassData &c, int group) {
+    using C = ReportColumn;
+    if (c.workMode != ModeH)
+        return {{C::Place}, {C::Names},     {C::Licence},  {C::StartNo},
+                {C::Laps},  {C::Penalties}, {C::RideTime}, {C::RunInTime}};
+    if (narrowHeatLayout(c, group))
+        return {{C::Place},   {C::Names},  {C::Licence},
+                {C::StartNo}, {C::Points}, {C::LapsPenalties}};
+    return {{C::Place},  {C::Names},         {C::Licence},  {C::StartNo},
+            {C::Points}, {C::LapsPenalties}, {C::RideTime}, {C::BestLap}};
+}
+
+std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language) {
+    std::vector<ReportRow> rows;
+    if (!validGroup(group) || heat < 0 || heat > 3)
+        return rows;
+    const bool modeH = c.workMode == ModeH;
+    const bool narrow = narrowHeatLayout(c, group);
+    const int columns = int(heatResultColumns(c, group).size());
+    // Rows in place order, each slot at most once; very poor codes are never listed.
+    for (int p = firstSlot; p <= lastSlot; ++p) {
+        const int s = slotAtPosition(c, group, heat, p);
+        if (s == 0 || c.groups[group][s].status[heat] <= -1600)
+            continue;
+        const CompetitorRecord &r = c.groups[group][s];
+        RowBuilder b(group, s, columns);
+        std::int32_t shown = 0;
+        const std::int32_t status = r.status[heat];
+        if (!modeH) {
+            if (status < statusValidAbove) {
+                if (status == statusDisqualified)
+                    b.right(72, printText(1070, language), 4);
+            } else {
+                b.right(85, formatTime(r.extraTime[heat] + r.runInTime[heat]), 7);
+                b.right(76, formatTime(r.rideTime[heat] + r.extraTime[heat]), 6);
+                const QString lapsPenalties =
+                    formatLapsPenalties(std::max(r.laps[heat], 0), r.penalties[heat]);
+                b.right(64, lapsPenalties, -1);
+                b.field(lapsPenalties, 1, 3, 4);
+                b.field(lapsPenalties, 7, 3, 5);
+                shown = r.place[heat] & 0xFF;
+            }
+        } else if (status < statusValidAbove) {
+            if (status == statusDisqualified) {
+                b.right(72, printText(1070, language), 4);
+            } else if (status == statusNoResult) {
+                b.right(59, QStringLiteral("0"), 4);
+                b.right(65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]), 5);
+            }
+        } else {
+            if (!narrow) {
+                b.right(85, formatTime(bestLapInHeat(c, group, s, heat)), 7);
+                b.right(76, formatTime(r.rideTime[heat]), 6);
+                b.right(65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]), 5);
+            }
+            // The run-off mark belongs to the points it follows.
+            if (group == 0 && r.lapTime[97] > 0)
+                b.right(61, QStringLiteral(" d"), 4);
+            b.right(59, QString::number(heatPoints(r, heat)), 4);
+            shown = (r.place[heat] >> 8) & 0xFF;
+        }
+        b.right(51, QString::number(r.startNo), 3);
+        const QString entrant = entrantRow(shown, r);
+        b.raw(entrant);
+        entrantFields(b, entrant, 0, 1, 2);
+        rows.push_back(b.take());
+    }
+    return rows;
+}
+
+std::vector<ColumnId> summaryColumns(const ClassData &c) {
+    using C = ReportColumn;
+    std::vector<ColumnId> columns{{C::Place}, {C::Names}, {C::Licence}, {C::StartNo}};
+    for (int h = 1; h <= heatsOfMode(c.workMode); ++h) {
+        columns.push_back({C::HeatCount, h});
+        columns.push_back({C::HeatTime, h});
+    }
+    columns.push_back({C::TotalCount});
+    if (c.workMode != ModeH)
+        columns.push_back({C::TotalTime});
+    return columns;
+}
+
+std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranking &ranking,
+                                   Language language) {
+    std::vector<ReportRow> rows;
+    if (!validGroup(group))
+        return rows;
+    const std::int32_t mode = data.workMode;
+    const int heats = heatsOfMode(mode);
+    const int columns = int(summaryColumns(data).size());
+    const int total = 4 + 2 * heats;
+    for (int k = 1; k <= summaryRowLimit; ++k) {
+        // Positions behind the ranked ones read as cleared entries of start number 0.
+        const RankEntry &e = ranking[k];
+        // The start number is the competitor's slot; anything else has no record here.
+        const std::int32_t startNo = e.competitor().startNo;
+        if (startNo < 1 || startNo >= slotCount)
+            continue;
+        const CompetitorRecord &r = data.groups[group][startNo];
+        if (r.status[0] <= statusEmpty)
+            continue;
+        RowBuilder b(group, startNo, columns);
+        for (int h = 0; h < 4; ++h) {
+            // Heats 3 and 4 of mode V are printed but hold nothing of the mode.
+            const int count = h < heats ? 4 + 2 * h : -1;
+            const int time = h < heats ? 5 + 2 * h : -1;
+            if (r.status[h] < statusValidAbove) {
+                if (r.status[h] == statusDisqualified)
+                    b.right(16 * h + 56, printText(1071, language), count);
+                else if (r.status[h] == statusNoResult)
+                    b.right(16 * h + 50, QStringLiteral("0"), count);
+                continue;
+            }
+            if (mode == ModeH) {
+                if (r.place[h] > 0) {
+                    b.right(16 * h + 60, formatTime(r.rideTime[h]), time);
+                    b.right(16 * h + 50, QString::number(heatPoints(r, h)), count);
+                }
+                continue;
+            }
+            if (mode == ModeV && h > 1)
+                continue;
+            if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
+                b.right(16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]), time);
+            b.right(16 * h + 49, formatNetLaps(mode, r.laps[h], r.penalties[h]), count);
+        }
+        if (mode == ModeH) {
+            // The total is read from the status: the copy kept as a time is only a cache.
+            if (e.status[0] > 0) {
+                if (r.lapTime[97] > 0)
+                    b.right(120, QStringLiteral(" d"), total);
+                b.right(118, QString::number(e.status[0]), total);
+            } else {
+                b.right(118, QStringLiteral("0"), total);
+            }
+        } else {
+            b.right(124, formatTime(e.rideTime(0) + e.extraTime(0)), total + 1);
+            b.right(113, formatNetLaps(mode, e.laps(0), e.penalties(0)), total);
+        }
+        b.right(43, QString::number(r.startNo), 3);
+        const QString name = summaryNameText(r);
+        b.raw(name);
+        b.field(name, 0, 30, 1);
+        b.field(name, 31, 16, 2);
+        if (e.status[0] > statusValidAbove) {
+            const int place = mode == ModeH ? (e.place[0] >> 8) & 0xFF : e.place[0] & 0xFF;
+            const QString placeText = u' ' + QString::number(place);
+            b.raw(placeText);
+            b.field(placeText, 0, int(placeText.size()), 0);
+        }
+        rows.push_back(b.take());
+    }
+    return rows;
+}
+
+std::vector<ColumnId> beforeFinalColumns(const ClassData &c) {
+    using C = ReportColumn;
+    std::vector<ColumnId> columns{{C::Ordinal}, {C::Place}, {C::Names},
+                                  {C::Licence}, {C::Group}, {C::CountedHeats}};
+    if (c.workMode == ModeH) {
+        columns.push_back({C::Points});
+        columns.push_back({C::BestLap});
+    } else {
+        columns.push_back({C::Laps});
+        columns.push_back({C::Penalties});
+        columns.push_back({C::RideTime});
+        columns.push_back({C::RunInTime});
+    }
+    return columns;
+}
+
+std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &ranking,
+                                       Language language) {
+    std::vector<ReportRow> rows;
+    const bool modeH = c.workMode == ModeH;
+    const int columns = int(beforeFinalColumns(c).size());
+    for (int k = 1; k <= ranking.size(); ++k) {
+        const RankEntry &e = ranking[k];
+        if (e.status[0] <= statusEmpty)
+            continue;
+        // The ranked record is the group's own: its group and start number find it there.
+        const CompetitorRecord &r = e.competitor();
+        const int group = e.heatNo[0] / 10000;
+        const bool found = group >= 1 && group < loadedGroups && r.startNo >= firstSlot &&
+                           r.startNo <= lastSlot && &c.groups[group][r.startNo] == &r;
+        RowBuilder b(found ? group : 0, found ? r.startNo : 0, columns);
+        std::int32_t shown = 0;
+        if (e.status[0] < statusValidAbove) {
+            if (e.status[0] == statusDisqualified)
+                b.right(66, printText(1071, language), 6);
+            else if (e.status[0] == statusNoResult)
+                b.right(54, QStringLiteral("0"), 5);
+        } else {
+            if (modeH) {
+                if (e.place[0] > 0) {
+                    b.right(77, formatTime(bestLapRanked(e)), 7);
+                    if (e.lapTime(97) > 0)
+                        b.right(66, QStringLiteral(" d"), 6);
+                    b.right(64, QString::number(e.status[0]), 6);
+                    shown = e.place[0] >> 8;
+                }
+            } else {
+                b.right(85, formatTime(e.extraTime(0) + e.runInTime(0)), 9);
+                if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
+                    b.right(75, formatTime(e.rideTime(0) + e.extraTime(0)), 8);
+                b.right(65, QString::number(e.penalties(0)), 7);
+                b.right(61, formatNetLaps(c.workMode, e.laps(0), e.penalties(0)), 6);
+                shown = e.place[0] & 0xFF;
+            }
+            b.right(55, QString::number(e.heatNo[0] % 10000), 5);
+            b.right(48, QString::number(e.heatNo[0] / 10000), 4);
+        }
+        const QString name = listNameText(r);
+        b.raw(name);
+        b.field(name, 10, 25, 2);
+        b.field(name, 37, 16, 3);
+        if (shown > 0)
+            b.right(7, QString::number(shown), 1);
+        b.right(2, QString::number(k), 0);
+        rows.push_back(b.take());
+    }
+    return rows;
+}
+
+} // namespace qbx

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "classdata.h"
+#include "language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qbx {
+
+class Ranking;
+
+// One text a report row draws: right-aligned to character column `rightTo` from the left
+// margin (printRight) when rightTo > 0; otherwise as it is, at xMm millimetres, or at the
+// left margin when xMm < 0.
+struct RowText {
+    QString text;
+    int rightTo = 0;
+    double xMm = -1;
+};
+
+// What a printed column of a report holds, for titles outside the page.
+enum class ReportColumn {
+    Ordinal,
+    Place,
+    StartNumber, // the start list's number: the slot
+    Names,
+    Licence,
+    Frequency,
+    Transponder,
+    StartNo,
+    Laps,
+    Penalties,
+    RideTime,
+    RunInTime,
+    Points,
+    LapsPenalties,
+    BestLap,
+    Group,
+    CountedHeats,
+    HeatCount, // of `heat` in the heat summary: laps or points
+    HeatTime,
+    TotalCount,
+    TotalTime,
+};
+
+struct ColumnId {
+    ReportColumn kind;
+    int heat = 0; // 1..4 for HeatCount and HeatTime
+    bool operator==(const ColumnId &) const = default;
+};
+
+// One printed row of a report: the texts the page draws, in the order it draws them, and
+// the same texts cut into the report's printed columns (see the column functions below),
+// each trimmed; a column the work mode does not use is left out.
+struct ReportRow {
+    int group = 0;
+    int slot = 0; // the competitor's slot in `group`; 0 when the row names none there
+    std::vector<RowText> drawn;
+    QStringList cells;
+};
+
+// The start list of a group: every entered competitor in slot order.
+std::vector<ColumnId> startListColumns();
+std::vector<ReportRow> startListRows(const ClassData &c, int group,
+                                     const QStringList &transponders);
+
+// The results of heat 0..3 of a group in place order, in the layout of the work mode.
+std::vector<ColumnId> heatResultColumns(const ClassData &c, int group);
+std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language);
+
+// The heat summary of a group from its ranking (that of rankFinalGroup for the final group in
+// mode H): at most its first 15 positions.
+std::vector<ColumnId> summaryColumns(const ClassData &c);
+std::vector<ReportRow> summaryRows(const ClassData &c, int group, const Ranking &ranking,
+                                   Language language);
+
+// The list before the final from the ranking of all qualifying groups.
+std::vector<ColumnId> beforeFinalColumns(const ClassData &c);
+std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &ranking,
+                                       Language language);
+
+} // namespace qbx

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "classdata.h"
+#include "language.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qbx {
+
+// One file of the results site, by its name in the site's folder.
+struct SitePage {
+    QString fileName;
+    QByteArray content;
+};
+
+struct SiteOptions {
+    Language language = Language::Polish;
+    QStringList transponders; // the configured names of transponders 1..99
+    bool refresh = false;     // the site is kept current: its pages reload every 30 s
+};
+
+// The static site of a class: index.html, a page per group with competitors, the list before
+// the final when it is offered, a page per present competitor and style.css. The tables hold
+// the rows of the reports the print window offers; every name comes from numbers only.
+std::vector<SitePage> buildSite(const ClassData &c, const SiteOptions &options);
+
+// Whether `name` is one the site writes (and so may remove again when it is no longer made).
+bool isSiteFileName(const QString &name);
+
+} // namespace qbx
