@@ -12,7 +12,7 @@ qbxgen=$1
 out=$2
 base=$out/base
 mkdir -p "$base" "$out/fuzz_load" "$out/fuzz_rank" "$out/fuzz_everything" "$out/fuzz_views" \
-    "$out/fuzz_reports" "$out/fuzz_config" "$out/fuzz_reload"
+    "$out/fuzz_reports" "$out/fuzz_web" "$out/fuzz_config" "$out/fuzz_reload"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/patches"
@@ -25,6 +25,15 @@ fileSize=404096
 le32() {
     local v=$(($1 & 0xFFFFFFFF))
     printf '\\%03o\\%03o\\%03o\\%03o' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
+}
+# The bytes of a text as printf escapes.
+esc() {
+    local i c out=
+    for ((i = 0; i < ${#1}; i++)); do
+        printf -v c '\\%03o' "'${1:i:1}"
+        out+=$c
+    done
+    printf '%s' "$out"
 }
 # The same escapes `count` times.
 times() {
@@ -125,6 +134,13 @@ for mode in V O H; do
     for v in -1 0 16 99 $i32min $i32max; do
         patch "$(new "startno$v")" $first 84 "$(le32 "$v")"
     done
+    # Markup, references and control characters in every text a page shows.
+    f=$(new markup)
+    markup="\037$(esc '<b>&amp;"')\047$(esc '&')\015\012\177\201$(esc '>')\000$(esc '<script>x</b>"')"
+    for r in 0 16 $first; do
+        for at in 0 33; do patch "$f" $r $at "\040$markup"; done
+        patch "$f" $r 66 "\021${markup:0:68}"
+    done
 done
 
 for f in "$base"/*; do
@@ -133,10 +149,12 @@ for f in "$base"/*; do
     done
 done
 
-# fuzz_rank: the ranking asked for best laps, after the mode byte. fuzz_views: the view, group, slot, heat and transponder list (each byte the choice + 1
-# where -1 is a choice), after the mode byte; fuzz_reports: the report, language, group,
-# slot, heat and printer. Then the base and the patches: every base of every mode with every
-# view and report; each damaged class with one of them, on the base the damaged files patch.
+# The choices after the mode byte (each byte the choice + 1 where -1 is a choice):
+# fuzz_rank the ranking asked for best laps; fuzz_views the view, group, slot, heat and
+# transponder list; fuzz_reports the report, language, group, slot, heat and printer;
+# fuzz_web the page, the options and the language. Then the base and the patches: every base
+# of every mode with every view and report; each damaged class with one of them, on the base
+# the damaged files patch.
 seed() { # TARGET NAME MODE CHOICES BASE [PATCHES]
     { printf "${modebyte[$3]}$4\\00$5"; [ -z "${6:-}" ] || cat "$6"; } >"$out/$1/$2"
 }
@@ -147,6 +165,9 @@ for mode in V O H; do
                 seed fuzz_views "$mode-base$b-view$v-group$((g - 1))" $mode "\\00$v\\00$g\\002\\001\\002" $b
                 seed fuzz_reports "$mode-base$b-report$v-group$((g - 1))" $mode "\\00$v\\000\\00$g\\002\\002\\001" $b
             done
+        done
+        for p in 0 1 2 3 9; do
+            seed fuzz_web "$mode-base$b-page$p" $mode "\\00$p\\003\\000" $b
         done
         for r in 0 1 7; do
             seed fuzz_rank "$mode-base$b-rank$r" $mode "\\00$r" $b
@@ -161,6 +182,7 @@ for f in "$tmp"/patches/*; do
     seed fuzz_rank "$name-rank$((n % 8))" "$mode" "\\00$((n % 8))" 5 "$f"
     seed fuzz_views "$name-view$v" "$mode" "\\00$v\\002\\002\\001\\002" 5 "$f"
     seed fuzz_reports "$name-report$v" "$mode" "\\00$v\\000\\002\\002\\002\\001" 5 "$f"
+    seed fuzz_web "$name" "$mode" "\\$(printf %03o $((n % 256)))\\00$((n % 4))\\000" 5 "$f"
     n=$((n + 1))
 done
 
