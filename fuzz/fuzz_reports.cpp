@@ -1,11 +1,11 @@
-// libFuzzer target: one printed report per input, in both print sizes, on the recording
-// canvas, as the print window and the detail window print it.
+// libFuzzer target: one printed report per input, in one of the print sizes, on the
+// recording canvas, as the print window and the detail window print it.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the report (start list, heat results,
 // heat summary, list before the final, lap sheet), byte 2 the language, byte 3 the group
-// (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer (its
-// resolution, the orientation it starts in, whether it fails); the rest is a base class and
-// patches over it (fuzzinput.h).
+// (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer (bits 0-1
+// its resolution, bit 2 the orientation it starts in, bits 3-4 whether it fails, bit 5 the
+// small print size); the rest is a base class and patches over it (fuzzinput.h).
 
 #include "classdata.h"
 #include "language.h"
@@ -73,28 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int dpi = (printer & 3) == 0 ? 300 : (printer & 3) == 1 ? 600 : 1200;
     const PageOrientation start =
         printer & 4 ? PageOrientation::Landscape : PageOrientation::Portrait;
-    for (PrintSize printSize : {PrintSize::Normal, PrintSize::Small}) {
-        PrintSettings settings;
-        settings.size = printSize;
-        settings.language = language;
-        settings.comments[0] = QStringLiteral("QBX-") + c.className;
-        RecordingCanvas canvas(dpi);
-        canvas.setOrientation(start);
-        canvas.setFailBegin((printer & 0x18) == 0x08);
-        canvas.setFailEnd((printer & 0x18) == 0x10);
-        const bool printed = print(canvas, report, c, g, s, heat, settings);
-        check(canvas.orientation() == start, "the printer's orientation is restored");
-        int begins = 0, ends = 0;
-        for (const CanvasOp &op : canvas.ops()) {
-            begins += op.kind == CanvasOp::Begin;
-            ends += op.kind == CanvasOp::End;
-            if (op.kind == CanvasOp::Text || op.kind == CanvasOp::Line ||
-                op.kind == CanvasOp::NewPage)
-                check(begins == 1 && ends == 0, "drawn inside the document");
-        }
-        check(begins == ends, "a begun document is ended");
-        if (printed)
-            check(begins == 1, "one document per report");
+    PrintSettings settings;
+    settings.size = printer & 0x20 ? PrintSize::Small : PrintSize::Normal;
+    settings.language = language;
+    settings.comments[0] = QStringLiteral("QBX-") + c.className;
+    RecordingCanvas canvas(dpi);
+    canvas.setOrientation(start);
+    canvas.setFailBegin((printer & 0x18) == 0x08);
+    canvas.setFailEnd((printer & 0x18) == 0x10);
+    const bool printed = print(canvas, report, c, g, s, heat, settings);
+    check(canvas.orientation() == start, "the printer's orientation is restored");
+    int begins = 0, ends = 0;
+    for (const CanvasOp &op : canvas.ops()) {
+        begins += op.kind == CanvasOp::Begin;
+        ends += op.kind == CanvasOp::End;
+        if (op.kind == CanvasOp::Text || op.kind == CanvasOp::Line || op.kind == CanvasOp::NewPage)
+            check(begins == 1 && ends == 0, "drawn inside the document");
     }
+    check(begins == ends, "a begun document is ended");
+    if (printed)
+        check(begins == 1, "one document per report");
     return 0;
 }

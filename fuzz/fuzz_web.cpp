@@ -1,7 +1,8 @@
 // libFuzzer target: the results site of a class, built in memory, and one of its pages read
 // back by a strict reader: the markup is only the site's own elements with quoted attributes,
-// every "&" starts a character reference, and no text of the file (names, licences, the
-// class name) reaches the page as markup.
+// every "&" starts a character reference, no control character but HTML's white space is
+// left, and so no text of the file (names, licences, the class name) reaches the page as
+// markup.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the page (mod the number of pages), byte 2
 // the options (bit 0: the site is kept current; bit 1: transponder names configured); the
@@ -46,6 +47,11 @@ const QSet<QString> &siteElements() {
     return names;
 }
 
+// The control characters HTML takes as white space; any other is a fault of the page.
+bool isHtmlSpace(char16_t u) {
+    return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+}
+
 bool isNameChar(QChar ch) {
     return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9') || ch == u'-';
 }
@@ -74,7 +80,7 @@ qsizetype reference(const QString &s, qsizetype at) {
 }
 
 // Whether a page holds the site's markup only; `why` tells the first fault.
-bool strictPage(QByteArrayView bytes, const char *&why) {
+bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString s = utf8(bytes);
     if (utf8.hasError())
@@ -82,7 +88,7 @@ bool strictPage(QByteArrayView bytes, const char *&why) {
     const QString doctype = QStringLiteral("<!DOCTYPE html>");
     if (!s.startsWith(doctype))
         return why = "no doctype", false;
-    for (qsizetype i = doctype.size(); i < s.size();) {
+    for (qsizetype i = doctype.size(); i < s.size(); where = i) {
         const QChar ch = s[i];
         const char16_t u = ch.unicode();
         if (u == u'<') {
@@ -130,7 +136,7 @@ bool strictPage(QByteArrayView bytes, const char *&why) {
             if (end < 0)
                 return why = "a bare & in a text", false;
             i = end;
-        } else if ((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F)) {
+        } else if ((u < 0x20 && !isHtmlSpace(u)) || (u >= 0x7F && u <= 0x9F)) {
             return why = "a control character", false;
         } else {
             ++i;
@@ -171,8 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (chosen.fileName.endsWith(QLatin1String(".css")))
         return 0;
     const char *why = nullptr;
-    if (!strictPage(chosen.content, why)) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(chosen.fileName), why);
+    qsizetype where = 0;
+    if (!strictPage(chosen.content, why, where)) {
+        const QString page = QString::fromUtf8(chosen.content);
+        std::fprintf(stderr, "%s: %s at character %lld (U+%04X): %s\n", qPrintable(chosen.fileName),
+                     why, static_cast<long long>(where),
+                     where < page.size() ? unsigned(page[where].unicode()) : 0u,
+                     qPrintable(page.mid(std::max<qsizetype>(0, where - 80), 160)));
         qbxfuzz::fail("a page the strict reader refuses");
     }
     return 0;

@@ -164,6 +164,7 @@ for mode in V O H; do
             for g in 1 2; do
                 seed fuzz_views "$mode-base$b-view$v-group$((g - 1))" $mode "\\00$v\\00$g\\002\\001\\002" $b
                 seed fuzz_reports "$mode-base$b-report$v-group$((g - 1))" $mode "\\00$v\\000\\00$g\\002\\002\\001" $b
+                seed fuzz_reports "$mode-base$b-report$v-group$((g - 1))-small" $mode "\\00$v\\000\\00$g\\002\\002\\041" $b
             done
         done
         for p in 0 1 2 3 9; do
