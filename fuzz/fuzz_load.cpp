@@ -22,12 +22,12 @@ using qbxfuzz::check;
 
 namespace {
 
-QTemporaryDir *tempDir = nullptr;
 unsigned long runs = 0;
 
 // The fields at their offsets in the table of the input (zeros behind its end).
 std::int32_t rawInt(QByteArrayView table, int record, int offset) {
-    return qFromLittleEndian<std::int32_t>(table.data() + record * layout::recordSize + offset);
+    return qFromLittleEndian<std::int32_t>(table.data() + qsizetype(record) * layout::recordSize +
+                                           offset);
 }
 // A string field: its length byte, then at most `capacity` characters.
 QByteArrayView rawString(QByteArrayView table, int record, int offset, int capacity) {
@@ -86,7 +86,7 @@ void checkAgainstBytes(QByteArrayView in, const ClassData &c) {
 // a whole one gives the class the bytes decode to.
 void checkLoader(const qbxfuzz::Input &in, const ClassData &decoded) {
     const QString path =
-        tempDir->filePath(QStringLiteral("input.da") + workModeLetter(decoded.workMode));
+        qbxfuzz::scratch().filePath(QStringLiteral("input.da") + workModeLetter(decoded.workMode));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
@@ -105,12 +105,6 @@ void checkLoader(const qbxfuzz::Input &in, const ClassData &decoded) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    tempDir = &qbxfuzz::startProcess(*argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     qbxfuzz::Input in(data, size);

@@ -26,7 +26,7 @@ unsigned long runs = 0;
 
 bool inTable(const ClassData &c, const CompetitorRecord *r) {
     const CompetitorRecord *first = &c.groups[0][0];
-    return r >= first && r < first + groupCount * slotCount;
+    return r >= first && r < first + std::ptrdiff_t(groupCount) * slotCount;
 }
 
 // Every figure of an entry; none may be read outside the entry's own record. The best laps
@@ -62,12 +62,6 @@ void checkCleared(const RankEntry &e) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    qbxfuzz::startProcess(*argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     qbxfuzz::Input in(data, size);

@@ -32,7 +32,21 @@ qbxfuzz::PatchedClass patched;
 enum View { List, Board, Panels, Detail, Laps, viewCount };
 
 // None, the blank item only, and a full list of both transponder lists.
-std::array<QStringList, 3> transponderLists;
+const std::array<QStringList, 3> &transponderLists() {
+    static const std::array<QStringList, 3> lists = [] {
+        std::array<QStringList, 3> l;
+        l[1] << QString(12, u' ');
+        l[2] = l[1];
+        for (const char *list : {"A", "B"})
+            for (int entry = 1; entry <= 20; ++entry)
+                l[2] << QStringLiteral("%1%2 %3")
+                            .arg(QLatin1String(list))
+                            .arg(entry)
+                            .arg(100 * entry + 7);
+        return l;
+    }();
+    return lists;
+}
 
 void showList(const ClassData &c, int g, const QStringList &transponders) {
     const int rows = listRowCount(c.workMode, g);
@@ -93,20 +107,6 @@ void showLaps(const ClassData &c, int g, int s, int heat) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    qbxfuzz::startProcess(*argv);
-    transponderLists[1] << QString(12, u' ');
-    transponderLists[2] = transponderLists[1];
-    for (const char *list : {"A", "B"})
-        for (int entry = 1; entry <= 20; ++entry)
-            transponderLists[2] << QStringLiteral("%1%2 %3")
-                                       .arg(QLatin1String(list))
-                                       .arg(entry)
-                                       .arg(100 * entry + 7);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     qbxfuzz::Input in(data, size);
     const std::int32_t mode = in.mode();
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int g = in.choose(groupCount + 2) - 1;
     const int s = in.choose(slotCount + 2) - 1;
     const int heat = in.choose(heatEntries + 2) - 1;
-    const QStringList &transponders = transponderLists[std::size_t(in.choose(3))];
+    const QStringList &transponders = transponderLists()[std::size_t(in.choose(3))];
     const ClassData &c = patched.build(in, mode);
 
     switch (view) {

@@ -147,12 +147,6 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    qbxfuzz::startProcess(*argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     qbxfuzz::Input in(data, size);
     const std::int32_t mode = in.mode();

@@ -46,7 +46,7 @@ public:
     // the process: a fresh one per input costs more than everything a target does with it.
     // Valid until the next decode.
     const qbx::ClassData &decode(std::int32_t mode) const {
-        static qbx::ClassData *const c = new qbx::ClassData;
+        static auto *const c = new qbx::ClassData;
         c->workMode = mode;
         if (!qbx::decodeTable(table(), c->groups))
             std::abort();
@@ -104,6 +104,8 @@ private:
 // so this compares every field, times bit by bit.
 static_assert(sizeof(qbx::CompetitorRecord) == qbx::layout::recordSize);
 inline bool sameTable(const qbx::GroupTable &a, const qbx::GroupTable &b) {
+    // Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(a.data(), b.data(), sizeof(qbx::Group) * qbx::loadedGroups) == 0;
 }
 

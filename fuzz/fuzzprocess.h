@@ -1,6 +1,7 @@
 #pragma once
 
-// What both fuzz targets set up once per process.
+// What every fuzz target sets up once per process. Each target includes this header in its
+// one source file, which so holds libFuzzer's start.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -9,16 +10,26 @@
 
 namespace qbxfuzz {
 
-// The application object and a scratch folder, both kept to the end of the process: Qt's
-// own globals are gone when ours are destroyed.
-inline QTemporaryDir &startProcess(char **argv) {
+// The application object, kept to the end of the process: Qt's own globals are gone when
+// ours are destroyed.
+inline void startProcess(char **argv) {
     static int appArgc = 1;
     static char *appArgv[] = {argv[0], nullptr};
     new QCoreApplication(appArgc, appArgv);
-    static auto *dir = new QTemporaryDir;
+}
+
+// A scratch folder for the files a target writes, kept to the end of the process too.
+inline QTemporaryDir &scratch() {
+    static auto *const dir = new QTemporaryDir;
     if (!dir->isValid())
         std::abort();
     return *dir;
 }
 
 } // namespace qbxfuzz
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    (void)argc;
+    qbxfuzz::startProcess(*argv);
+    return 0;
+}

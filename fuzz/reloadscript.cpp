@@ -13,12 +13,12 @@
 #include <QThread>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace qbx {
@@ -75,6 +75,8 @@ constexpr qsizetype table = qsizetype(layout::fileSize);
 // so this compares every field, times bit by bit.
 static_assert(sizeof(CompetitorRecord) == layout::recordSize);
 bool sameTable(const GroupTable &a, const GroupTable &b) {
+    // Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(a.data(), b.data(), sizeof(Group) * loadedGroups) == 0;
 }
 
@@ -161,8 +163,7 @@ public:
         if (pending_ < 0)
             return {};
         count = std::min(count, pendingBytes_.size() - written_);
-        if (const QString e =
-                write(written_, QByteArrayView(pendingBytes_).sliced(written_, count));
+        if (QString e = write(written_, QByteArrayView(pendingBytes_).sliced(written_, count));
             !e.isEmpty())
             return e;
         written_ += count;
@@ -264,16 +265,19 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     // What a signal may carry during the current step: a version, -1 for "a file that is
     // not whole or not there", -2 for "no signal at all".
     int expected = -2;
-    QObject::connect(&follower, &LiveFile::loaded, [&](std::shared_ptr<const ClassData> data) {
-        ++out.loaded;
-        const int k = versionOf(data);
-        if (k < 0)
-            fail(QStringLiteral("offered a class that is no version written whole"));
-        else if (expected == -2)
-            fail(QStringLiteral("offered a class while a write was under way"));
-        else if (k != expected)
-            fail(QStringLiteral("offered version %1 while the file holds %2").arg(k).arg(expected));
-    });
+    QObject::connect(
+        &follower, &LiveFile::loaded, [&](const std::shared_ptr<const ClassData> &data) {
+            ++out.loaded;
+            const int k = versionOf(data);
+            if (k < 0)
+                fail(QStringLiteral("offered a class that is no version written whole"));
+            else if (expected == -2)
+                fail(QStringLiteral("offered a class while a write was under way"));
+            else if (k != expected)
+                fail(QStringLiteral("offered version %1 while the file holds %2")
+                         .arg(k)
+                         .arg(expected));
+        });
     QObject::connect(&follower, &LiveFile::missing, [&] {
         ++out.missing;
         if (expected == -2)
@@ -384,7 +388,8 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             break;
         case Append:
             if (writer.atRest() && writer.bytes().size() >= table)
-                error = writer.write(writer.bytes().size(), QByteArray(37 * (arg + 1), '\x33'));
+                error = writer.write(writer.bytes().size(),
+                                     QByteArray(qsizetype(37) * (arg + 1), '\x33'));
             break;
         case stepCount:
             break;
