@@ -124,7 +124,7 @@ std::optional<QString> QtMessageDialogs::chooseFolder(const FolderRequest &reque
     dialog.setDirectory(request.start);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog.selectedFiles().constFirst();
 }
 
 void writeNoQtSettings() {

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <cstdio> // renameat2
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +48,7 @@ QStringList readManifest(const QDir &dir) {
     QFile file(dir.filePath(siteManifestName));
     if (!file.open(QIODevice::ReadOnly))
         return names;
-    const QByteArray bytes = file.read(64 * 1024);
+    const QByteArray bytes = file.read(qint64(64) * 1024);
     for (const QByteArray &line : bytes.split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
         if (isSiteFileName(name) && !names.contains(name))
@@ -64,7 +64,7 @@ QByteArray manifestContent(const QStringList &names) {
 // The temporary files of one run, removed unless they were put in place.
 class Temporaries {
 public:
-    explicit Temporaries(QDir dir) : dir_(std::move(dir)) {
+    explicit Temporaries(const QDir &dir) : dir_(dir) {
         stem_ = QStringLiteral(".qbxsite-%1-%2-")
                     .arg(::getpid())
                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));

@@ -169,7 +169,7 @@ private slots:
         QVERIFY2(line.contains("removed") && line.contains(site), qPrintable(line));
         QVERIFY(tablesOfSite(site) == fromB);
         const QJsonObject pages = readPages(sitePages(site), true);
-        for (const QJsonValue &p : pages)
+        for (const QJsonValue p : pages)
             QCOMPARE(p.toObject().value("refresh").toString(), "30");
         ::kill(pid_t(watch.processId()), SIGTERM);
         QVERIFY(watch.waitForFinished(30000));

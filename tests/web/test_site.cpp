@@ -71,7 +71,7 @@ std::vector<QStringList> printedRows(const std::function<bool(PageCanvas &)> &pr
 
 QStringList words(const QJsonArray &cells) {
     QStringList all;
-    for (const QJsonValue &cell : cells)
+    for (const QJsonValue cell : cells)
         all << cell.toString().split(u' ', Qt::SkipEmptyParts);
     return all;
 }
@@ -171,7 +171,7 @@ private slots:
             QCOMPARE(p.value("scripts").toInt(), 0);
             QVERIFY(p.value("refresh").isNull());
             QCOMPARE(p.value("stylesheets").toArray(), QJsonArray{"style.css"});
-            for (const QJsonValue &href : p.value("links").toArray())
+            for (const QJsonValue href : p.value("links").toArray())
                 QVERIFY2(files.contains(href.toString()), qPrintable(href.toString()));
         }
 
@@ -181,7 +181,7 @@ private slots:
             const QJsonArray rows = table.value("rows").toArray();
             const qsizetype columns = table.value("head").toArray().at(0).toArray().size();
             std::vector<QStringList> shown;
-            for (const QJsonValue &row : rows) {
+            for (const QJsonValue row : rows) {
                 QCOMPARE(row.toArray().size(), columns);
                 shown.push_back(words(row.toArray()));
             }
@@ -224,7 +224,7 @@ private slots:
             if (o.summary)
                 expected << "summary";
             QStringList found;
-            for (const QJsonValue &v : tablesOf(pages, site, name)) {
+            for (const QJsonValue v : tablesOf(pages, site, name)) {
                 const QJsonObject t = v.toObject();
                 const QString cls = t.value("class").toString();
                 found << (cls == "heat" ? "heat " + t.value("heat").toString() : cls);
@@ -276,7 +276,7 @@ private slots:
                 ++competitors;
                 const DetailView view = buildDetailView(*c, g * 100 + s, g, options.transponders);
                 QStringList heats;
-                for (const QJsonValue &v : tablesOf(pages, site, name)) {
+                for (const QJsonValue v : tablesOf(pages, site, name)) {
                     const QJsonObject t = v.toObject();
                     if (t.value("class") != "laps")
                         continue;
@@ -354,7 +354,7 @@ private slots:
         }
         const QJsonArray tables = tablesOf(pages, dir.path(), "group-1.html");
         QCOMPARE(tables.size(), 3); // start list, heat 1, summary
-        for (const QJsonValue &t : tables) {
+        for (const QJsonValue t : tables) {
             const QJsonArray row = t.toObject().value("rows").toArray().at(0).toArray();
             QVERIFY2(row.at(1).toString().startsWith(shown(surname).left(15)),
                      qPrintable(row.at(1).toString()));
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(written.ok);
         const QJsonObject pages = readPages(sitePages(dir.filePath("site")), true);
         QVERIFY(!pages.isEmpty());
-        for (const QJsonValue &p : pages)
+        for (const QJsonValue p : pages)
             QCOMPARE(p.toObject().value("refresh").toString(), "30");
     }
 };
