@@ -3,9 +3,12 @@
 // ratios and goals follows the benchmark output.
 
 #include "TABLICA.h"
+#include "charts.h"
 #include "classdata.h"
+#include "detailview.h"
 #include "generator.h"
 #include "jezPol.h"
+#include "lapstats.h"
 #include "livefile.h"
 #include "platform.h"
 #include "qtcanvas.h"
@@ -295,6 +298,79 @@ void keySort(benchmark::State &state, int mode, int selector) {
     state.counters["pairs"] = double(pairs.size());
 }
 
+// ---- Race analysis ----
+
+// The statistics of every competitor of a complete class in every heat of its mode.
+void statsOfClass(benchmark::State &state, int mode) {
+    const std::shared_ptr<const ClassData> loaded = fullClassOfMode(mode);
+    if (!loaded) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    int laps = 0;
+    for (auto _ : state) {
+        laps = 0;
+        for (int g = 0; g < loadedGroups; ++g)
+            for (int s = 1; s < slotCount; ++s)
+                for (int k = 0; k < 4; ++k) {
+                    const LapStats st = lapStatsOf(loaded->groups[g][s], mode, k);
+                    laps += st.laps;
+                    benchmark::DoNotOptimize(st);
+                }
+    }
+    state.counters["laps"] = laps;
+}
+
+// What any statistics must do at least: read each listed lap's crossing time once and add
+// up the lap times.
+void lapTimesOfClass(benchmark::State &state, int mode) {
+    const std::shared_ptr<const ClassData> loaded = fullClassOfMode(mode);
+    if (!loaded) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (int g = 0; g < loadedGroups; ++g)
+            for (int s = 1; s < slotCount; ++s)
+                for (int k = 0; k < 4; ++k) {
+                    const CompetitorRecord &r = loaded->groups[g][s];
+                    const LapListRange range = lapListRange(r, mode, k);
+                    double previous = range.startLine ? r.lapTime[range.base] : 0.0;
+                    for (int i = 1; i <= range.count; ++i) {
+                        const double t = r.lapTime[range.base + i];
+                        sum += t - previous;
+                        previous = t;
+                    }
+                }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// A heat's lap chart worked out and drawn, positions and gaps, on the recording canvas, as
+// the analysis page draws them.
+void lapChartRecording(benchmark::State &state) {
+    const auto data = loadSample(ModeV);
+    if (!data) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    RecordingCanvas canvas(pdfDpi);
+    const double dotsPerMm = pdfDpi / 25.4;
+    const ChartBox left{int(12 * dotsPerMm), int(35 * dotsPerMm), int(137 * dotsPerMm),
+                        int(77 * dotsPerMm), dotsPerMm};
+    ChartBox right = left;
+    right.x = int(151 * dotsPerMm);
+    for (auto _ : state) {
+        canvas.clear();
+        const LapChart chart = lapChart(*data, 1, 0);
+        drawPositionChart(canvas, left, chart);
+        drawGapChart(canvas, right, chart);
+        benchmark::DoNotOptimize(canvas.ops().data());
+    }
+    state.counters["ops"] = double(canvas.ops().size());
+}
+
 // ---- Reports ----
 
 struct Report {
@@ -423,6 +499,10 @@ FloorScript floorScript(const std::vector<CanvasOp> &recorded) {
         case CanvasOp::Begin:
         case CanvasOp::End:
         case CanvasOp::NewPage:
+        // Only charts draw these, and no floored report has a chart.
+        case CanvasOp::Polyline:
+        case CanvasOp::Polygon:
+        case CanvasOp::Ellipse:
             break;
         }
         script.ops.push_back(f);
@@ -459,6 +539,10 @@ bool drawFloor(const FloorScript &script, QPrinter &printer) {
             if (painter.pen() != op.pen)
                 painter.setPen(op.pen);
             painter.drawGlyphRun(op.baseline, op.run);
+            break;
+        case CanvasOp::Polyline:
+        case CanvasOp::Polygon:
+        case CanvasOp::Ellipse:
             break;
         }
     }
@@ -675,6 +759,12 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
         rows.push_back(ratioRow(r, "report " + name + ", recording", "report/recording/" + name,
                                 "PDF report", "report/pdf/" + name, 0));
     }
+    for (const char *mode : {"V", "O"})
+        rows.push_back(goalRow(r, std::string("statistics of a complete class, mode ") + mode,
+                               std::string("analysis/stats/") + mode, "adding its lap times",
+                               std::string("analysis/lapTimes/") + mode, 0, 50e-6));
+    rows.push_back(goalRow(r, "a heat's lap chart, recording", "analysis/lapChart",
+                           "heat report, recording", "report/recording/heat", 0, 1e-3));
     rows.push_back(ratioRow(r, "qbxreport --all (mode V sample)", "process/qbxreport-all",
                             "qbxreport --help", "process/qbxreport-help", 0));
     rows.push_back(goalRow(r, "whole site, complete mode V class", "web/site", "plain QFile writes",
@@ -789,6 +879,11 @@ int main(int argc, char **argv) {
         inProcess("report/floor/" + name, reportFloor, report)->Unit(benchmark::kMillisecond);
         inProcess("report/recording/" + name, reportRecording, report);
     }
+    for (const auto &[name, mode] : {std::pair{"V", int(ModeV)}, std::pair{"O", int(ModeO)}}) {
+        inProcess(std::string("analysis/stats/") + name, statsOfClass, mode);
+        inProcess(std::string("analysis/lapTimes/") + name, lapTimesOfClass, mode);
+    }
+    inProcess("analysis/lapChart", lapChartRecording);
     const QString sample = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
                            gen::sampleDataDirName() + QStringLiteral("/") +
                            gen::sampleFileName(ModeV);

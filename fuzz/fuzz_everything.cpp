@@ -5,12 +5,15 @@
 // decoded from a buffer of exactly one table, padded with zeros or cut, as the loader
 // does; now and then the same bytes also go through the loader on a real file.
 
+#include "analysis.h"
 #include "bestlap.h"
+#include "charts.h"
 #include "classdata.h"
 #include "detailview.h"
 #include "formatting.h"
 #include "heatstates.h"
 #include "jezPol.h"
+#include "lapstats.h"
 #include "listboard.h"
 #include "offered.h"
 #include "ranking.h"
@@ -87,6 +90,16 @@ void printReports(const ClassData &c, const QString &classCaption, unsigned pick
             const int slot = 1 + int((pick + unsigned(g * 7 + heat * 3)) % (slotCount - 1));
             DrukujRaport5(canvas, c, g, slot, heat, nextSettings(classCaption));
         }
+        // The race analysis of every heat: statistics, lap chart, the page and the CSV.
+        for (int heat = 0; heat <= 4; ++heat) {
+            canvas.clear();
+            printHeatAnalysis(canvas, c, g, heat, nextSettings(classCaption));
+            heatStatsCsv(c, g, heat);
+        }
+        const int slot = 1 + int((pick + unsigned(g)) % (slotCount - 1));
+        canvas.clear();
+        drawLapTimeChart(canvas, {0, 0, 4000, 3000, 600 / 25.4},
+                         competitorSeries(c.groups[g][slot], c.workMode), 1);
     }
     for (int selector : {rankAllQualifying, 1, 2, 3, 4, 5, 6, rankFinalGroup}) {
         const Ranking ranking = rank(c, selector);

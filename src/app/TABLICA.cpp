@@ -1,5 +1,6 @@
 #include "TABLICA.h"
 
+#include "analysistexts.h"
 #include "heatstates.h"
 #include "jpegimage.h"
 #include "listboard.h"
@@ -197,6 +198,7 @@ void TForm1::buildKeys() {
     for (Qt::Key finalKey : {Qt::Key_F, Qt::Key_0})
         key(QKeySequence(finalKey), [this] { pressHeatPanel(Panel36); });
     key(QKeySequence(Qt::Key_Escape), &TForm1::closeAuxiliaryWindow);
+    key(QKeySequence(Qt::CTRL | Qt::Key_L), [this, press] { press(analysisButton); });
     key(QKeySequence(Qt::Key_F11), &TForm1::toggleFullScreenBoard);
     // Qt keeps a window's shortcuts on while a tool window of it is active; the detail
     // window's list and keys are its own.
@@ -259,6 +261,14 @@ void TForm1::buildResultsTab() {
     Panel3 = boardPanels_.caption;
     Panel25 = boardPanels_.title;
     resultGrid = boardPanels_.grid;
+    analysisButton =
+        glyphButton(Panel15, {4, 4, 200, 45}, nullptr, analysisText(AnalysisText::BoardButtonHint));
+    analysisButton->setCheckable(false);
+    analysisButton->setText(analysisText(AnalysisText::BoardButton));
+    analysisButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    analysisButton->setFont(pixelFont(QStringLiteral("Arial"), 15, true));
+    analysisButton->setEnabled(false);
+    connect(analysisButton, &QToolButton::clicked, this, &TForm1::openHeatAnalysis);
 }
 
 void TForm1::toggleFullScreenBoard() {
@@ -687,6 +697,29 @@ void TForm1::WyswietlWyniki(int group, int heat, bool force) {
     showResultBoard(boardPanels_,
                     buildResultBoard(shown(), group, heat, force, Panel26->caption()));
     mirrorBoard();
+    // Only a heat chosen on its panel has a lap chart.
+    analysisButton->setEnabled(force && group >= 0 && group <= 6 && heat >= 0 && heat <= 4);
+}
+
+void TForm1::openHeatAnalysis() {
+    if (!analysisButton->isEnabled())
+        return;
+    if (!analysisWindow_) {
+        analysisWindow_ = new HeatAnalysisWindow(this);
+        if (printWindow) {
+            connect(analysisWindow_, &HeatAnalysisWindow::printRequested, printWindow,
+                    [this](int group, int heat) {
+                        printWindow->printAnalysis(group, heat, analysisWindow_);
+                    });
+            connect(analysisWindow_, &HeatAnalysisWindow::previewRequested, printWindow,
+                    [this](int group, int heat) {
+                        printWindow->previewAnalysis(group, heat, analysisWindow_);
+                    });
+        }
+    }
+    // The final view of mode H is heat 1 of the final group.
+    const int heat = board_.heat == 4 ? 0 : board_.heat;
+    analysisWindow_->showHeat(session_.loadedClass, board_.group, heat, session_.language);
 }
 
 void TForm1::readConfigurationStep() {
@@ -866,6 +899,9 @@ void TForm1::clearShown(std::int32_t mode) {
     Panel25->setCaption(QString());
     mirrorBoard();
     Panel26->setCaption(QString());
+    analysisButton->setEnabled(false); // the board's heat is gone with its class
+    if (analysisWindow_)
+        analysisWindow_->close();
     showLiveStatus();
     updateButtons(0);
     clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
@@ -1022,10 +1058,14 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
         WyswietlWyniki(board_.group, board_.heat, board_.force);
         if (detailWindow)
             detailWindow->refreshShown();
+        if (analysisWindow_)
+            analysisWindow_->refresh(session_.loadedClass);
     } else {
         // Another class in the file: shown as by an open.
         if (detailWindow && detailWindow->isVisible())
             detailWindow->close();
+        if (analysisWindow_)
+            analysisWindow_->close(); // its heat belongs to the class that went
         clearRowMark(session_.selectedCompetitor / 100, session_.selectedCompetitor % 100);
         session_.selectedCompetitor = noCompetitor;
         setActiveGroupTab(1);

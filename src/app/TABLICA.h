@@ -3,6 +3,7 @@
 #include "classdata.h"
 #include "config.h"
 #include "drukowanie.h"
+#include "heatanalysis.h"
 #include "jezPol.h"
 #include "livefile.h"
 #include "panel.h"
@@ -43,6 +44,10 @@ public:
     void attachPrintWindow(Tdruk *window);
     void printWindowClosed();
     void connectLapSheet();
+    // The lap chart of the heat on the results board in the analysis window (Ctrl+L).
+    void openHeatAnalysis();
+    // The analysis window, once it was opened.
+    HeatAnalysisWindow *analysisWindow() const { return analysisWindow_; }
 
     bool terminateRequested() const { return terminateRequested_; }
     int startupStep() const { return startupStep_; }
@@ -128,6 +133,7 @@ public:
     Panel *Panel3 = nullptr;
     Panel *Panel25 = nullptr;
     std::array<std::array<Panel *, 8>, 16> resultGrid{};
+    SpeedButton *analysisButton = nullptr; // on the top bar: the heat's lap chart
 
     // Competitor list tab.
     Panel *Panel14 = nullptr;
@@ -208,6 +214,7 @@ private:
         int heat = 0;
         bool force = false;
     } board_;
+    HeatAnalysisWindow *analysisWindow_ = nullptr;
     QLabel *liveStatus = nullptr;
     QCheckBox *liveToggle = nullptr;
     QCheckBox *siteToggle = nullptr;

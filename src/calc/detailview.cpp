@@ -113,29 +113,39 @@ QStringList lapListLines(const ClassData &c, int group, int slot, int k) {
     return lapListLines(c.groups[group][slot], c.workMode, k);
 }
 
-QStringList lapListLines(const CompetitorRecord &r, std::int32_t workMode, int k) {
-    QStringList lines;
+LapListRange lapListRange(const CompetitorRecord &r, std::int32_t workMode, int k) {
+    LapListRange range;
     if (k < 0 || k > 3)
-        return lines;
+        return range;
     std::int32_t n = r.laps[k];
     if (workMode == ModeH)
         n = std::min(n, 97);
     const bool list = (workMode == ModeV && n > 0) || (workMode != ModeV && n >= 0);
     if (!list)
-        return lines;
+        return range;
     // A count beyond the heat's block lists what the block holds, and nothing of the next.
     const int blockSize = lapBlockSize(workMode);
-    const int base = blockSize * k;
     if (workMode == ModeV && k > 1)
+        return range;
+    range.listed = true;
+    range.startLine = workMode != ModeV;
+    range.base = blockSize * k;
+    range.count = std::min(n, blockSize - 1);
+    return range;
+}
+
+QStringList lapListLines(const CompetitorRecord &r, std::int32_t workMode, int k) {
+    QStringList lines;
+    const LapListRange range = lapListRange(r, workMode, k);
+    if (!range.listed)
         return lines;
-    n = std::min(n, blockSize - 1);
     double previous = 0.0;
-    if (workMode != ModeV) {
-        previous = r.lapTime[base];
+    if (range.startLine) {
+        previous = r.lapTime[range.base];
         lines << formatLapLine(0, previous, previous);
     }
-    for (int i = 1; i <= n; ++i) {
-        const double current = r.lapTime[base + i];
+    for (int i = 1; i <= range.count; ++i) {
+        const double current = r.lapTime[range.base + i];
         lines << formatLapLine(i, current, previous);
         previous = current;
     }

@@ -26,6 +26,16 @@ struct DetailView {
 DetailView buildDetailView(const ClassData &c, int code, int layoutGroup,
                            const QStringList &transponders);
 
+// Where the lap list of heat index k (0..3) reads: laps 1..count at base + i, after the
+// start time at base in modes O and H. Nothing is listed when `listed` is false.
+struct LapListRange {
+    bool listed = false;
+    bool startLine = false; // the start time is the list's first line, numbered 0
+    int base = 0;
+    int count = 0;
+};
+LapListRange lapListRange(const CompetitorRecord &r, std::int32_t mode, int k);
+
 // The lines of the lap list of heat index k (0..3) of a record in work mode `mode`, as
 // formatLapLine writes them. Never reads outside the heat's own block of lap times.
 QStringList lapListLines(const CompetitorRecord &r, std::int32_t mode, int k);

@@ -135,4 +135,24 @@ QString transponderText(const CompetitorRecord &r, int entry, const QStringList 
     return {}; // 0, negative, or beyond the list
 }
 
+namespace {
+
+QString csvField(const QString &field) {
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
+        !field.contains(u'\n'))
+        return field;
+    QString quoted = field;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+QString csvRow(const QStringList &fields) {
+    QStringList quoted;
+    for (const QString &f : fields)
+        quoted << csvField(f);
+    return quoted.join(u',') + QStringLiteral("\r\n");
+}
+
 } // namespace qbx

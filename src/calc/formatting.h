@@ -31,4 +31,8 @@ QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transpo
 // of that item of the configured transponders, anything else nothing.
 QString transponderText(const CompetitorRecord &r, int entry, const QStringList &transponders);
 
+// One line of comma-separated values (RFC 4180): fields with a comma, quote or line break
+// quoted, quotes doubled; ends with CRLF.
+QString csvRow(const QStringList &fields);
+
 } // namespace qbx

@@ -1,9 +1,11 @@
 #include "reportcli.h"
 
+#include "analysis.h"
 #include "classdata.h"
 #include "config.h"
 #include "formatting.h"
 #include "jezPol.h"
+#include "lapstats.h"
 #include "listboard.h"
 #include "livefile.h"
 #include "offered.h"
@@ -97,20 +99,8 @@ void printList(const ClassData &c, const QStringList &transponders, QTextStream 
     out.flush();
 }
 
-QString csvField(const QString &field) {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
-        return field;
-    QString quoted = field;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 void printCsvRow(const QStringList &fields, QTextStream &out) {
-    QStringList quoted;
-    for (const QString &f : fields)
-        quoted << csvField(f);
-    out << quoted.join(u',') << "\r\n";
+    out << csvRow(fields);
 }
 
 void printRanking(const Ranking &ranking, std::int32_t workMode, QTextStream &out) {
@@ -151,7 +141,7 @@ bool parseSelector(const QString &text, int &selector) {
     return ok && ((selector >= 0 && selector <= 6) || selector == rankFinalGroup);
 }
 
-enum class ReportKind { StartList, Heat, Final, Summary, BeforeFinal, Laps };
+enum class ReportKind { StartList, Heat, Final, Summary, BeforeFinal, Laps, Analysis };
 
 // What --report asks for, checked before any file is read.
 struct ReportRequest {
@@ -168,13 +158,15 @@ struct ReportOptions {
     QCommandLineOption report{
         QStringLiteral("report"),
         QStringLiteral("Print a report to PDF: start-list, heat, final, summary, "
-                       "before-final or laps."),
+                       "before-final, laps or analysis."),
         QStringLiteral("KIND")};
     QCommandLineOption group{QStringLiteral("group"),
-                             QStringLiteral("Group of the start list or heat: 0 final, 1..6."),
+                             QStringLiteral("Group of the start list, heat or --stats: 0 final, "
+                                            "1..6."),
                              QStringLiteral("G")};
     QCommandLineOption heat{QStringLiteral("heat"),
-                            QStringLiteral("Heat 1..4 of --report heat or laps."),
+                            QStringLiteral("Heat 1..4 of --report heat, laps or analysis, or of "
+                                           "--stats."),
                             QStringLiteral("H")};
     QCommandLineOption slot{QStringLiteral("slot"),
                             QStringLiteral("Competitor 1..15 of --report laps."),
@@ -215,9 +207,11 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
         request.kind = ReportKind::BeforeFinal;
     else if (kind == QLatin1String("laps"))
         request.kind = ReportKind::Laps;
+    else if (kind == QLatin1String("analysis"))
+        request.kind = ReportKind::Analysis;
     else
-        return QStringLiteral(
-                   "the report is start-list, heat, final, summary, before-final or laps, not ") +
+        return QStringLiteral("the report is start-list, heat, final, summary, before-final, "
+                              "laps or analysis, not ") +
                kind;
 
     if (request.kind != ReportKind::Laps && parser.isSet(o.slot))
@@ -232,7 +226,9 @@ std::optional<QString> parseReportRequest(const QCommandLineParser &parser, cons
         if (!parser.isSet(o.group) || !parseNumber(parser.value(o.group), 0, 6, request.group))
             return QStringLiteral("give the group with --group 0..6");
         int heat = 1;
-        const bool withHeat = request.kind == ReportKind::Heat || request.kind == ReportKind::Laps;
+        const bool withHeat = request.kind == ReportKind::Heat ||
+                              request.kind == ReportKind::Laps ||
+                              request.kind == ReportKind::Analysis;
         if (withHeat && (!parser.isSet(o.heat) || !parseNumber(parser.value(o.heat), 1, 4, heat)))
             return QStringLiteral("give the heat with --heat 1..4");
         if (!withHeat && parser.isSet(o.heat))
@@ -295,6 +291,8 @@ bool printOne(const ReportRequest &request, const Session &session, const PrintS
         case ReportKind::Laps:
             return DrukujRaport5(canvas, c, request.group, request.slot, request.heat + 1,
                                  settings);
+        case ReportKind::Analysis:
+            return printHeatAnalysis(canvas, c, request.group, request.heat, settings);
         }
         return false;
     };
@@ -351,6 +349,12 @@ AllWritten printAll(const QString &directory, const Session &session,
             add(ReportKind::Heat, g, h, QStringLiteral("heat%1-h%2").arg(suffix).arg(h + 1));
         if (o.finalResults)
             add(ReportKind::Final, 0, 0, QStringLiteral("final") + suffix);
+        // The print window offers the analysis of every heat whose results it offers.
+        for (int h = 0; h < o.heats; ++h)
+            add(ReportKind::Analysis, g, h,
+                QStringLiteral("analysis%1-h%2").arg(suffix).arg(h + 1));
+        if (o.finalResults)
+            add(ReportKind::Analysis, 0, 0, QStringLiteral("analysis-final") + suffix);
         if (o.summary)
             add(ReportKind::Summary, g, 0, QStringLiteral("summary") + suffix);
         if (o.beforeFinal)
@@ -489,6 +493,10 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("Print the ranking as CSV: 0 all qualifying groups, 1..6 one group, 10 the "
                        "final group."),
         QStringLiteral("SELECTOR"));
+    const QCommandLineOption statsOption(
+        QStringLiteral("stats"),
+        QStringLiteral("Print the lap statistics of --group G, --heat H as CSV: one row per "
+                       "competitor with laps, by start number."));
     const QCommandLineOption allOption(
         QStringLiteral("all"),
         QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
@@ -514,6 +522,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     parser.addOption(watchOption);
     parser.addOption(quietOption);
     parser.addOption(rankingOption);
+    parser.addOption(statsOption);
     parser.addOption(configOption);
     for (const QCommandLineOption &o :
          {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.slot,
@@ -531,14 +540,29 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         return exitOk;
     }
     const QStringList files = parser.positionalArguments();
+    const bool stats = parser.isSet(statsOption);
     const int actions = int(parser.isSet(listOption)) + int(parser.isSet(rankingOption)) +
                         int(parser.isSet(reportOptions.report)) + int(parser.isSet(allOption)) +
-                        int(parser.isSet(htmlOption));
+                        int(parser.isSet(htmlOption)) + int(stats);
     if (actions != 1 || files.size() != 1) {
-        err << "qbxreport: give one results file and one of --list, --ranking, --report, --all, "
-               "--html\n"
+        err << "qbxreport: give one results file and one of --list, --ranking, --stats, "
+               "--report, --all, --html\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
+    }
+    int statsGroup = 0;
+    int statsHeat = 1;
+    if (stats) {
+        if (!parser.isSet(reportOptions.group) ||
+            !parseNumber(parser.value(reportOptions.group), 0, 6, statsGroup)) {
+            err << "qbxreport: give the group with --group 0..6" << Qt::endl;
+            return exitUsage;
+        }
+        if (!parser.isSet(reportOptions.heat) ||
+            !parseNumber(parser.value(reportOptions.heat), 1, 4, statsHeat)) {
+            err << "qbxreport: give the heat with --heat 1..4" << Qt::endl;
+            return exitUsage;
+        }
     }
     int selector = 0;
     if (parser.isSet(rankingOption) && !parseSelector(parser.value(rankingOption), selector)) {
@@ -554,7 +578,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
             return exitUsage;
         }
     }
-    const bool textToFile = (parser.isSet(listOption) || parser.isSet(rankingOption)) &&
+    const bool textToFile = (parser.isSet(listOption) || parser.isSet(rankingOption) || stats) &&
                             parser.isSet(reportOptions.output);
     const QString textOutput = textToFile ? parser.value(reportOptions.output) : QString();
     if (textToFile && textOutput.isEmpty()) {
@@ -598,6 +622,8 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
             printRanking(rank(loaded, selector), loaded.workMode, stream);
+        else if (stats)
+            stream << heatStatsCsv(loaded, statsGroup, statsHeat - 1) << Qt::flush;
         else
             printList(loaded, session.configuration.transponders, stream);
     };

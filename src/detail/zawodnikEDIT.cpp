@@ -1,7 +1,9 @@
 #include "zawodnikEDIT.h"
 
+#include "analysistexts.h"
 #include "detailview.h"
 #include "front.h"
+#include "lapstats.h"
 #include "look.h"
 #include "record.h"
 #include "scaler.h"
@@ -50,7 +52,8 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
         label->adjustSize();
     }
     ListBox1 = new QListWidget(Panel2);
-    ListBox1->setGeometry(12, 35, 346, 578);
+    // Eleven lines; the statistics and the lap-time chart take the rest of the panel.
+    ListBox1->setGeometry(12, 35, 346, 257);
     // The list's font is given by its character cell: whole 30-character lines then fit the
     // list and sit under the headings.
     ListBox1->setFont(cellHeightFont(QStringLiteral("Courier New"), 21, true));
@@ -58,6 +61,13 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     ListBox1->setUniformItemSizes(true);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget::item { height: 23px; }"));
+    statsLabel = new QLabel(Panel2);
+    statsLabel->setGeometry(12, 296, 346, 84);
+    statsLabel->setFont(pointFont(QStringLiteral("Courier New"), 9, true));
+    statsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statsLabel->setTextFormat(Qt::PlainText);
+    lapTimeChart = new ChartView(Panel2);
+    lapTimeChart->setGeometry(12, 383, 346, 232);
 
     Panel4 = new Panel(this, green);
     Panel4->setGeometry(16, 15, 371, 55);
@@ -177,6 +187,7 @@ void TZawodnikEdycja::OtworzDoObejrzenia() {
     UstalPozycje(session_.selectedCompetitor, group, slot);
     collapseDetailWindow();
     showNumberAndGroup(view, group, slot);
+    showAnalysis();
     if (!shownBefore_) {
         shownBefore_ = true;
         scaler_->fitToScreen(screen());
@@ -193,6 +204,7 @@ void TZawodnikEdycja::refreshShown() {
     int slot = 0;
     UstalPozycje(session_.selectedCompetitor, group, slot);
     showNumberAndGroup(view, group, slot);
+    showAnalysis();
     const int heat = heatShown();
     if (heat == 0)
         return;
@@ -261,6 +273,7 @@ void TZawodnikEdycja::SpeedButton9Click() {
         expandDetailWindow();
     SpeedButton19->setEnabled(false);
     previewButton->setEnabled(false);
+    showAnalysis();
 }
 
 void TZawodnikEdycja::SpeedButton10Click() {
@@ -284,6 +297,60 @@ void TZawodnikEdycja::SpeedButton11Click(SpeedButton *sender) {
     }
     SpeedButton19->setEnabled(true);
     previewButton->setEnabled(true);
+    showAnalysis();
+}
+
+void TZawodnikEdycja::showAnalysis() {
+    const int group = session_.currentGroup;
+    const int slot = session_.selectedCompetitor % 100;
+    const auto data = session_.loadedClass;
+    if (!validGroup(group) || !validSlot(slot)) {
+        statsLabel->clear();
+        lapTimeChart->setDraw({});
+        return;
+    }
+    const CompetitorRecord &r = data->groups[group][slot];
+    const int heat = heatShown();
+    const Language language =
+        session_.language == Language::None ? Language::Polish : session_.language;
+    const auto t = [language](AnalysisText id) { return analysisText(id, language); };
+    // The same laps as the list above: the statistics are of exactly its lines.
+    QString text;
+    if (heat > 0) {
+        const LapStats s = lapStatsOf(r, data->workMode, heat - 1);
+        text = t(AnalysisText::StatsHeading) + QString::number(heat);
+        if (s.laps == 0) {
+            text += QStringLiteral(": ") + t(AnalysisText::NoLaps);
+        } else {
+            // Two figures a line, the second one in a column of its own.
+            const auto field = [](const QString &label, const QString &value, int width) {
+                const QString f = label + u' ' + value;
+                return width == 0 ? f : f.leftJustified(std::max<qsizetype>(width, f.size() + 2));
+            };
+            const QString best =
+                lapTimeText(s.bestMs) +
+                (s.bestLap > 0 ? QStringLiteral(" (%1)").arg(s.bestLap) : QString());
+            text += u'\n' + field(t(AnalysisText::StatLaps), QString::number(s.laps), 20) +
+                    field(t(AnalysisText::StatBest), best, 0);
+            text += u'\n' + field(t(AnalysisText::StatMean), lapTimeText(s.meanMs), 20) +
+                    field(t(AnalysisText::StatMedian), lapTimeText(s.medianMs), 0);
+            text += u'\n' + field(t(AnalysisText::StatDeviation), lapTimeText(s.deviationMs), 0);
+            text += u'\n' +
+                    field(t(AnalysisText::StatConsistency),
+                          s.consistency == s.consistency ? consistencyText(s.consistency) + " %"
+                                                         : QString(),
+                          20) +
+                    field(t(AnalysisText::StatMarked), QString::number(s.markedLaps), 0);
+        }
+    }
+    statsLabel->setText(text);
+    // The heats whose lap lists the window offers.
+    const int offered = group == 0 ? 1 : data->workMode == ModeV ? 2 : 4;
+    const auto heats = std::make_shared<const std::vector<HeatSeries>>(
+        competitorSeries(r, data->workMode, offered));
+    lapTimeChart->setDraw([heats, heat, language](PageCanvas &canvas, const ChartBox &box) {
+        drawLapTimeChart(canvas, box, *heats, heat, language);
+    });
 }
 
 int TZawodnikEdycja::heatShown() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "chartview.h"
 #include "jezPol.h"
 #include "panel.h"
 #include "session.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QWidget>
 
@@ -58,6 +60,10 @@ public:
     SpeedButton *SpeedButton20 = nullptr;
     SpeedButton *SpeedButton21 = nullptr;
     std::array<std::array<Panel *, 5>, 21> detailCells{};
+    // Under the lap list: the statistics of the heat shown and the lap-time chart of every
+    // heat the competitor rode.
+    QLabel *statsLabel = nullptr;
+    ChartView *lapTimeChart = nullptr;
 
 signals:
     // The window was closed: the opener gives its controls back.
@@ -75,6 +81,8 @@ protected:
 
 private:
     void setLayoutWidths(int panel4, int panel1, int window);
+    // The statistics and the chart for the competitor and heat shown.
+    void showAnalysis();
     DetailView fillCells();
 
     const Session &session_;

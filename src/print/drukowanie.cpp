@@ -1,5 +1,7 @@
 #include "drukowanie.h"
 
+#include "analysis.h"
+#include "analysistexts.h"
 #include "front.h"
 #include "look.h"
 #include "offered.h"
@@ -135,6 +137,10 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
     previewButton->setCheckable(true);
     previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
+    // Narrow: it lies between the preview and site buttons.
+    analysisButton = button(analysisText(AnalysisText::PrintToggle), {174, 494, 77, 32});
+    analysisButton->setCheckable(true);
+    analysisButton->setToolTip(analysisText(AnalysisText::PrintToggleHint));
     siteButton = button(QStringLiteral("Strona WWW"), {255, 494, 160, 32});
     siteButton->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami klasy w wybranym "
                                           "folderze"));
@@ -186,7 +192,10 @@ void Tdruk::CoWyswietlacDruk(int group) {
     SpeedButton5->setVisible(offered.summary);
     SpeedButton6->setVisible(offered.beforeFinal);
     SpeedButton0->setVisible(offered.startList);
-    previewButton->setChecked(false); // every opening starts by printing
+    previewButton->setChecked(false);  // every opening starts by printing
+    analysisButton->setChecked(false); // and with the results themselves
+    // The analysis goes with the heat results: offered only where they are.
+    analysisButton->setVisible(offered.heats > 0 || offered.finalResults);
     // Placed while hidden: the window manager then puts the frame there, every time.
     move(450, 150);
     if (!shownBefore_) {
@@ -457,6 +466,8 @@ void Tdruk::SpeedButton0Click() {
 void Tdruk::SpeedButton1Click(int heat) {
     const int group = session_.currentGroup;
     const auto data = session_.loadedClass;
+    if (analysisButton->isChecked())
+        return dispatch(analysisJob(group, heat));
     dispatch({[data, group, heat](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, group, heat, s);
               },
@@ -465,6 +476,8 @@ void Tdruk::SpeedButton1Click(int heat) {
 
 void Tdruk::SpeedButton10Click() {
     const auto data = session_.loadedClass;
+    if (analysisButton->isChecked())
+        return dispatch(analysisJob(0, 0));
     dispatch({[data](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, 0, 0, s);
               },
@@ -503,6 +516,24 @@ void Tdruk::printLapSheet(int group, int slot, int heat, QWidget *asker) {
 void Tdruk::previewLapSheet(int group, int slot, int heat, QWidget *asker) {
     if (heat >= 1 && heat <= 4)
         previewJob(lapSheetJob(group, slot, heat), asker);
+}
+
+Tdruk::Job Tdruk::analysisJob(int group, int heat) const {
+    const auto data = session_.loadedClass;
+    return {[data, group, heat](PageCanvas &c, const PrintSettings &s) {
+                return printHeatAnalysis(c, *data, group, heat, s);
+            },
+            analysisFileName(*data, group, heat)};
+}
+
+void Tdruk::printAnalysis(int group, int heat, QWidget *asker) {
+    if (printableGroup(group) && heat >= 0 && heat <= 3)
+        printJob(analysisJob(group, heat), asker, Destination::Printer);
+}
+
+void Tdruk::previewAnalysis(int group, int heat, QWidget *asker) {
+    if (printableGroup(group) && heat >= 0 && heat <= 3)
+        previewJob(analysisJob(group, heat), asker);
 }
 
 void Tdruk::applyCaption(const CaptionEntry &entry) {

@@ -49,6 +49,9 @@ public:
     // for `asker`, the window whose button asked (its dialogs open in front of it).
     void printLapSheet(int group, int slot, int heat, QWidget *asker = nullptr);
     void previewLapSheet(int group, int slot, int heat, QWidget *asker = nullptr);
+    // The analysis of heat index 0..3 of a group, printed or previewed for `asker`.
+    void printAnalysis(int group, int heat, QWidget *asker = nullptr);
+    void previewAnalysis(int group, int heat, QWidget *asker = nullptr);
     // The results file that is open: never written, and where reports are first saved.
     void setResultsFile(const QString &path);
     // The window that opens this one: it shows what the print jobs report after closing.
@@ -86,6 +89,8 @@ public:
     QPushButton *Button1 = nullptr;
     // While it is down the report buttons show their page in the preview instead.
     QPushButton *previewButton = nullptr;
+    // While it is down the heat result buttons print the analysis of their heat instead.
+    QPushButton *analysisButton = nullptr;
     QPushButton *siteButton = nullptr;
 
 signals:
@@ -118,6 +123,7 @@ private:
     // refuses the inputs. nullopt when the user gives up.
     std::optional<QString> choosePdfTarget(const QString &fileName, QWidget *asker);
     Job lapSheetJob(int group, int slot, int heat) const;
+    Job analysisJob(int group, int heat) const;
     // The printer dialog chose a PDF file as the printer.
     bool pdfChosenAsPrinter() const;
     QString saveFolder() const;

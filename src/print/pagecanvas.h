@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace qbx {
 
 enum class PageOrientation { Portrait, Landscape };
+
+// How the pen draws lines, polylines and outlines; a new canvas draws solid.
+enum class LineStyle { Solid, Dash, Dot, DashDot };
 
 // The page surface the reports draw on, in device dots of the printer.
 class PageCanvas {
@@ -36,6 +41,15 @@ public:
     virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
     // (x, y) is the top-left corner of the first character cell.
     virtual void drawText(int x, int y, const QString &text) = 0;
+
+    // For charts. A canvas that cannot do better draws them with lines, solid and outlined.
+    virtual void setLineStyle(LineStyle) {}
+    // Joined segments through the points.
+    virtual void drawPolyline(const std::vector<QPoint> &points);
+    // A closed outline, filled with the brush unless the brush is clear.
+    virtual void drawPolygon(const std::vector<QPoint> &points);
+    // An ellipse in the box of centre (cx, cy) and radii rx, ry, filled as a polygon.
+    virtual void drawEllipse(int cx, int cy, int rx, int ry);
 };
 
 } // namespace qbx

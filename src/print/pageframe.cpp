@@ -104,10 +104,13 @@ std::int32_t PageFrame::xDots(double mm) const {
 }
 
 void PageFrame::naglowekA(int group, int heat, int number, int x, int dy, TitleKind kind) {
+    printTitle(titleText(data, group, heat, number, kind, language), x, dy);
+}
+
+void PageFrame::printTitle(const QString &title, int x, int dy) {
     canvas.setFontName(QStringLiteral("Courier new"));
     canvas.setFontSize(14);
     canvas.setFontBold(true);
-    const QString title = titleText(data, group, heat, number, kind, language);
     canvas.drawText(addClamped(x, -1), nextLine(dy), title);
     canvas.setFontBold(false);
 }

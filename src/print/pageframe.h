@@ -69,6 +69,8 @@ public:
     std::int32_t xDots(double mm) const;
 
     void naglowekA(int group, int heat, int number, int x, int dy, TitleKind kind);
+    // A title line as naglowekA prints it, of any text.
+    void printTitle(const QString &title, int x, int dy);
     void naglowekC(int group, int heat, int x, int dy);
     // Always five lines, empty ones included, so the signature lands in one place.
     void drukujkoment(int x, const std::array<QString, 5> &comments);

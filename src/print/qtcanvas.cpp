@@ -10,6 +10,20 @@
 
 namespace qbx {
 
+Qt::PenStyle qtPenStyle(LineStyle style) {
+    switch (style) {
+    case LineStyle::Dash:
+        return Qt::DashLine;
+    case LineStyle::Dot:
+        return Qt::DotLine;
+    case LineStyle::DashDot:
+        return Qt::DashDotLine;
+    case LineStyle::Solid:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
 void installPrintFontSubstitutes() {
     for (const char *name : {"Courier New", "Courier new", "courier new"})
         QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Mono"));
@@ -112,7 +126,35 @@ const QtPrinterCanvas::Face &QtPrinterCanvas::face() {
 }
 
 void QtPrinterCanvas::setPen(std::uint32_t colour, int width) {
-    pen_ = QPen(canvasColour(colour), std::max(width, 0), Qt::SolidLine, Qt::SquareCap);
+    pen_ = QPen(canvasColour(colour), std::max(width, 0), pen_.style(), Qt::SquareCap);
+}
+
+void QtPrinterCanvas::setLineStyle(LineStyle style) {
+    pen_.setStyle(qtPenStyle(style));
+}
+
+void QtPrinterCanvas::drawPolyline(const std::vector<QPoint> &points) {
+    if (!painter_.isActive() || points.empty())
+        return;
+    painter_.setPen(pen_);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPolyline(points.data(), int(points.size()));
+}
+
+void QtPrinterCanvas::drawPolygon(const std::vector<QPoint> &points) {
+    if (!painter_.isActive() || points.empty())
+        return;
+    painter_.setPen(pen_);
+    painter_.setBrush(brush_);
+    painter_.drawPolygon(points.data(), int(points.size()));
+}
+
+void QtPrinterCanvas::drawEllipse(int cx, int cy, int rx, int ry) {
+    if (!painter_.isActive())
+        return;
+    painter_.setPen(pen_);
+    painter_.setBrush(brush_);
+    painter_.drawEllipse(QPoint(cx, cy), rx, ry);
 }
 
 void QtPrinterCanvas::setBrush(std::uint32_t colour, bool clear) {

@@ -24,6 +24,9 @@ inline QColor canvasColour(std::uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+// The Qt pen style of a canvas line style.
+Qt::PenStyle qtPenStyle(LineStyle style);
+
 // Maps the report fonts ("Courier New", in any case) to a font the system has.
 // Idempotent; the printing code may run without the main window that also does it.
 void installPrintFontSubstitutes();
@@ -53,6 +56,10 @@ public:
 
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawText(int x, int y, const QString &text) override;
+    void setLineStyle(LineStyle style) override;
+    void drawPolyline(const std::vector<QPoint> &points) override;
+    void drawPolygon(const std::vector<QPoint> &points) override;
+    void drawEllipse(int cx, int cy, int rx, int ry) override;
 
 private:
     // A font at the printer's resolution, worked out once per family, size, style and resolution.

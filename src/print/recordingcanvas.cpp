@@ -11,6 +11,8 @@ CanvasOp RecordingCanvas::stateOp(CanvasOp::Kind kind) const {
     op.penColour = penColour_;
     op.penWidth = penWidth_;
     op.brushClear = brushClear_;
+    op.brushColour = brushColour_;
+    op.lineStyle = lineStyle_;
     op.orientation = orientation_;
     return op;
 }
@@ -53,8 +55,30 @@ void RecordingCanvas::setPen(std::uint32_t colour, int width) {
     penWidth_ = width;
 }
 
-void RecordingCanvas::setBrush(std::uint32_t, bool clear) {
+void RecordingCanvas::setBrush(std::uint32_t colour, bool clear) {
     brushClear_ = clear;
+    brushColour_ = colour;
+}
+
+void RecordingCanvas::drawPolyline(const std::vector<QPoint> &points) {
+    CanvasOp op = stateOp(CanvasOp::Polyline);
+    op.path = points;
+    ops_.push_back(std::move(op));
+}
+
+void RecordingCanvas::drawPolygon(const std::vector<QPoint> &points) {
+    CanvasOp op = stateOp(CanvasOp::Polygon);
+    op.path = points;
+    ops_.push_back(std::move(op));
+}
+
+void RecordingCanvas::drawEllipse(int cx, int cy, int rx, int ry) {
+    CanvasOp op = stateOp(CanvasOp::Ellipse);
+    op.x1 = cx;
+    op.y1 = cy;
+    op.x2 = rx;
+    op.y2 = ry;
+    ops_.push_back(op);
 }
 
 void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
@@ -86,6 +110,14 @@ std::vector<CanvasOp> RecordingCanvas::lines() const {
     std::vector<CanvasOp> result;
     for (const CanvasOp &op : ops_)
         if (op.kind == CanvasOp::Line)
+            result.push_back(op);
+    return result;
+}
+
+std::vector<CanvasOp> RecordingCanvas::opsOf(CanvasOp::Kind kind) const {
+    std::vector<CanvasOp> result;
+    for (const CanvasOp &op : ops_)
+        if (op.kind == kind)
             result.push_back(op);
     return result;
 }

@@ -10,9 +10,11 @@ namespace qbx {
 
 // One operation on a RecordingCanvas, with the state it was drawn in.
 struct CanvasOp {
-    enum Kind { Begin, End, Orientation, Line, Text, NewPage };
+    enum Kind { Begin, End, Orientation, Line, Text, NewPage, Polyline, Polygon, Ellipse };
     Kind kind = Line;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // Text: (x1, y1) is the cell's top-left corner
+                                        // Ellipse: (x1, y1) centre, (x2, y2) radii
+    std::vector<QPoint> path;           // Polyline and Polygon
     QString text;
     QString fontName;
     int points = 0;
@@ -20,6 +22,8 @@ struct CanvasOp {
     std::uint32_t penColour = 0;
     int penWidth = 0;
     bool brushClear = false;
+    std::uint32_t brushColour = 0;
+    LineStyle lineStyle = LineStyle::Solid;
     PageOrientation orientation = PageOrientation::Portrait; // Orientation: the one set
 };
 
@@ -49,10 +53,16 @@ public:
 
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawText(int x, int y, const QString &text) override;
+    void setLineStyle(LineStyle style) override { lineStyle_ = style; }
+    void drawPolyline(const std::vector<QPoint> &points) override;
+    void drawPolygon(const std::vector<QPoint> &points) override;
+    void drawEllipse(int cx, int cy, int rx, int ry) override;
 
     const std::vector<CanvasOp> &ops() const { return ops_; }
     std::vector<CanvasOp> texts() const;
     std::vector<CanvasOp> lines() const;
+    // The operations of one kind, in the order they were drawn.
+    std::vector<CanvasOp> opsOf(CanvasOp::Kind kind) const;
     // The texts drawn on page `page` (0 = the first), counted by NewPage operations.
     std::vector<CanvasOp> textsOnPage(int page) const;
     // The first text containing `part`, or nullptr.
@@ -76,6 +86,8 @@ private:
     std::uint32_t penColour_ = 0;
     int penWidth_ = 1;
     bool brushClear_ = false;
+    std::uint32_t brushColour_ = 0;
+    LineStyle lineStyle_ = LineStyle::Solid;
     std::vector<CanvasOp> ops_;
 };
 

@@ -60,6 +60,12 @@ QString beforeFinalFileName(const ClassData &c) {
     return pdf(c, 0, QStringLiteral("lista_przed_finalem"));
 }
 
+QString analysisFileName(const ClassData &c, int group, int heat) {
+    return pdf(c, group,
+               QStringLiteral("analiza_") + groupPart(group) +
+                   QStringLiteral("_bieg%1").arg(heat + 1));
+}
+
 QString lapSheetFileName(const ClassData &c, int group, int slot, int heat) {
     const int startNo = validGroup(group) && validSlot(slot) ? c.groups[group][slot].startNo : 0;
     return pdf(

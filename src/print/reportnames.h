@@ -14,6 +14,8 @@ QString heatResultsFileName(const ClassData &c, int group, int heat);
 QString finalResultsFileName(const ClassData &c);
 QString summaryFileName(const ClassData &c, int group);
 QString beforeFinalFileName(const ClassData &c);
+// heat is 0-based; the final's analysis is group 0, heat 0.
+QString analysisFileName(const ClassData &c, int group, int heat);
 // heat is 1..4; the competitor by start number.
 QString lapSheetFileName(const ClassData &c, int group, int slot, int heat);
 

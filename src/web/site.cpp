@@ -1,6 +1,9 @@
 #include "site.h"
 
+#include "analysistexts.h"
+#include "charts.h"
 #include "detailview.h"
+#include "lapstats.h"
 #include "listboard.h"
 #include "offered.h"
 #include "pageframe.h"
@@ -34,6 +37,8 @@ th { background: #dfeced; font-weight: bold; text-align: center; }
 td.text, th[scope="row"] { text-align: left; }
 tbody tr:nth-child(even) { background: #f4f8f8; }
 a { color: #0a4f57; }
+.charts { display: flex; flex-wrap: wrap; gap: 0.5rem 1rem; margin: 0.25rem 0 1rem; }
+svg.chart { max-width: 100%; height: auto; border: 1px solid #b8c4c6; background: #fff; }
 .note { color: #555; font-size: 0.9rem; }
 footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; color: #555; font-size: 0.9rem; }
 @media print {
@@ -60,6 +65,32 @@ bool plainText(QStringView text) {
             return false;
     }
     return true;
+}
+
+// A text for a chart's SVG: what no HTML page may hold shown as U+FFFD (the SVG generator
+// escapes the markup characters itself).
+QString chartText(const QString &text) {
+    QString out = text;
+    for (QChar &ch : out) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || ch.isSurrogate() || u == 0xFFFE ||
+            u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
+            ch = QChar(0xFFFD);
+    }
+    return out;
+}
+
+// A chart as an element of the page: the SVG document without its XML declaration, named
+// for those who cannot see it.
+QString inlineChart(const QByteArray &svg, const QString &escapedName) {
+    const qsizetype start = svg.indexOf("<svg");
+    if (start < 0)
+        return {};
+    QString element = QString::fromUtf8(svg.mid(start));
+    element.replace(0, 4,
+                    QStringLiteral("<svg class=\"chart\" role=\"img\" aria-label=\"") +
+                        escapedName + u'"');
+    return element.trimmed() + u'\n';
 }
 
 QString escaped(const QString &text) {
@@ -250,7 +281,32 @@ private:
         heatStart(h, group, heat);
         table(h, QStringLiteral("heat"), heat + 1, heatResultColumns(c_, group),
               heatResultRows(c_, group, heat, o_.language));
+        lapCharts(h, group, heat);
         h += QStringLiteral("</section>\n");
+    }
+
+    // The heat's lap chart and gaps to the leader, when anyone has a lap.
+    void lapCharts(QString &h, int group, int heat) const {
+        LapChart chart = lapChart(c_, group, heat);
+        if (chart.laps == 0)
+            return;
+        for (LapChartLine &line : chart.lines)
+            line.surname = chartText(line.surname);
+        const Language language = o_.language;
+        h += QStringLiteral("<div class=\"charts\">\n");
+        const QString positions = analysisText(AnalysisText::PositionTitle, language);
+        h += inlineChart(chartSvg(140, 85, positions,
+                                  [&](PageCanvas &canvas, const ChartBox &box) {
+                                      drawPositionChart(canvas, box, chart, language);
+                                  }),
+                         escaped(positions));
+        const QString gaps = analysisText(AnalysisText::GapTitle, language);
+        h += inlineChart(chartSvg(140, 85, gaps,
+                                  [&](PageCanvas &canvas, const ChartBox &box) {
+                                      drawGapChart(canvas, box, chart, language);
+                                  }),
+                         escaped(gaps));
+        h += QStringLiteral("</div>\n");
     }
 
     QByteArray groupPage(int g) const {
@@ -379,14 +435,56 @@ private:
             h += QStringLiteral("</tr>\n");
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n</section>\n");
-        // The lap lists the window can open: of the heats whose buttons it shows.
+        // The lap lists the window can open: of the heats whose buttons it shows, after
+        // their statistics and lap-time chart.
         if (v.toggleVisible) {
             const int heats = g == 0 ? 1 : c_.workMode == ModeV ? 2 : 4;
+            analysisSection(h, r, heats);
             for (int k = 0; k < heats; ++k)
                 lapSection(h, r, k);
         }
         end(h);
         return h.toUtf8();
+    }
+
+    // Statistics of every heat with laps and the lap-time chart of them all.
+    void analysisSection(QString &h, const CompetitorRecord &r, int heats) const {
+        const std::vector<HeatSeries> series = competitorSeries(r, c_.workMode, heats);
+        if (series.empty())
+            return;
+        const Language language = o_.language;
+        const auto a = [language](AnalysisText id) { return analysisText(id, language); };
+        h += QStringLiteral("<section>\n");
+        heading(h, a(AnalysisText::LapTimeTitle));
+        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"lap-stats\">\n<thead>\n<tr>");
+        for (AnalysisText title :
+             {AnalysisText::HeatLegend, AnalysisText::ColumnLaps, AnalysisText::ColumnBest,
+              AnalysisText::ColumnBestNo, AnalysisText::ColumnMean, AnalysisText::ColumnMedian,
+              AnalysisText::ColumnDeviation, AnalysisText::ColumnConsistency,
+              AnalysisText::ColumnMarked})
+            h += QStringLiteral("<th scope=\"col\">") + escaped(a(title).trimmed()) +
+                 QStringLiteral("</th>");
+        h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+        for (const HeatSeries &hs : series) {
+            const LapStats &st = hs.stats;
+            h += QStringLiteral("<tr><th scope=\"row\">") + QString::number(hs.heat) +
+                 QStringLiteral("</th>");
+            for (const QString &cell :
+                 {QString::number(st.laps), lapTimeText(st.bestMs),
+                  st.bestLap > 0 ? QString::number(st.bestLap) : QString(), lapTimeText(st.meanMs),
+                  lapTimeText(st.medianMs), lapTimeText(st.deviationMs),
+                  consistencyText(st.consistency), QString::number(st.markedLaps)})
+                h += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
+            h += QStringLiteral("</tr>\n");
+        }
+        h += QStringLiteral("</tbody>\n</table>\n</div>\n");
+        const QString title = a(AnalysisText::LapTimeTitle);
+        h += inlineChart(chartSvg(150, 90, title,
+                                  [&](PageCanvas &canvas, const ChartBox &box) {
+                                      drawLapTimeChart(canvas, box, series, 0, language);
+                                  }),
+                         escaped(title));
+        h += QStringLiteral("</section>\n");
     }
 
     void lapSection(QString &h, const CompetitorRecord &r, int k) const {

@@ -1,7 +1,9 @@
 #include "TABLICA.h"
+#include "analysis.h"
 #include "fakeplatform.h"
 #include "fixtures.h"
 #include "heatstates.h"
+#include "lapstats.h"
 #include "record.h"
 #include "resultsfile.h"
 #include "scaledgeometry.h"
@@ -672,6 +674,60 @@ private slots:
         QCOMPARE(f.Panel25->caption(), QString(" "));
     }
 
+    // The lap chart of the heat on the board, by its button or Ctrl+L: the heat's title, its
+    // charts and every competitor's statistics; a reload shows the new version; no heat on
+    // the board, no chart.
+    void heatAnalysisFromTheBoard() {
+        Fixture fx;
+        TForm1 &f = fx.start();
+        f.liveFile().setQuietPeriod(20);
+        gen::GroupTable table = gen::simulateClass(ModeV, 2026);
+        const QString path = fx.write("sim.daV", table);
+        fx.open(path);
+        QVERIFY(!f.analysisButton->isEnabled());
+        QTest::mouseClick(f.Panel2, Qt::LeftButton); // heat 1 of group 1
+        QVERIFY(f.analysisButton->isEnabled() && f.analysisButton->isVisible());
+        QVERIFY(activate(f));
+        QTest::keySequence(&f, QKeySequence(Qt::CTRL | Qt::Key_L));
+        HeatAnalysisWindow *a = f.analysisWindow();
+        QVERIFY(a && a->isVisible());
+        QCOMPARE(a->group(), 1);
+        QCOMPARE(a->heat(), 0);
+        const ClassData &shown = *fx.session.loadedClass;
+        QCOMPARE(a->title->text(), analysisTitle(shown, 1, 0, Language::Polish));
+        const std::vector<QStringList> rows = analysisTableRows(shown, 1, 0, Language::Polish);
+        QVERIFY(rows.size() > 4);
+        QCOMPARE(a->statsTable->topLevelItemCount(), int(rows.size()) - 1);
+        for (int r = 1; r < int(rows.size()); ++r)
+            for (int k = 0; k < rows[r].size(); ++k)
+                QCOMPARE(a->statsTable->topLevelItem(r - 1)->text(k), rows[r][k]);
+        QVERIFY(a->positionChart->hasDraw() && a->gapChart->hasDraw());
+        QSignalSpy print(a, &HeatAnalysisWindow::printRequested);
+        a->printButton->click();
+        QCOMPARE(print.count(), 1);
+        QCOMPARE(print.at(0).at(0).toInt(), 1);
+        QCOMPARE(print.at(0).at(1).toInt(), 0);
+
+        // The timing program adds a lap to the first competitor with laps.
+        const int slot = competitorsWithLaps(shown, 1, 0).front();
+        CompetitorRecord &r = table[1][slot];
+        r.lapTime[r.laps[0] + 1] = r.lapTime[r.laps[0]] + seconds(30);
+        ++r.laps[0];
+        const QString before = a->statsTable->topLevelItem(0)->text(3);
+        fx.write("sim.daV", table);
+        QTRY_COMPARE(a->statsTable->topLevelItem(0)->text(3), QString::number(before.toInt() + 1));
+        QVERIFY(a->isVisible());
+
+        // A board without a heat: the button and the key do nothing.
+        a->close();
+        f.PageControl1->setCurrentIndex(1);
+        f.PageControl1->setCurrentIndex(0);
+        QVERIFY(!f.analysisButton->isEnabled());
+        QVERIFY(activate(f));
+        QTest::keySequence(&f, QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(!a->isVisible());
+    }
+
     // Live results: the open file rewritten by the timing program.
     void reloadKeepsWhatIsShown_data() {
         QTest::addColumn<bool>("renamedOver");
@@ -1188,6 +1244,10 @@ private slots:
     void everyButtonHasAHint() {
         Fixture fx;
         TForm1 &f = fx.start();
+        fx.open(fx.write("hints.daV", smallClassV()));
+        QTest::mouseClick(f.Panel10, Qt::LeftButton);
+        f.openHeatAnalysis(); // a heat on the board: its analysis window, a child, exists
+        QVERIFY(f.analysisWindow());
         const QList<QWidget *> windows{&f, f.detailWindow, fx.printWindow.get()};
         for (QWidget *w : windows)
             for (QAbstractButton *b : buttonsOf(*w)) {

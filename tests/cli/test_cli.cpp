@@ -1,3 +1,4 @@
+#include "classdata.h"
 #include "fixtures.h"
 #include "pdftext.h"
 #include "testmain.h"
@@ -16,8 +17,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <numeric>
 
 using namespace qbx;
 using qbxtest::emptyTable;
@@ -145,6 +148,110 @@ private slots:
                          "2,0,1,4,Kot,Ala,,-1000,,0,0,,0\r\n"));
     }
 
+    // The statistics of a heat as a spreadsheet works them out from the crossing times of
+    // every competitor: one CSV row each with laps, by start number.
+    void statsOfTheSamples_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("heat");
+        QTest::newRow("V group 1 heat 1") << int(ModeV) << 1 << 1;
+        QTest::newRow("O group 2 heat 3") << int(ModeO) << 2 << 3;
+        QTest::newRow("H group 1 heat 2") << int(ModeH) << 1 << 2;
+    }
+    void statsOfTheSamples() {
+        QFETCH(int, mode);
+        QFETCH(int, group);
+        QFETCH(int, heat);
+        const QString file =
+            QStringLiteral(QBX_BIN_DIR "/DANE/") + gen::sampleFileName(WorkMode(mode));
+        const QString csv = dir.filePath("stats.csv");
+        const Run run = qbxreport({"--stats", "--group", QString::number(group), "--heat",
+                                   QString::number(heat), file, "--config", config});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(qbxreport({"--stats", "--group", QString::number(group), "--heat",
+                           QString::number(heat), file, "-o", csv, "--config", config})
+                    .exitCode == 0);
+        QCOMPARE(readAll(csv), run.outBytes);
+        QStringList lines = run.out.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.takeLast(), QString());
+        QCOMPARE(lines.takeFirst(), QString("start_no,surname,first_name,laps,best_lap,"
+                                            "best_lap_no,mean,median,std_dev,consistency,"
+                                            "marked_laps"));
+        // The records of the file, and every figure worked out here by hand.
+        const auto decoded = decodeClass(readAll(file), mode);
+        QVERIFY(decoded);
+        const GroupTable &t = decoded->groups;
+        QStringList expected;
+        std::vector<int> bySlot;
+        for (int s = 1; s <= 15; ++s)
+            bySlot.push_back(s);
+        std::stable_sort(bySlot.begin(), bySlot.end(),
+                         [&](int a, int b) { return t[group][a].startNo < t[group][b].startNo; });
+        const int block = mode == ModeV ? 200 : 100;
+        for (int s : bySlot) {
+            const CompetitorRecord &r = t[group][s];
+            int n = r.laps[heat - 1];
+            if (mode == ModeH)
+                n = std::min(n, 97);
+            if (r.surname.isBlank() || n <= 0)
+                continue;
+            const int base = block * (heat - 1);
+            const auto ms = [&](int i) {
+                double v = r.lapTime[base + i];
+                if (v > 10.0 / 24)
+                    v -= 10.0 / 24;
+                return std::round(v * 86400000.0);
+            };
+            std::vector<double> laps;
+            int marked = 0;
+            for (int i = 1; i <= n; ++i) {
+                laps.push_back(ms(i) - (i == 1 && mode == ModeV ? 0 : ms(i - 1)));
+                marked += r.lapTime[base + i] > 10.0 / 24;
+            }
+            const double mean = std::accumulate(laps.begin(), laps.end(), 0.0) / n;
+            double squares = 0;
+            for (double l : laps)
+                squares += (l - mean) * (l - mean);
+            const double sd = std::sqrt(squares / n);
+            std::vector<double> sorted = laps;
+            std::sort(sorted.begin(), sorted.end());
+            const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+            const auto best = std::min_element(laps.begin(), laps.end());
+            const auto sec = [](double v) { return QString::number(v / 1000, 'f', 3); };
+            expected << QStringList{QString::number(r.startNo),
+                                    r.surname.text().trimmed(),
+                                    r.firstName.text().trimmed(),
+                                    QString::number(n),
+                                    sec(*best),
+                                    QString::number(best - laps.begin() + 1),
+                                    sec(mean),
+                                    sec(median),
+                                    sec(sd),
+                                    QString::number(100 * (1 - sd / mean), 'f', 1),
+                                    QString::number(marked)}
+                            .join(u',');
+        }
+        QVERIFY(expected.size() > 3);
+        QCOMPARE(lines, expected);
+    }
+
+    void statsUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no group") << QStringList{"--stats", "--heat", "1"};
+        QTest::newRow("no heat") << QStringList{"--stats", "--group", "1"};
+        QTest::newRow("group 7") << QStringList{"--stats", "--group", "7", "--heat", "1"};
+        QTest::newRow("heat 0") << QStringList{"--stats", "--group", "1", "--heat", "0"};
+        QTest::newRow("and a ranking")
+            << QStringList{"--stats", "--group", "1", "--heat", "1", "--ranking", "0"};
+    }
+    void statsUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const Run run = qbxreport(QStringList{sampleV, "--config", config} + arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+
     void samplesAreReadable() {
         for (const QString &name : QDir(QBX_BIN_DIR "/DANE").entryList(QDir::Files)) {
             const QString file = QBX_BIN_DIR "/DANE/" + name;
@@ -197,7 +304,7 @@ private slots:
         const QStringList startList{"a.daV", "--report", "start-list", "-o", "a.pdf"};
         QTest::newRow("bad report")
             << QStringList{"a.daV", "--report", "results", "-o", "a.pdf"} << 2
-            << QString("start-list, heat, final, summary, before-final or laps");
+            << QString("start-list, heat, final, summary, before-final, laps or analysis");
         QTest::newRow("no output")
             << QStringList{"a.daV", "--report", "start-list", "--group", "1"} << 2 << QString();
         QTest::newRow("group 7") << startList + QStringList{"--group", "7"} << 2 << QString();
@@ -296,6 +403,9 @@ private slots:
         QTest::newRow("laps") << QStringList{"--report", "laps", "--group", "1",
                                              "--slot",   "1",    "--heat",  "1"}
                               << QString::fromUtf8("czasy okrążeń");
+        QTest::newRow("analysis") << QStringList{"--report", "analysis", "--group",
+                                                 "2",        "--heat",   "3"}
+                                  << QString::fromUtf8("Pozycje po okrążeniach");
     }
     void newReportsToPdf() {
         QFETCH(QStringList, arguments);
@@ -322,6 +432,10 @@ private slots:
         QTest::newRow("slot on a summary")
             << QStringList{"--report", "summary", "--group", "1", "--slot", "2"};
         QTest::newRow("all and report") << QStringList{"--all", "x", "--report", "before-final"};
+        QTest::newRow("analysis without heat")
+            << QStringList{"--report", "analysis", "--group", "1"};
+        QTest::newRow("analysis heat 5")
+            << QStringList{"--report", "analysis", "--group", "1", "--heat", "5"};
     }
     void newReportUsageErrors() {
         QFETCH(QStringList, arguments);
@@ -367,7 +481,8 @@ private slots:
             QStringList written = QDir(out).entryList(QDir::Files);
             listed.sort();
             QCOMPARE(written, listed);
-            for (const char *expected : {"start-list-g1.pdf", "summary-g1.pdf", "heat-g1-h1.pdf"})
+            for (const char *expected :
+                 {"start-list-g1.pdf", "summary-g1.pdf", "heat-g1-h1.pdf", "analysis-g1-h1.pdf"})
                 QVERIFY2(listed.contains(expected), qPrintable(listed.join(' ')));
             if (!name.endsWith(".daH")) // the final group of modes V and O is a final
                 QVERIFY(listed.contains("before-final.pdf"));

@@ -64,6 +64,15 @@ class TestDetail : public QObject {
         session.selectedCompetitor = g * 100 + s;
         w->OtworzDoObejrzenia();
     }
+    // Competitor 7 of group 2 in mode V: heat 2 of laps 30.5, 30.75 (marked) and 28.75 s.
+    CompetitorRecord &threeLapsInHeat2() {
+        CompetitorRecord &r = competitor(2, 7);
+        r.laps = {0, 3, 0, 0, 0};
+        r.lapTime[201] = seconds(30.5);
+        r.lapTime[202] = flagOffset + seconds(61.25);
+        r.lapTime[203] = seconds(90);
+        return r;
+    }
     void showLaps(int heat) {
         if (!w->isWide())
             w->SpeedButton9->click();
@@ -236,11 +245,7 @@ private slots:
     }
 
     void lapListLines() {
-        CompetitorRecord &r = competitor(2, 7);
-        r.laps = {0, 3, 0, 0, 0};
-        r.lapTime[201] = seconds(30.5);
-        r.lapTime[202] = flagOffset + seconds(61.25);
-        r.lapTime[203] = seconds(90);
+        threeLapsInHeat2();
         open(2, 7, ModeV);
         showLaps(2);
         QCOMPARE(listLines(*w),
@@ -277,6 +282,51 @@ private slots:
         QVERIFY(!w->SpeedButton19->isEnabled() && !w->previewButton->isEnabled());
     }
 
+    // Under the lap list: the statistics of exactly its laps and the lap-time chart; both
+    // follow the heat chosen, the toggle and a reload.
+    void statisticsAndChart() {
+        threeLapsInHeat2();
+        open(2, 7, ModeV);
+        showLaps(2);
+        const QStringList stats = w->statsLabel->text().split(u'\n');
+        QCOMPARE(stats.value(0), QString::fromUtf8("Statystyka biegu 2"));
+        const QString all = w->statsLabel->text().simplified();
+        for (const char *part :
+             {"Okrążenia 3", "Najlepsze 28,75 (3)", "Średnia 30,00", "Mediana 30,50",
+              "Odchylenie std. 0,89", "Regularność 97,0 %", "Oznaczone 1"})
+            QVERIFY2(all.contains(QString::fromUtf8(part)), qPrintable(all));
+        // Inside the lap panel, one below the other, the list first.
+        const QRect list = w->ListBox1->geometry();
+        const QRect text = w->statsLabel->geometry();
+        const QRect chart = w->lapTimeChart->geometry();
+        QVERIFY(list.bottom() < text.top() && text.bottom() < chart.top());
+        QVERIFY(w->Panel2->rect().contains(chart) && w->Panel2->rect().contains(list));
+        QVERIFY(w->lapTimeChart->isVisible());
+        // The chart is drawn: far more than its white ground.
+        const QImage shot = w->lapTimeChart->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += shot.pixelColor(x, y) != Qt::white;
+        QVERIFY2(ink > 2000, qPrintable(QString::number(ink)));
+
+        // Heat 1 has no lap; then a reload with a fourth lap in heat 2.
+        showLaps(1);
+        QVERIFY(w->statsLabel->text().contains(QString::fromUtf8("brak okrążeń")));
+        showLaps(2);
+        auto next = std::make_shared<ClassData>(*c);
+        next->groups[2][7].laps[1] = 4;
+        next->groups[2][7].lapTime[204] = seconds(118);
+        session.loadedClass = next;
+        w->refreshShown();
+        QVERIFY(w->statsLabel->text().simplified().contains(QString::fromUtf8("Okrążenia 4")));
+        QCOMPARE(w->ListBox1->count(), 4);
+        session.loadedClass = c;
+        w->SpeedButton9->click(); // narrow: no heat chosen any more
+        QCOMPARE(w->statsLabel->text(), QString());
+        QVERIFY(w->lapTimeChart->hasDraw());
+    }
+
     // Resized, both layouts show the described geometry times the scale; the toggle keeps
     // the scale and reads the layout from the design.
     void scaledLayouts_data() { qbxtest::addScaleRows(); }
@@ -306,7 +356,9 @@ private slots:
         QTRY_COMPARE(w->size(), QSize(qRound(800 * scale), qRound(737 * scale)));
         mismatches << check("wide bar", w->Panel4, w.get(), {16, 15, 763, 55})
                    << check("wide close", w->SpeedButton10, w->Panel4, {712, 5, 45, 45})
-                   << check("lap list", w->ListBox1, w->Panel2, {12, 35, 346, 578})
+                   << check("lap list", w->ListBox1, w->Panel2, {12, 35, 346, 257})
+                   << check("lap statistics", w->statsLabel, w->Panel2, {12, 296, 346, 84})
+                   << check("lap-time chart", w->lapTimeChart, w->Panel2, {12, 383, 346, 232})
                    << check("heat 4", w->heatButtons[3], w->Panel4, {532, 5, 45, 45});
         QCOMPARE(w->heatButtons[0]->font().pixelSize(), qRound(22 * scale));
         w->SpeedButton9->click();

@@ -2,6 +2,7 @@
 // width the report layouts count in: a word in the PDF ends where the layout puts the end of
 // its last cell, far or near the left margin, at every size.
 
+#include "analysis.h"
 #include "classdata.h"
 #include "config.h"
 #include "generator.h"
@@ -117,10 +118,16 @@ std::function<bool(PageCanvas &)> reportNamed(const QString &name, const ClassDa
                                               const QStringList &transponders,
                                               const PrintSettings &s) {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^(?:start-list-g(\d)|heat-g(\d)-h(\d)|final-g\d|summary-g(\d)|(before-final))\.pdf$)"));
+        R"(^(?:start-list-g(\d)|heat-g(\d)-h(\d)|final-g\d|summary-g(\d)|(before-final)|)"
+        R"(analysis-g(\d)-h(\d)|(analysis-final)-g0)\.pdf$)"));
     const QRegularExpressionMatch m = pattern.match(name);
     if (!m.hasMatch())
         return {};
+    if (m.capturedLength(6))
+        return [g = m.captured(6).toInt(), h = m.captured(7).toInt() - 1, &c,
+                s](PageCanvas &canvas) { return printHeatAnalysis(canvas, c, g, h, s); };
+    if (m.capturedLength(8))
+        return [&c, s](PageCanvas &canvas) { return printHeatAnalysis(canvas, c, 0, 0, s); };
     if (m.capturedLength(1))
         return [g = m.captured(1).toInt(), &c, transponders, s](PageCanvas &canvas) {
             return DrukujRaport0(canvas, c, g, transponders, s);

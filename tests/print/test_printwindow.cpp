@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
@@ -261,6 +262,56 @@ private slots:
         QCOMPARE(shownButtons().join(' '), buttons);
         QCOMPARE(w->Panel1->caption(), QString::fromUtf8(caption.toUtf8()));
         QCOMPARE(w->pos(), QPoint(450, 150));
+        // The analysis goes with the heat results, wherever they are offered.
+        const QStringList shown = buttons.split(u' ');
+        const bool heatResults = shown.contains("1") || shown.contains("10");
+        QCOMPARE(w->analysisButton->isVisible(), heatResults);
+    }
+
+    // With the analysis button down, a heat button prints that heat's analysis, under its own
+    // name; the next opening prints the results again.
+    void analysisInsteadOfResults_data() {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("analysisName");
+        QTest::addColumn<QString>("resultsName");
+        QTest::newRow("group 2, heat 1") << 2 << "V3.5_analiza_grupa2_bieg1.pdf"
+                                         << "V3.5_grupa2_bieg1.pdf";
+        QTest::newRow("the final") << 0 << "V3.5_analiza_final_bieg1.pdf"
+                                   << "V3.5_final.pdf";
+    }
+    void analysisInsteadOfResults() {
+        QFETCH(int, group);
+        QFETCH(QString, analysisName);
+        QFETCH(QString, resultsName);
+        GroupTable &groups = c->groups;
+        for (int s = 1; s <= 2; ++s) {
+            CompetitorRecord &r = entrant(groups, group, s, s == 1 ? "Nowak" : "Kowalski");
+            r.laps[0] = 2;
+            r.lapTime[1] = qbxtest::seconds(30 + s);
+            r.lapTime[2] = qbxtest::seconds(61 + s);
+        }
+        groups[group][0].heatProgress = 8;
+        session.currentGroup = group;
+        QPushButton *heat = group == 0 ? w->SpeedButton10 : w->heatButtons[0];
+        w->CoWyswietlacDruk(group);
+        QVERIFY(!w->analysisButton->isChecked());
+        w->analysisButton->click();
+        const QString analysis = dir.filePath("analysis.pdf");
+        printers.pdfChoices = {analysis};
+        printers.installed = false;
+        heat->click();
+        QCOMPARE(QFileInfo(printers.suggested.value(0)).fileName(), analysisName);
+        const QString text = pdfText(analysis).simplified();
+        QVERIFY2(text.contains("analiza biegu") && text.contains("Kowalski") &&
+                     text.contains("Pozycje po okrążeniach"),
+                 qPrintable(text));
+
+        w->CoWyswietlacDruk(group);
+        QVERIFY(!w->analysisButton->isChecked());
+        printers.pdfChoices = {dir.filePath("results.pdf")};
+        heat->click();
+        QCOMPARE(QFileInfo(printers.suggested.value(1)).fileName(), resultsName);
+        QVERIFY(!pdfText(dir.filePath("results.pdf")).contains("analiza"));
     }
 
     void commentKeys() {
@@ -514,6 +565,37 @@ private slots:
         QCOMPARE(printers.previews, 1);
         QCOMPARE(printers.parents.last(), &asker);
         QVERIFY(pdfText(printers.previewPdf).contains(QString::fromUtf8("czasy okrążeń")));
+        QVERIFY(!w->isVisible());
+    }
+
+    // The analysis window's print and preview: its dialogs in front of it, the page in
+    // landscape; a heat no report has prints nothing.
+    void analysisForTheAskingWindow() {
+        GroupTable &groups = c->groups;
+        CompetitorRecord &r = entrant(groups, 3, 2, "Nowak");
+        r.laps[1] = 2;
+        r.lapTime[201] = 30.0 / 86400;
+        r.lapTime[202] = 61.0 / 86400;
+        QWidget asker;
+        asker.show();
+        printers.installed = false;
+        printers.pdfChoices = {dir.filePath("analysis.pdf")};
+        w->printAnalysis(3, 1, &asker);
+        QCOMPARE(dialogs.messages.value(0).owner, &asker);
+        QCOMPARE(printers.parents, QList<QWidget *>{&asker});
+        QCOMPARE(printers.suggested.value(0).section('/', -1),
+                 QString("V3.5_analiza_grupa3_bieg2.pdf"));
+        const QString text = pdfText(dir.filePath("analysis.pdf")).simplified();
+        QVERIFY2(text.contains("grupa 3 bieg 2 analiza biegu") && text.contains("Nowak"),
+                 qPrintable(text));
+        printers.pdfChoices = {dir.filePath("none.pdf")};
+        w->printAnalysis(3, 4, &asker);
+        QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
+        printers.previewPdf = dir.filePath("analysis-preview.pdf");
+        w->previewAnalysis(3, 1, &asker);
+        QCOMPARE(printers.previews, 1);
+        QCOMPARE(printers.parents.last(), &asker);
+        QCOMPARE(printers.previewOrientation, QPageLayout::Landscape);
         QVERIFY(!w->isVisible());
     }
 

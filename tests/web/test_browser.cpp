@@ -110,8 +110,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("folder is a file")
             << QStringList{"--html", "@dir/afile"} << 1 << "is not a folder";
-        QTest::newRow("two actions") << QStringList{"--html", "@dir/s", "--all", "@dir/p"} << 2
-                                     << "one of --list, --ranking, --report, --all, --html";
+        QTest::newRow("two actions")
+            << QStringList{"--html", "@dir/s", "--all", "@dir/p"} << 2
+            << "one of --list, --ranking, --stats, --report, --all, --html";
         QTest::newRow("no folder") << QStringList{"--html"} << 2 << "Missing value after '--html'";
         QTest::newRow("cannot create")
             << QStringList{"--html", "@dir/afile/site"} << 1 << "Cannot use the folder";

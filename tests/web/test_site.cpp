@@ -4,6 +4,7 @@
 #include "detailview.h"
 #include "fixtures.h"
 #include "generator.h"
+#include "lapstats.h"
 #include "listboard.h"
 #include "offered.h"
 #include "ranking.h"
@@ -299,6 +300,102 @@ private slots:
         }
         QVERIFY(competitors > 0);
         QCOMPARE(written.written.last(), "index.html");
+    }
+
+    // The race analysis on the pages: a group page has the lap chart and the gaps of each
+    // heat it shows with laps, as inline SVG with a line per competitor; a competitor page
+    // the statistics of each heat it lists laps of, and the lap-time chart.
+    void analysisOnThePages_data() { addClasses(); }
+    void analysisOnThePages() {
+        QFETCH(int, mode);
+        QFETCH(int, seed);
+        QFETCH(int, groups);
+        QFETCH(bool, complete);
+        QTemporaryDir dir;
+        const auto c =
+            loadedClass(dir.path(), WorkMode(mode), std::uint32_t(seed), groups, complete);
+        QVERIFY(c);
+        const QString site = dir.filePath("site");
+        const SiteWriteResult written = writeClassSite(*c, SiteOptions{}, site, {c->path});
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QString error;
+        const QJsonObject pages = readPages(sitePages(site), true, &error);
+        QVERIFY2(!pages.isEmpty(), qPrintable(error));
+        int charts = 0;
+        for (int g : offeredGroups(c->workMode)) {
+            const QString name = QStringLiteral("group-%1.html").arg(g);
+            if (!QFile::exists(QDir(site).filePath(name)))
+                continue;
+            const OfferedReports o = offeredReports(*c, g);
+            std::vector<std::pair<int, int>> heats; // (group, heat) of each results table
+            heats.reserve(std::size_t(o.heats) + 1);
+            for (int h = 0; h < o.heats; ++h)
+                heats.emplace_back(g, h);
+            if (o.finalResults)
+                heats.emplace_back(0, 0);
+            QStringList expected;
+            for (const auto &[group, heat] : heats) {
+                const LapChart chart = lapChart(*c, group, heat);
+                if (chart.laps > 0)
+                    expected << QString::number(chart.lines.size()) << "gaps";
+            }
+            // The charts in page order: the lap chart by its labels, start number and surname
+            // of each competitor with laps, then the gaps.
+            const QString page = QString::fromUtf8(contents(QDir(site).filePath(name)));
+            QStringList found;
+            qsizetype at = 0;
+            while ((at = page.indexOf(QStringLiteral("<svg class=\"chart\""), at)) >= 0) {
+                const qsizetype end = page.indexOf(QStringLiteral("</svg>"), at);
+                QVERIFY(end > at);
+                const QString svg = page.mid(at, end - at);
+                if (svg.contains(QStringLiteral("Strata do prowadz")))
+                    found << "gaps";
+                else
+                    found << QString::number(svg.count(QRegularExpression(
+                        QStringLiteral("<text[^>]*>\\s*\\d+ [^<\\d][^<]*</text>"))));
+                at = end;
+            }
+            QCOMPARE(found, expected);
+            charts += int(found.size());
+        }
+        if (countStarters(*c, 1) > 0 && offeredReports(*c, 1).heats > 0)
+            QVERIFY(charts > 0);
+        // Every competitor page: one statistics row a heat with laps in its lists.
+        for (int g : offeredGroups(c->workMode))
+            for (int s = 1; s < slotCount; ++s) {
+                const QString name = QStringLiteral("competitor-%1-%2.html").arg(g).arg(s);
+                if (!QFile::exists(QDir(site).filePath(name)))
+                    continue;
+                const CompetitorRecord &r = c->groups[g][s];
+                QStringList expected;
+                const int offered = g == 0 ? 1 : c->workMode == ModeV ? 2 : 4;
+                const DetailView view = buildDetailView(*c, g * 100 + s, g, {});
+                for (int k = 0; view.toggleVisible && k < offered; ++k) {
+                    const LapStats st = lapStatsOf(r, c->workMode, k);
+                    if (st.laps > 0)
+                        expected << QStringLiteral("%1 %2 %3 %4")
+                                        .arg(k + 1)
+                                        .arg(st.laps)
+                                        .arg(lapTimeText(st.bestMs),
+                                             consistencyText(st.consistency));
+                }
+                QStringList found;
+                for (const auto &v : tablesOf(pages, site, name)) {
+                    const QJsonObject t = v.toObject();
+                    if (t.value("class") != "lap-stats")
+                        continue;
+                    for (const auto &row : t.value("rows").toArray()) {
+                        const QJsonArray cells = row.toArray();
+                        found << QStringLiteral("%1 %2 %3 %4")
+                                     .arg(cells.at(0).toString(), cells.at(1).toString(),
+                                          cells.at(2).toString(), cells.at(7).toString());
+                    }
+                }
+                QCOMPARE(found, expected);
+                const QString page = QString::fromUtf8(contents(QDir(site).filePath(name)));
+                QCOMPARE(page.count(QStringLiteral("<svg class=\"chart\"")),
+                         expected.isEmpty() ? 0 : 1);
+            }
     }
 
     // Names from the file are text, whatever they hold.

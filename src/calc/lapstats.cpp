@@ -1,0 +1,249 @@
+#include "lapstats.h"
+
+#include "detailview.h"
+#include "formatting.h"
+#include "shortstring.h"
+#include "timevalue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace qbx {
+
+namespace {
+
+// A crossing time of the heat clock in whole milliseconds, marks stripped; NaN for what no
+// heat clock shows (not a number, negative, a day or more).
+double crossingMs(double stored, double flag) {
+    const double t = stored > flag ? stored - flag : stored; // stripFlag, inline
+
+    if (!(t >= 0.0 && t < 1.0)) // NaN too
+        return noTime;
+    // Rounded half to even as decodeTime rounds, without a call into the maths library:
+    // the value is below a day of milliseconds, far inside the exact integers.
+    const double x = t * msPerDay;
+    const auto whole = static_cast<std::int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    const bool up = fraction > 0.5 || (fraction == 0.5 && (whole & 1) != 0);
+    return static_cast<double>(whole + (up ? 1 : 0));
+}
+
+} // namespace
+
+namespace {
+
+// Calls lap(number, crossingMs, lapMs, marked) for every lap of the lap list of heat index k.
+template <typename F> void visitLaps(const CompetitorRecord &r, std::int32_t mode, int k, F lap) {
+    const LapListRange range = lapListRange(r, mode, k);
+    if (!range.listed)
+        return;
+    const double flag = flagOffset;
+    double previous = range.startLine ? crossingMs(r.lapTime[range.base], flag) : 0.0;
+    const int n = std::min(range.count, 200);
+    for (int i = 1; i <= n; ++i) {
+        const double stored = r.lapTime[range.base + i];
+        const double crossing = crossingMs(stored, flag);
+        const double lapMs = crossing - previous; // NaN when either end has none
+        // A crossing before the previous one is a damaged file, not a lap time.
+        lap(i, crossing, lapMs >= 0.0 ? lapMs : noTime, stored > flag);
+        previous = crossing;
+    }
+}
+
+// The statistics built lap by lap, without a heap: a heat holds at most 200 laps.
+class StatsAccumulator {
+public:
+    void add(int number, double lapMs, bool marked) {
+        ++s_.laps;
+        if (marked)
+            ++s_.markedLaps;
+        if (lapMs != lapMs || n_ >= int(times_.size()))
+            return;
+        times_[std::size_t(n_++)] = lapMs;
+        sum_ += lapMs;
+        if (s_.bestLap == 0 || lapMs < s_.bestMs) {
+            s_.bestMs = lapMs;
+            s_.bestLap = number;
+        }
+    }
+    LapStats finish() {
+        s_.timedLaps = n_;
+        if (n_ == 0)
+            return s_;
+        s_.meanMs = sum_ / n_;
+        double squares = 0.0;
+        for (int i = 0; i < n_; ++i)
+            squares += (times_[std::size_t(i)] - s_.meanMs) * (times_[std::size_t(i)] - s_.meanMs);
+        s_.deviationMs = std::sqrt(squares / n_);
+        sortTimes();
+        const auto mid = std::size_t(n_ / 2);
+        // The middle one, or the mean of the middle two.
+        s_.medianMs = n_ % 2 == 1 ? times_[mid] : (times_[mid - 1] + times_[mid]) / 2.0;
+        if (s_.meanMs > 0.0)
+            s_.consistency = 100.0 * (1.0 - s_.deviationMs / s_.meanMs);
+        return s_;
+    }
+
+private:
+    // The times in order: a heat's laps by insertion, which beats a general sort and a
+    // selection on a few dozen of them.
+    void sortTimes() {
+        double *t = times_.data();
+        if (n_ > 64) {
+            std::sort(t, t + n_);
+            return;
+        }
+        for (int i = 1; i < n_; ++i) {
+            const double v = t[i];
+            int j = i;
+            for (; j > 0 && t[j - 1] > v; --j)
+                t[j] = t[j - 1];
+            t[j] = v;
+        }
+    }
+
+    LapStats s_;
+    std::array<double, 200> times_; // the first n_ are set
+    int n_ = 0;
+    double sum_ = 0.0;
+};
+
+} // namespace
+
+void collectHeatLaps(const CompetitorRecord &r, std::int32_t mode, int k, HeatLaps &out) {
+    out.count = 0;
+    visitLaps(r, mode, k, [&out](int number, double crossing, double lapMs, bool marked) {
+        out.laps[std::size_t(out.count++)] = {number, crossing, lapMs, marked};
+    });
+}
+
+std::vector<Lap> heatLaps(const CompetitorRecord &r, std::int32_t mode, int k) {
+    std::vector<Lap> laps;
+    visitLaps(r, mode, k, [&laps](int number, double crossing, double lapMs, bool marked) {
+        laps.push_back({number, crossing, lapMs, marked});
+    });
+    return laps;
+}
+
+LapStats lapStats(const Lap *first, const Lap *last) {
+    StatsAccumulator a;
+    for (const Lap *lap = first; lap != last; ++lap)
+        a.add(lap->number, lap->lapMs, lap->marked);
+    return a.finish();
+}
+
+LapStats lapStats(const std::vector<Lap> &laps) {
+    return lapStats(laps.data(), laps.data() + laps.size());
+}
+
+LapStats lapStatsOf(const CompetitorRecord &r, std::int32_t mode, int k) {
+    StatsAccumulator a;
+    visitLaps(r, mode, k, [&a](int number, double, double lapMs, bool marked) {
+        a.add(number, lapMs, marked);
+    });
+    return a.finish();
+}
+
+std::vector<int> competitorsWithLaps(const ClassData &c, int group, int heat) {
+    std::vector<int> entrants;
+    if (!validGroup(group) || heat < 0 || heat > 3)
+        return entrants;
+    for (int s = 1; s < slotCount; ++s) {
+        const CompetitorRecord &r = c.groups[group][s];
+        if (r.isPresent() && lapListRange(r, c.workMode, heat).count > 0)
+            entrants.push_back(s);
+    }
+    std::stable_sort(entrants.begin(), entrants.end(), [&](int a, int b) {
+        return c.groups[group][a].startNo < c.groups[group][b].startNo;
+    });
+    return entrants;
+}
+
+LapChart lapChart(const ClassData &c, int group, int heat) {
+    LapChart chart;
+    const std::vector<int> entrants = competitorsWithLaps(c, group, heat);
+    std::vector<HeatLaps> laps(entrants.size());
+    for (std::size_t i = 0; i < entrants.size(); ++i) {
+        const CompetitorRecord &r = c.groups[group][entrants[i]];
+        collectHeatLaps(r, c.workMode, heat, laps[i]);
+        LapChartLine line;
+        line.slot = entrants[i];
+        line.startNo = r.startNo;
+        line.surname = trimmedText(r.surname.text());
+        line.laps = laps[i].count;
+        chart.lines.push_back(std::move(line));
+        for (const Lap &lap : laps[i])
+            if (lap.crossingMs == lap.crossingMs)
+                chart.laps = std::max(chart.laps, lap.number);
+    }
+    const auto crossing = [&](std::size_t i, int lap) {
+        return lap <= laps[i].count ? laps[i].laps[lap - 1].crossingMs : noTime;
+    };
+    // The order before the first lap is the start-number order of the lines.
+    std::vector<std::size_t> order(entrants.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    for (LapChartLine &line : chart.lines) {
+        line.position.assign(std::size_t(chart.laps), 0);
+        line.gapMs.assign(std::size_t(chart.laps), noTime);
+    }
+    for (int lap = 1; lap <= chart.laps; ++lap) {
+        // Completed ones by their crossing, the rest behind them as they were; both stably.
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const double ta = crossing(a, lap);
+            const double tb = crossing(b, lap);
+            const bool da = ta == ta;
+            const bool db = tb == tb;
+            if (da != db)
+                return da;
+            return da && ta < tb;
+        });
+        const double leader = crossing(order.front(), lap);
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            LapChartLine &line = chart.lines[order[p]];
+            line.position[std::size_t(lap - 1)] = int(p) + 1;
+            const double t = crossing(order[p], lap);
+            line.gapMs[std::size_t(lap - 1)] = t - leader; // NaN unless both completed it
+        }
+    }
+    return chart;
+}
+
+QString secondsText(double ms) {
+    if (ms != ms)
+        return {};
+    return QString::number(ms / 1000.0, 'f', 3);
+}
+
+QString lapTimeText(double ms) {
+    if (ms != ms)
+        return {};
+    return formatTime(ms / msPerDay).trimmed();
+}
+
+QString consistencyText(double value) {
+    if (value != value)
+        return {};
+    return QString::number(value, 'f', 1).replace(u'.', u',');
+}
+
+QString heatStatsCsv(const ClassData &c, int group, int heat) {
+    QString csv = csvRow({"start_no", "surname", "first_name", "laps", "best_lap", "best_lap_no",
+                          "mean", "median", "std_dev", "consistency", "marked_laps"});
+    for (int s : competitorsWithLaps(c, group, heat)) {
+        const CompetitorRecord &r = c.groups[group][s];
+        const LapStats st = lapStatsOf(r, c.workMode, heat);
+        csv += csvRow(
+            {QString::number(r.startNo), trimmedText(r.surname.text()),
+             trimmedText(r.firstName.text()), QString::number(st.laps), secondsText(st.bestMs),
+             st.bestLap > 0 ? QString::number(st.bestLap) : QString(), secondsText(st.meanMs),
+             secondsText(st.medianMs), secondsText(st.deviationMs),
+             st.consistency == st.consistency ? QString::number(st.consistency, 'f', 1) : QString(),
+             QString::number(st.markedLaps)});
+    }
+    return csv;
+}
+
+} // namespace qbx
