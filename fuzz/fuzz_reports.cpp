@@ -2,11 +2,13 @@
 // recording canvas, as the print window and the detail window print it.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the report (start list, heat results,
-// heat summary, list before the final, lap sheet), byte 2 the language, byte 3 the group
+// heat summary, list before the final, lap sheet, heat analysis), byte 2 the language, byte 3 the
+// group
 // (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer (bits 0-1
 // its resolution, bit 2 the orientation it starts in, bits 3-4 whether it fails, bit 5 the
 // small print size); the rest is a base class and patches over it (fuzzinput.h).
 
+#include "analysis.h"
 #include "classdata.h"
 #include "language.h"
 #include "recordingcanvas.h"
@@ -26,7 +28,7 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-enum Report { StartList, HeatResults, Summary, BeforeFinal, LapSheet, reportCount };
+enum Report { StartList, HeatResults, Summary, BeforeFinal, LapSheet, HeatAnalysis, reportCount };
 
 // The languages the reports are printed in.
 constexpr Language languages[] = {
@@ -46,8 +48,10 @@ bool print(PageCanvas &canvas, Report report, const ClassData &c, int g, int s, 
         return printHeatSummary(canvas, c, g, settings);
     case BeforeFinal:
         return printBeforeFinal(canvas, c, settings);
-    default:
+    case LapSheet:
         return DrukujRaport5(canvas, c, g, s, heat, settings);
+    default:
+        return printHeatAnalysis(canvas, c, g, heat, settings);
     }
 }
 

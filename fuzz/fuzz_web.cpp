@@ -34,16 +34,18 @@ constexpr Language languages[] = {
 };
 
 const QSet<QString> &siteElements() {
-    static const QSet<QString> names = {
-        QStringLiteral("html"),   QStringLiteral("head"),    QStringLiteral("meta"),
-        QStringLiteral("title"),  QStringLiteral("link"),    QStringLiteral("body"),
-        QStringLiteral("header"), QStringLiteral("nav"),     QStringLiteral("main"),
-        QStringLiteral("footer"), QStringLiteral("section"), QStringLiteral("h1"),
-        QStringLiteral("h2"),     QStringLiteral("p"),       QStringLiteral("a"),
-        QStringLiteral("ul"),     QStringLiteral("li"),      QStringLiteral("div"),
-        QStringLiteral("table"),  QStringLiteral("thead"),   QStringLiteral("tbody"),
-        QStringLiteral("tr"),     QStringLiteral("th"),      QStringLiteral("td"),
-    };
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        // The pages' own elements, and those of the charts' inline SVG.
+        for (const char *name :
+             {"html", "head",   "meta",    "title", "link",  "body",     "header",  "nav",
+              "main", "footer", "section", "h1",    "h2",    "p",        "a",       "ul",
+              "li",   "div",    "table",   "thead", "tbody", "tr",       "th",      "td",
+              "svg",  "desc",   "defs",    "g",     "path",  "polyline", "polygon", "line",
+              "rect", "circle", "ellipse", "text",  "tspan", "image"})
+            n.insert(QLatin1String(name));
+        return n;
+    }();
     return names;
 }
 
@@ -54,6 +56,10 @@ bool isHtmlSpace(char16_t u) {
 
 bool isNameChar(QChar ch) {
     return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9') || ch == u'-';
+}
+// Attribute names of SVG also have capitals ("viewBox") and a prefix ("xml:space").
+bool isAttributeChar(QChar ch) {
+    return isNameChar(ch) || (ch >= u'A' && ch <= u'Z') || ch == u':' || ch == u'_';
 }
 
 // A character reference at `at` ("&" already there): named, decimal or hexadecimal.
@@ -101,10 +107,14 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             if (!siteElements().contains(s.mid(name, j - name)))
                 return why = "an element the site does not write", false;
             // Attributes: a name, then optionally ="value" with no quote or "<" in the value.
-            while (!closing && j < s.size() && s[j] == u' ') {
-                ++j;
+            // Attributes, each after white space (SVG puts some on lines of their own).
+            while (!closing && j < s.size() && (isHtmlSpace(s[j].unicode()) || s[j] == u' ')) {
+                while (j < s.size() && (isHtmlSpace(s[j].unicode()) || s[j] == u' '))
+                    ++j;
+                if (j < s.size() && (s[j] == u'/' || s[j] == u'>'))
+                    break; // the element ends, or closes itself
                 const qsizetype attribute = j;
-                while (j < s.size() && isNameChar(s[j]))
+                while (j < s.size() && isAttributeChar(s[j]))
                     ++j;
                 if (j == attribute)
                     return why = "an attribute without a name", false;
@@ -126,6 +136,8 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
                     ++j;
                 }
             }
+            if (!closing && j < s.size() && s[j] == u'/')
+                ++j;
             if (j >= s.size() || s[j] != u'>')
                 return why = "an element that does not end", false;
             i = j + 1;

@@ -5,17 +5,26 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#ifdef QBXFUZZ_GUI
+#include <QGuiApplication>
+#endif
 
 #include <cstdlib>
 
 namespace qbxfuzz {
 
 // The application object, kept to the end of the process: Qt's own globals are gone when
-// ours are destroyed.
+// ours are destroyed. Targets that draw charts (QBXFUZZ_GUI) need fonts, so a GUI
+// application without a screen.
 inline void startProcess(char **argv) {
     static int appArgc = 1;
     static char *appArgv[] = {argv[0], nullptr};
+#ifdef QBXFUZZ_GUI
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(appArgc, appArgv);
+#else
     new QCoreApplication(appArgc, appArgv);
+#endif
 }
 
 // A scratch folder for the files a target writes, kept to the end of the process too.

@@ -12,7 +12,7 @@ qbxgen=$1
 out=$2
 base=$out/base
 mkdir -p "$base" "$out/fuzz_load" "$out/fuzz_rank" "$out/fuzz_everything" "$out/fuzz_views" \
-    "$out/fuzz_reports" "$out/fuzz_web" "$out/fuzz_config" "$out/fuzz_reload"
+    "$out/fuzz_reports" "$out/fuzz_web" "$out/fuzz_stats" "$out/fuzz_config" "$out/fuzz_reload"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/patches"
@@ -152,7 +152,8 @@ done
 # The choices after the mode byte (each byte the choice + 1 where -1 is a choice):
 # fuzz_rank the ranking asked for best laps; fuzz_views the view, group, slot, heat and
 # transponder list; fuzz_reports the report, language, group, slot, heat and printer;
-# fuzz_web the page, the options and the language. Then the base and the patches: every base
+# fuzz_web the page, the options and the language; fuzz_stats the group, slot, heat, language
+# and chart size. Then the base and the patches: every base
 # of every mode with every view and report; each damaged class with one of them, on the base
 # the damaged files patch.
 seed() { # TARGET NAME MODE CHOICES BASE [PATCHES]
@@ -170,6 +171,9 @@ for mode in V O H; do
         for p in 0 1 2 3 9; do
             seed fuzz_web "$mode-base$b-page$p" $mode "\\00$p\\003\\000" $b
         done
+        for h in 1 2 3 4; do
+            seed fuzz_stats "$mode-base$b-heat$((h - 1))" $mode "\\002\\002\\00$h\\000\\001" $b
+        done
         for r in 0 1 7; do
             seed fuzz_rank "$mode-base$b-rank$r" $mode "\\00$r" $b
         done
@@ -183,6 +187,7 @@ for f in "$tmp"/patches/*; do
     seed fuzz_rank "$name-rank$((n % 8))" "$mode" "\\00$((n % 8))" 5 "$f"
     seed fuzz_views "$name-view$v" "$mode" "\\00$v\\002\\002\\001\\002" 5 "$f"
     seed fuzz_reports "$name-report$v" "$mode" "\\00$v\\000\\002\\002\\002\\001" 5 "$f"
+    seed fuzz_stats "$name" "$mode" "\\002\\002\\00$((n % 4 + 1))\\000\\00$((n % 4))" 5 "$f"
     seed fuzz_web "$name" "$mode" "\\$(printf %03o $((n % 256)))\\00$((n % 4))\\000" 5 "$f"
     n=$((n + 1))
 done
