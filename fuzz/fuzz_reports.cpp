@@ -2,11 +2,10 @@
 // recording canvas, as the print window and the detail window print it.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the report (start list, heat results,
-// heat summary, list before the final, lap sheet, heat analysis), byte 2 the language, byte 3 the
-// group
-// (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer (bits 0-1
-// its resolution, bit 2 the orientation it starts in, bits 3-4 whether it fails, bit 5 the
-// small print size); the rest is a base class and patches over it (fuzzinput.h).
+// heat summary, list before the final, lap sheet, heat analysis), byte 2 the language, byte
+// 3 the group (-1..7), byte 4 the slot (-1..16), byte 5 the heat (-1..5), byte 6 the printer
+// (bits 0-1 its resolution, bit 2 the orientation it starts in, bits 3-4 whether it fails,
+// bit 5 the small print size); the rest is a base class and patches over it (fuzzinput.h).
 
 #include "analysis.h"
 #include "classdata.h"
