@@ -1,10 +1,11 @@
 // libFuzzer target: the lap statistics and charts of one heat per input: the laps and their
 // statistics of a competitor, the lap chart of its group, the statistics as CSV, and the
-// lap-time, position and gap charts drawn on the recording canvas.
+// lap-time chart and the position or gap chart drawn on the recording canvas.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the group (-1..7), byte 2 the slot
-// (-1..16), byte 3 the heat index (-1..4), byte 4 the language, byte 5 the chart's size;
-// the rest is a base class and patches over it (fuzzinput.h).
+// (-1..16), byte 3 the heat index (-1..4), byte 4 the language, byte 5 the charts' size and
+// (bit 0) the gap chart instead of the position chart; the rest is a base class and patches
+// over it (fuzzinput.h).
 
 #include "charts.h"
 #include "classdata.h"
@@ -93,9 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString csv = heatStatsCsv(c, g, heat);
     check(csv.endsWith(QLatin1String("\r\n")), "CSV lines end in CRLF");
 
+    // The position chart or the gap chart, small or large.
     RecordingCanvas canvas;
-    const ChartBox box{0, 0, 60 << (2 * chartSize), 40 << (2 * chartSize), 600 / 25.4};
-    drawPositionChart(canvas, box, chart, language);
-    drawGapChart(canvas, box, chart, language);
+    const int scale = 2 * (chartSize >> 1) + 1;
+    const ChartBox box{0, 0, 60 << scale, 40 << scale, 600 / 25.4};
+    if (chartSize & 1)
+        drawGapChart(canvas, box, chart, language);
+    else
+        drawPositionChart(canvas, box, chart, language);
     return 0;
 }
