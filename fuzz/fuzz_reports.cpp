@@ -29,11 +29,6 @@ qbxfuzz::PatchedClass patched;
 
 enum Report { StartList, HeatResults, Summary, BeforeFinal, LapSheet, HeatAnalysis, reportCount };
 
-// The languages the reports are printed in.
-constexpr Language languages[] = {
-    Language::Polish,
-};
-
 const QStringList noTransponders;
 
 bool print(PageCanvas &canvas, Report report, const ClassData &c, int g, int s, int heat,
@@ -60,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     qbxfuzz::Input in(data, size);
     const std::int32_t mode = in.mode();
     const auto report = Report(in.choose(reportCount));
-    const Language language = languages[in.choose(int(std::size(languages)))];
+    const Language language = in.language();
     const int g = in.choose(groupCount + 1) - 1;
     const int s = in.choose(slotCount + 2) - 1;
     const int heat = in.choose(heatEntries + 2) - 1;

@@ -27,11 +27,6 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-// The languages the charts are labelled in.
-constexpr Language languages[] = {
-    Language::Polish,
-};
-
 bool finiteOrNaN(double v) {
     return std::isfinite(v) || std::isnan(v);
 }
@@ -56,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int g = in.choose(groupCount + 1) - 1;
     const int s = in.choose(slotCount + 2) - 1;
     const int heat = in.choose(heatEntries + 1) - 1;
-    const Language language = languages[in.choose(int(std::size(languages)))];
+    const Language language = in.language();
     const int chartSize = in.choose(4);
     const ClassData &c = patched.build(in, mode);
 

@@ -28,11 +28,6 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-// The languages the site is written in.
-constexpr Language languages[] = {
-    Language::Polish,
-};
-
 const QSet<QString> &siteElements() {
     static const QSet<QString> names = [] {
         QSet<QString> n;
@@ -164,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int32_t mode = in.mode();
     const int page = in.choose(256);
     const int flags = in.choose(256);
-    const Language language = languages[in.choose(int(std::size(languages)))];
+    const Language language = in.language();
     const ClassData &c = patched.build(in, mode);
 
     SiteOptions options;

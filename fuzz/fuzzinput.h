@@ -4,6 +4,7 @@
 // from the bytes behind them as the loader decodes a file.
 
 #include "classdata.h"
+#include "language.h"
 #include "recordlayout.h"
 #include "resultsfile.h"
 
@@ -16,9 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace qbxfuzz {
+
+// The languages of the reports, the site and the charts: one line a language.
+inline constexpr qbx::Language languages[] = {
+    qbx::Language::Polish,
+};
 
 // An input read from its front: first its choices, one byte each, then the file.
 class Input {
@@ -37,6 +44,7 @@ public:
     }
     // A work mode: V, O or H.
     std::int32_t mode() { return choose(3) + 1; }
+    qbx::Language language() { return languages[std::size_t(choose(int(std::size(languages))))]; }
 
     const std::uint8_t *data() const { return data_; }
     std::size_t size() const { return size_; }
