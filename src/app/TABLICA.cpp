@@ -9,6 +9,7 @@
 #include "record.h"
 #include "resultboard.h"
 #include "resultsfile.h"
+#include "texts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,25 +42,25 @@ constexpr std::uint32_t navy = 0x00800000;
 constexpr std::uint32_t yellow = 0x0000FFFF;
 constexpr QSize formSize(943, 735);
 
-QString modeCaption(int mode) {
-    return QStringLiteral("Tryb pracy ") + workModeLetter(mode);
+QString modeCaption(int mode, Language language) {
+    return textIn(language, u"Tryb pracy ") + workModeLetter(mode);
 }
 
 } // namespace
 
-QString startupCaption(const QString &programDirectory) {
-    return QStringLiteral("PROGRAM DO PRZEGLĄDANIA WYNIKÓW ZAWODÓW QBX-VHO     ") +
+QString startupCaption(const QString &programDirectory, Language language) {
+    return textIn(language, u"PROGRAM DO PRZEGLĄDANIA WYNIKÓW ZAWODÓW QBX-VHO     ") +
            programDirectory;
 }
 
-QString openedFileCaption(const QString &fileName) {
-    return QStringLiteral("Program do przeglądania wyników zawodów QBX-VHO     ") + fileName;
+QString openedFileCaption(const QString &fileName, Language language) {
+    return textIn(language, u"Program do przeglądania wyników zawodów QBX-VHO     ") + fileName;
 }
 
-QString screenTooSmallText() {
-    return QStringLiteral(
-        "                            Zbyt mała rozdzielczość ekranu        \r\n\r\n"
-        "należy zwiększyć rozdzielczość ekranu i ponownie uruchomić program");
+QString screenTooSmallText(Language language) {
+    return textIn(language,
+                  u"                            Zbyt mała rozdzielczość ekranu        \r\n\r\n"
+                  u"należy zwiększyć rozdzielczość ekranu i ponownie uruchomić program");
 }
 
 bool screenHoldsPanel(QSize screen, QSize panel, double scale) {
@@ -76,24 +77,25 @@ double openingScale(QSize screen, QSize panel) {
     return std::clamp(s, minimumLegibleScale, 1.0);
 }
 
-QString dataDirFailureText(const QString &dir) {
-    return QStringLiteral("   BŁĄD W UTWORZENIU KATALOGU   \r\n\r\n   \"   ") + dir +
-           QStringLiteral("   \"");
+QString dataDirFailureText(const QString &dir, Language language) {
+    return textIn(language, u"   BŁĄD W UTWORZENIU KATALOGU   ") +
+           QStringLiteral("\r\n\r\n   \"   ") + dir + QStringLiteral("   \"");
 }
 
-QString closeQuestionText() {
-    return QStringLiteral(
-        "       Zamykanie programu         \r\n\r\n Czy napwewno chcesz kontynuować ?");
+QString closeQuestionText(Language language) {
+    return textIn(language,
+                  u"       Zamykanie programu         \r\n\r\n Czy napwewno chcesz kontynuować ?");
 }
 
-QString alreadyRunningText() {
-    return QStringLiteral("Program od przeglądania wyników zawodów QBX jest już uruchomiony");
+QString alreadyRunningText(Language language) {
+    return textIn(language, u"Program od przeglądania wyników zawodów QBX jest już uruchomiony");
 }
 
-QString openDialogFilter() {
-    return QStringLiteral("Pliki wyników (*.daV *.daO *.daH);;"
-                          "Pliki danych zawodników (*.daV);;Pliki danych zawodników (*.daH);;"
-                          "Pliki danych zawodników (*.daO)");
+QString openDialogFilter(Language language) {
+    return textIn(language, u"Pliki wyników (*.daV *.daO *.daH)") + QStringLiteral(";;") +
+           textIn(language, u"Pliki danych zawodników (*.daV)") + QStringLiteral(";;") +
+           textIn(language, u"Pliki danych zawodników (*.daH)") + QStringLiteral(";;") +
+           textIn(language, u"Pliki danych zawodników (*.daO)");
 }
 
 QString droppedResultsFile(const QList<QUrl> &urls) {
@@ -104,7 +106,10 @@ QString droppedResultsFile(const QList<QUrl> &urls) {
 }
 
 TForm1::TForm1(Session &session, AppPlatform &platform, QWidget *parent)
-    : QWidget(parent), session_(session), platform_(platform) {
+    : QWidget(parent), session_(session), platform_(platform),
+      chosenLanguage_(platform.rememberedLanguage()) {
+    // The dialogs before the language step already speak the remembered language.
+    platform_.setLanguage(chosenLanguage_);
     installFontSubstitutes();
     buildWindow();
     FormCreate();
@@ -133,9 +138,8 @@ void TForm1::buildWindow() {
     TabSheet3 = new QWidget;
     TabSheet4 = new QWidget;
     TabSheet6 = new QWidget;
-    PageControl1->addTab(TabSheet3, QStringLiteral(" Wyniki "));
-    PageControl1->addTab(TabSheet4, QStringLiteral(" ZAWODNICY "));
-    PageControl1->addTab(TabSheet6, QStringLiteral(" Ustawienia "));
+    for (QWidget *sheet : {TabSheet3, TabSheet4, TabSheet6})
+        PageControl1->addTab(sheet, QString());
     PageControl1->tabBar()->setTabData(0, 2);
     PageControl1->tabBar()->setTabData(1, 3);
     PageControl1->tabBar()->setTabData(2, 0);
@@ -144,7 +148,7 @@ void TForm1::buildWindow() {
             PageControl1Change();
     });
 
-    Panel29 = makePanel(Panel6, {775, 9, 140, 32}, yellow, modeCaption(ModeV));
+    Panel29 = makePanel(Panel6, {775, 9, 140, 32}, yellow);
     Panel29->setFont(pixelFont(QStringLiteral("Arial"), 19, true));
     Panel29->setBevels(true);
     Panel29->raise();
@@ -173,6 +177,7 @@ void TForm1::buildWindow() {
     buildKeys();
     showKeyboardFocus(this);
     setAcceptDrops(true);
+    showFixedTexts();
     // Resized or maximised, the layout scales as a whole.
     scaler_ = new WindowScaler(this, formSize, minimumLegibleScale);
 }
@@ -264,7 +269,6 @@ void TForm1::buildResultsTab() {
     analysisButton =
         glyphButton(Panel15, {4, 4, 200, 45}, nullptr, analysisText(AnalysisText::BoardButtonHint));
     analysisButton->setCheckable(false);
-    analysisButton->setText(analysisText(AnalysisText::BoardButton));
     analysisButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     analysisButton->setFont(pixelFont(QStringLiteral("Arial"), 15, true));
     analysisButton->setEnabled(false);
@@ -278,6 +282,7 @@ void TForm1::toggleFullScreenBoard() {
     }
     if (!fullBoard_)
         fullBoard_ = std::make_unique<FullScreenBoard>();
+    fullBoard_->setWindowTitle(textIn(textLanguage(), u"Wyniki"));
     mirrorBoard();
     fullBoard_->showOn(audienceScreen(this));
 }
@@ -291,16 +296,14 @@ void TForm1::buildListTab() {
     Panel14 = makePanel(TabSheet4, {4, 2, 902, 656}, 15651466);
     Panel9 = makePanel(Panel14, {10, 10, 882, 53}, 14329903);
     Panel9->setBevels(true);
-    SpeedButton51 = glyphButton(Panel9, {4, 4, 45, 45}, "open",
-                                QStringLiteral("Otwórz liste zawodników danej klasy"));
-    SpeedButton60 = glyphButton(Panel9, {139, 4, 45, 45}, "print", QStringLiteral("wydruki"));
-    SpeedButton59 = glyphButton(Panel9, {367, 4, 45, 45}, "details",
-                                QStringLiteral("Pokaż wszystkie dane wskazanego zawodnika"));
+    SpeedButton51 = glyphButton(Panel9, {4, 4, 45, 45}, "open", QString());
+    SpeedButton60 = glyphButton(Panel9, {139, 4, 45, 45}, "print", QString());
+    SpeedButton59 = glyphButton(Panel9, {367, 4, 45, 45}, "details", QString());
     connect(SpeedButton51, &QToolButton::clicked, this, &TForm1::SpeedButton51Click);
     connect(SpeedButton60, &QToolButton::clicked, this, &TForm1::SpeedButton60Click);
     connect(SpeedButton59, &QToolButton::clicked, this, &TForm1::SpeedButton59Click);
 
-    Panel27 = makePanel(Panel14, {10, 71, 220, 39}, listRowColour, QStringLiteral("Nazwa klasy "));
+    Panel27 = makePanel(Panel14, {10, 71, 220, 39}, listRowColour);
     Panel27->setFont(pixelFont(QStringLiteral("Arial"), 19));
     Panel27->setBevels(true);
     Panel26 = makePanel(Panel14, {228, 71, 664, 39}, listRowColour);
@@ -314,10 +317,8 @@ void TForm1::buildListTab() {
     PageControl3->setDrawBase(true);
     PageControl3->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     PageControl3->setExpanding(false);
-    const char *groupTabs[] = {" Grupa finałowa ", " Grupa 1 ", " Grupa 2 ", " Grupa 3 ",
-                               " Grupa 4 ",        " Grupa 5 ", " Grupa 6 "};
     for (int tag = 0; tag < 7; ++tag) {
-        PageControl3->addTab(QString::fromUtf8(groupTabs[tag]));
+        PageControl3->addTab(QString());
         PageControl3->setTabData(tag, tag);
     }
     PageControl3->setGeometry(0, 0, 882, 34);
@@ -335,10 +336,11 @@ void TForm1::buildListTab() {
     int tag = 1;
     for (const auto &[panel, left] : heats) {
         *panel = makePanel(Panel14, {left, 596, 214, 33}, 0x00C0C0C0,
-                           QStringLiteral("Bieg ") + QString::number(tag));
+                           textIn(textLanguage(), u"Bieg ") + QString::number(tag));
         (*panel)->tag = tag++;
     }
-    Panel36 = makePanel(Panel14, {23, 563, 856, 33}, 0x00C0C0C0, QStringLiteral("Bieg 1"));
+    Panel36 = makePanel(Panel14, {23, 563, 856, 33}, 0x00C0C0C0,
+                        textIn(textLanguage(), u"Bieg ") + QString::number(1));
     Panel36->tag = 5;
     for (Panel *p : {Panel2, Panel10, Panel21, Panel22, Panel36}) {
         p->setFont(pixelFont(QStringLiteral("Arial"), 17, true));
@@ -376,10 +378,10 @@ void TForm1::buildSettingsTab() {
     PageControl2 = new QTabWidget(Panel30);
     PageControl2->setGeometry(10, 72, 882, 420);
     auto *page = new QWidget;
-    PageControl2->addTab(page, QStringLiteral(" Ustawienia programu "));
+    PageControl2->addTab(page, QString());
     PageControl2->setFont(pixelFont(QStringLiteral("Arial"), 15));
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Wybór trybu pracy "), page);
+    GroupBox1 = new QGroupBox(page);
     GroupBox1->setGeometry(20, 20, 260, 90);
     GroupBox1->hide(); // the mode follows the opened file
     const std::pair<SpeedButton **, const char *> modes[] = {
@@ -391,46 +393,46 @@ void TForm1::buildSettingsTab() {
         (*button)->setText(QLatin1String(letter));
         (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
         (*button)->setFont(pixelFont(QStringLiteral("Arial"), 32, true));
-        (*button)->setToolTip(QStringLiteral("Tryb pracy"));
         left += 80;
     }
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
 
-    GroupBox2 = new QGroupBox(QStringLiteral(" Wybór języka "), page);
+    GroupBox2 = new QGroupBox(page);
     GroupBox2->setGeometry(200, 40, 480, 130);
-    const std::tuple<SpeedButton **, const char *, const char *, const char *> languages[] = {
-        {&SpeedButton27, "flag_pl", "Opis w języku polskim", "Polski"},
-        {&SpeedButton28, "flag_de", "Opis w języku niemieckim", "Deutsch"},
-        {&SpeedButton26, "flag_en", "Opis w języku angielskim", "English"}};
+    // Each button's label is its language's own name.
+    const std::tuple<SpeedButton **, const char *, const char *> languages[] = {
+        {&SpeedButton27, "flag_pl", "Polski"},
+        {&SpeedButton28, "flag_de", "Deutsch"},
+        {&SpeedButton26, "flag_en", "English"}};
     left = 30;
-    for (const auto &[button, flag, hint, label] : languages) {
-        *button = glyphButton(GroupBox2, {left, 35, 130, 70}, flag, QString::fromUtf8(hint));
-        (*button)->setText(QString::fromUtf8(label));
+    for (const auto &[button, flag, label] : languages) {
+        *button = glyphButton(GroupBox2, {left, 35, 130, 70}, flag, QString());
+        (*button)->setText(QLatin1String(label));
         (*button)->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // The print texts follow the buttons' states: the language of the one down.
+        connect(*button, &QToolButton::toggled, this, &TForm1::languageButtonsChanged);
         left += 145;
     }
-    SpeedButton28->setEnabled(false); // only the Polish texts exist
-    SpeedButton26->setEnabled(false);
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
-    // The print texts follow the Polish button's state.
-    connect(SpeedButton27, &QToolButton::toggled, this,
-            [this](bool down) { session_.language = down ? Language::Polish : Language::None; });
-    Label1 = new QLabel(QStringLiteral("w tej wersji programu nie jest dostępne"), page);
+    connect(SpeedButton26, &QToolButton::clicked, this, &TForm1::SpeedButton26Click);
+    connect(SpeedButton28, &QToolButton::clicked, this, &TForm1::SpeedButton28Click);
+    // It told that the other languages were missing; all three work now.
+    Label1 = new QLabel(page);
     Label1->setGeometry(200, 178, 480, 24);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->hide();
     buildLiveControls(page);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("    O programie     "), Panel30);
+    GroupBox3 = new QGroupBox(Panel30);
     GroupBox3->setGeometry(222, 504, 667, 140);
     GroupBox3->setFont(pixelFont(QStringLiteral("Arial"), 15));
     Label49 = new QLabel(GroupBox3);
     Label49->setGeometry(20, 40, 620, 40);
     Label49->setFont(pixelFont(QStringLiteral("Arial"), 22, true));
-    auto *about =
-        new QLabel(QStringLiteral("Przeglądanie i drukowanie wyników zawodów QBX"), GroupBox3);
-    about->setGeometry(20, 85, 620, 30);
+    aboutText = new QLabel(GroupBox3);
+    aboutText->setGeometry(20, 85, 620, 30);
     Image5 = new QLabel(Panel30);
     Image5->setGeometry(16, 561, 139, 59);
     Image5->setPixmap(QPixmap(QStringLiteral(":/assets/about.png")));
@@ -439,8 +441,8 @@ void TForm1::buildSettingsTab() {
 void TForm1::FormCreate() {
     // 1. One instance per machine.
     if (!platform_.acquireInstanceLock()) {
-        platform_.show({DialogKind::Information, alreadyRunningText(), DialogButtons::Ok,
-                        std::nullopt, QStringLiteral("Informacja")});
+        platform_.show({DialogKind::Information, alreadyRunningText(textLanguage()),
+                        DialogButtons::Ok, std::nullopt, textIn(textLanguage(), u"Informacja")});
         terminateRequested_ = true;
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         return;
@@ -453,8 +455,11 @@ void TForm1::FormCreate() {
     const QSize screen = platform_.screenSize();
     const QSize panel = scaler_->designGeometry(Panel6).size();
     if (!screenHoldsPanel(screen, panel, minimumLegibleScale)) {
-        platform_.show(
-            {DialogKind::Warning, screenTooSmallText(), DialogButtons::Ok, std::nullopt, {}});
+        platform_.show({DialogKind::Warning,
+                        screenTooSmallText(textLanguage()),
+                        DialogButtons::Ok,
+                        std::nullopt,
+                        {}});
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
     scaler_->setScale(openingScale(screen, panel));
@@ -466,11 +471,12 @@ void TForm1::FormCreate() {
     session_.programDir = QDir::cleanPath(platform_.executableDir());
     // Beside the program as described; in the user's data folder when that one is read-only.
     session_.dataDir = defaultDataDir(session_.programDir);
-    setWindowTitle(startupCaption(session_.programDir));
+    titleFile_.clear();
+    setWindowTitle(startupCaption(session_.programDir, textLanguage()));
     // 6.
     if (!QFileInfo(session_.dataDir).isDir() && !QDir().mkpath(session_.dataDir)) {
         platform_.show({DialogKind::Error,
-                        dataDirFailureText(session_.dataDir),
+                        dataDirFailureText(session_.dataDir, textLanguage()),
                         DialogButtons::Ok,
                         std::nullopt,
                         {}});
@@ -493,7 +499,8 @@ void TForm1::FormCreate() {
     ZegarWys->setInterval(10);
     ZegarWys->start();
     // 12.
-    Label49->setText(QStringLiteral("Lunvik    ") + versionText);
+    showVersion();
+    formCreated_ = true;
 }
 
 void TForm1::ZegarWysTimer() {
@@ -513,7 +520,7 @@ void TForm1::ZegarWysTimer() {
         readConfigurationStep();
         break;
     case 4:
-        SpeedButton27Click();
+        pressLanguageButton(chosenLanguage_);
         break;
     case 10:
         Panel4->hide();
@@ -530,8 +537,11 @@ void TForm1::ZegarWysTimer() {
 
 void TForm1::closeEvent(QCloseEvent *event) {
     if (startupStep_ != 1) {
-        const DialogAnswer answer = platform_.show(
-            {DialogKind::Warning, closeQuestionText(), DialogButtons::YesNo, std::nullopt, {}});
+        const DialogAnswer answer = platform_.show({DialogKind::Warning,
+                                                    closeQuestionText(textLanguage()),
+                                                    DialogButtons::YesNo,
+                                                    std::nullopt,
+                                                    {}});
         if (answer == DialogAnswer::No) {
             event->ignore();
             startupStep_ = 1;
@@ -671,7 +681,7 @@ std::array<Panel *, 4> TForm1::heatPanels() const {
 }
 
 void TForm1::showHeatStates(int group) {
-    const HeatPanels view = heatPanelsFor(shown(), group);
+    const HeatPanels view = heatPanelsFor(shown(), group, textLanguage());
     auto apply = [](Panel *panel, const HeatPanelView &v) {
         if (v.colour)
             panel->setColour(*v.colour);
@@ -694,8 +704,8 @@ void TForm1::Panel2Click(Panel *sender) {
 
 void TForm1::WyswietlWyniki(int group, int heat, bool force) {
     board_ = {group, heat, force}; // drawn again when the file is read again
-    showResultBoard(boardPanels_,
-                    buildResultBoard(shown(), group, heat, force, Panel26->caption()));
+    showResultBoard(boardPanels_, buildResultBoard(shown(), group, heat, force, Panel26->caption(),
+                                                   textLanguage()));
     mirrorBoard();
     // Only a heat chosen on its panel has a lap chart.
     analysisButton->setEnabled(force && group >= 0 && group <= 6 && heat >= 0 && heat <= 4);
@@ -729,7 +739,7 @@ void TForm1::readConfigurationStep() {
     if (printWindow && read.configuration.printSize)
         printWindow->applyConfiguredPrintSize(*read.configuration.printSize);
     if (!read.loaded)
-        reportMissingConfiguration(platform_);
+        reportMissingConfiguration(platform_, textLanguage());
 }
 
 void TForm1::SpeedButton51Click() {
@@ -739,8 +749,8 @@ void TForm1::SpeedButton51Click() {
 
 void TForm1::openResultsFile() {
     repaint();
-    const std::optional<QString> chosen =
-        platform_.chooseOpenFile(session_.dataDir, openDialogFilter(), QStringLiteral(" "));
+    const std::optional<QString> chosen = platform_.chooseOpenFile(
+        session_.dataDir, openDialogFilter(textLanguage()), QStringLiteral(" "));
     if (!chosen) {
         updateButtons(0);
         return;
@@ -778,7 +788,7 @@ void TForm1::openResultsPath(const QString &fileName) {
     const std::optional<WorkMode> mode = workModeForExtension(fileName);
     if (!mode) {
         platform_.show({DialogKind::Error,
-                        extensionErrorMessage(fileName),
+                        extensionErrorMessage(fileName, textLanguage()),
                         DialogButtons::Yes,
                         std::nullopt,
                         {}});
@@ -797,12 +807,16 @@ void TForm1::openResultsPath(const QString &fileName) {
         break;
     }
     repaint();
-    setWindowTitle(openedFileCaption(fileName));
+    titleFile_ = fileName;
+    setWindowTitle(openedFileCaption(fileName, textLanguage()));
     // A file the timing program is just writing is read once it stands still.
     const LoadResult loaded = loadSettledClass(fileName);
     if (!loaded.data) {
-        platform_.show(
-            {DialogKind::Error, readErrorMessage(fileName), DialogButtons::Yes, std::nullopt, {}});
+        platform_.show({DialogKind::Error,
+                        readErrorMessage(fileName, textLanguage()),
+                        DialogButtons::Yes,
+                        std::nullopt,
+                        {}});
         updateButtons(0);
         return;
     }
@@ -910,7 +924,7 @@ void TForm1::clearShown(std::int32_t mode) {
 void TForm1::setWorkMode(int mode, SpeedButton *down) {
     for (SpeedButton *b : {SpeedButton2, SpeedButton3, SpeedButton4})
         b->setDown(b == down);
-    Panel29->setCaption(modeCaption(mode));
+    Panel29->setCaption(modeCaption(mode, textLanguage()));
     clearShown(mode);
     applyModeLayout();
 }
@@ -927,12 +941,18 @@ void TForm1::SpeedButton4Click() {
     setWorkMode(ModeH, SpeedButton4);
 }
 
-void TForm1::applyModeLayout() {
+void TForm1::showModeTitles(bool column5) {
     const bool h = shown().workMode == ModeH;
-    resultGrid[0][4]->setCaption(h ? QStringLiteral("Punkty") : QStringLiteral("Ilość okrążeń"));
-    resultGrid[0][5]->setCaption(h ? QStringLiteral("Okr./Kar.") : QStringLiteral("Karne"));
-    resultGrid[0][7]->setCaption(h ? QStringLiteral("Czas najl.okrąż.")
-                                   : QStringLiteral("Czas dojazdów"));
+    const auto t = [this](const char16_t *polish) { return textIn(textLanguage(), polish); };
+    resultGrid[0][4]->setCaption(h ? t(u"Punkty") : t(u"Ilość okrążeń"));
+    if (column5)
+        resultGrid[0][5]->setCaption(h ? t(u"Okr./Kar.") : t(u"Karne"));
+    resultGrid[0][7]->setCaption(h ? t(u"Czas najl.okrąż.") : t(u"Czas dojazdów"));
+}
+
+void TForm1::applyModeLayout() {
+    showModeTitles(true);
+    const bool h = shown().workMode == ModeH;
     mirrorBoard();
     session_.selectedCompetitor = noCompetitor;
     for (int tag = 2; tag <= 6; ++tag)
@@ -941,12 +961,132 @@ void TForm1::applyModeLayout() {
 }
 
 void TForm1::SpeedButton27Click() {
-    SpeedButton27->setDown(true);
-    applyPolishTexts();
+    chooseLanguage(Language::Polish);
 }
 
-void TForm1::applyPolishTexts() {
-    for (const CaptionEntry &e : polishCaptionSet()) {
+void TForm1::SpeedButton26Click() {
+    chooseLanguage(Language::English);
+}
+
+void TForm1::SpeedButton28Click() {
+    chooseLanguage(Language::German);
+}
+
+void TForm1::pressLanguageButton(Language language) {
+    switch (language) {
+    case Language::English:
+        SpeedButton26Click();
+        break;
+    case Language::German:
+        SpeedButton28Click();
+        break;
+    default:
+        SpeedButton27Click();
+        break;
+    }
+}
+
+SpeedButton *TForm1::languageButton(Language language) const {
+    switch (language) {
+    case Language::English:
+        return SpeedButton26;
+    case Language::German:
+        return SpeedButton28;
+    case Language::Polish:
+        return SpeedButton27;
+    case Language::None:
+        break;
+    }
+    return nullptr;
+}
+
+void TForm1::languageButtonsChanged() {
+    Language down = Language::None;
+    for (Language l : {Language::Polish, Language::English, Language::German})
+        if (languageButton(l)->isDown())
+            down = l;
+    session_.language = down;
+}
+
+void TForm1::chooseLanguage(Language language) {
+    // One radio group: the pressed button down, the others up.
+    for (Language l : {Language::Polish, Language::English, Language::German})
+        languageButton(l)->setDown(l == language);
+    if (language != chosenLanguage_) {
+        chosenLanguage_ = language;
+        platform_.rememberLanguage(language);
+    }
+    platform_.setLanguage(language);
+    // The texts outside the caption set, where they were written in another language; each
+    // window knows its own. Polish over Polish leaves them as they are.
+    if (language != fixedTextsLanguage_)
+        showFixedTexts();
+    if (printWindow)
+        printWindow->followLanguage();
+    if (detailWindow)
+        detailWindow->followLanguage();
+    if (analysisWindow_ && analysisWindow_->isVisible())
+        analysisWindow_->setLanguage(language);
+    applyCaptionSet();
+}
+
+void TForm1::showFixedTexts() {
+    const Language language = textLanguage();
+    fixedTextsLanguage_ = language;
+    const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
+    const char16_t *mainTabs[] = {u" Wyniki ", u" ZAWODNICY ", u" Ustawienia "};
+    for (int i = 0; i < 3; ++i)
+        PageControl1->setTabText(i, t(mainTabs[i]));
+    Panel29->setCaption(modeCaption(shown().workMode, language));
+    Panel3->setCaption(t(u"Nazwa wyścigu"));
+    analysisButton->setText(analysisText(AnalysisText::BoardButton, language));
+    analysisButton->setToolTip(analysisText(AnalysisText::BoardButtonHint, language));
+    Panel27->setCaption(t(u"Nazwa klasy "));
+    SpeedButton51->setToolTip(t(u"Otwórz liste zawodników danej klasy"));
+    SpeedButton60->setToolTip(t(u"wydruki"));
+    SpeedButton59->setToolTip(t(u"Pokaż wszystkie dane wskazanego zawodnika"));
+    PageControl3->setTabText(0, t(u" Grupa finałowa "));
+    for (int tag = 1; tag < 7; ++tag)
+        PageControl3->setTabText(tag, t(u" Grupa ") + QString::number(tag) + u' ');
+    PageControl2->setTabText(0, t(u" Ustawienia programu "));
+    GroupBox1->setTitle(t(u" Wybór trybu pracy "));
+    for (SpeedButton *b : {SpeedButton2, SpeedButton4, SpeedButton3})
+        b->setToolTip(t(u"Tryb pracy"));
+    GroupBox2->setTitle(t(u" Wybór języka "));
+    SpeedButton27->setToolTip(t(u"Opis w języku polskim"));
+    SpeedButton28->setToolTip(t(u"Opis w języku niemieckim"));
+    SpeedButton26->setToolTip(t(u"Opis w języku angielskim"));
+    GroupBox3->setTitle(t(u"    O programie     "));
+    aboutText->setText(t(u"Przeglądanie i drukowanie wyników zawodów QBX"));
+    liveToggle->setText(t(u"Aktualizacja wyników na żywo"));
+    siteToggle->setText(t(u"Strona WWW aktualna przy każdym odczycie"));
+    siteToggle->setToolTip(t(u"Zapisuje stronę WWW z wynikami w wybranym folderze po każdym "
+                             u"odczycie pliku"));
+    liveToggle->setToolTip(t(
+        u"Pokazuje nowe wyniki, gdy program pomiaru czasu zapisze plik (F5: odczyt natychmiast)"));
+    if (!formCreated_)
+        return; // the window is being built: its views come with FormCreate
+    setWindowTitle(titleFile_.isEmpty() ? startupCaption(session_.programDir, language)
+                                        : openedFileCaption(titleFile_, language));
+    showVersion();
+    if (fullBoard_)
+        fullBoard_->setWindowTitle(t(u"Wyniki"));
+    showModeTitles(false);
+    showHeatStates(session_.currentGroup);
+    WyswietlWyniki(board_.group, board_.heat, board_.force);
+    showLiveStatus(liveProblem_);
+}
+
+void TForm1::showVersion() {
+    // "wer." is the Polish short form of "version".
+    QString version = versionText;
+    if (version.startsWith(u"wer."))
+        version = textIn(textLanguage(), u"wer.") + version.mid(4);
+    Label49->setText(QStringLiteral("Lunvik    ") + version);
+}
+
+void TForm1::applyCaptionSet() {
+    for (const CaptionEntry &e : captionSet(session_.language)) {
         CaptionHolder *holder = this;
         if (e.target == CaptionTarget::PrintWindow)
             holder = printWindow;
@@ -970,29 +1110,22 @@ void TForm1::applyCaption(const CaptionEntry &e) {
 namespace qbx {
 
 void TForm1::buildLiveControls(QWidget *settingsPage) {
-    liveToggle = new QCheckBox(QStringLiteral("Aktualizacja wyników na żywo"), settingsPage);
+    liveToggle = new QCheckBox(settingsPage);
     liveToggle->setGeometry(200, 225, 480, 30);
     liveToggle->setChecked(liveUpdates_);
-    liveToggle->setToolTip(QStringLiteral("Pokazuje nowe wyniki, gdy program pomiaru czasu "
-                                          "zapisze plik (F5: odczyt natychmiast)"));
     connect(liveToggle, &QCheckBox::toggled, this, &TForm1::setLiveUpdates);
-    siteToggle =
-        new QCheckBox(QStringLiteral("Strona WWW aktualna przy każdym odczycie"), settingsPage);
+    siteToggle = new QCheckBox(settingsPage);
     siteToggle->setGeometry(200, 260, 480, 30);
-    siteToggle->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami w wybranym folderze "
-                                          "po każdym odczycie pliku"));
     connect(siteToggle, &QCheckBox::toggled, this, &TForm1::setSiteKeptCurrent);
     // Also from the detail window, which stays open beside the results.
     auto *f5 =
         new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::ApplicationShortcut);
     connect(f5, &QShortcut::activated, this, &TForm1::readAgain);
     connect(&live_, &LiveFile::loaded, this, &TForm1::applyReloadedClass);
-    connect(&live_, &LiveFile::missing, this,
-            [this] { showLiveStatus(QStringLiteral("Brak pliku")); });
+    connect(&live_, &LiveFile::missing, this, [this] { showLiveStatus(u"Brak pliku"); });
     connect(&live_, &LiveFile::readFailed, this, [this](LoadError error, const QString &) {
         const bool incomplete = error == LoadError::TooShort || error == LoadError::Changed;
-        showLiveStatus(incomplete ? QStringLiteral("Plik niekompletny")
-                                  : QStringLiteral("Błąd odczytu pliku"));
+        showLiveStatus(incomplete ? u"Plik niekompletny" : u"Błąd odczytu pliku");
     });
 }
 
@@ -1008,7 +1141,7 @@ void TForm1::setLiveUpdates(bool on) {
 }
 
 void TForm1::setSiteKeptCurrent(bool on) {
-    if (on && siteFolderFor(session_, platform_, this).isEmpty())
+    if (on && siteFolderFor(session_, platform_, this, textLanguage()).isEmpty())
         on = false; // no folder chosen
     session_.keepSiteCurrent = on;
     if (siteToggle && siteToggle->isChecked() != on) {
@@ -1023,7 +1156,7 @@ void TForm1::writeKeptSite() {
         return;
     const QString problem = writeSessionSite(session_);
     if (!problem.isEmpty())
-        showLiveStatus(QStringLiteral("Strona WWW nie zapisana"));
+        showLiveStatus(u"Strona WWW nie zapisana");
 }
 
 void TForm1::readAgain() {
@@ -1037,7 +1170,7 @@ void TForm1::readAgain() {
     if (read.data)
         applyReloadedClass(std::move(read.data));
     else
-        showLiveStatus(QStringLiteral("Błąd odczytu pliku"));
+        showLiveStatus(u"Błąd odczytu pliku");
 }
 
 void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
@@ -1078,7 +1211,8 @@ void TForm1::applyReloadedClass(std::shared_ptr<const ClassData> data) {
     writeKeptSite();
 }
 
-void TForm1::showLiveStatus(const QString &problem) {
+void TForm1::showLiveStatus(const char16_t *problem) {
+    liveProblem_ = problem;
     if (!liveStatus)
         return;
     if (shown().path.isEmpty()) {
@@ -1087,15 +1221,16 @@ void TForm1::showLiveStatus(const QString &problem) {
     }
     const QString time = shown().readAt.toString(QStringLiteral("HH:mm:ss"));
     QPalette palette = liveStatus->palette();
-    palette.setColor(QPalette::WindowText, problem.isEmpty() ? Qt::black : Qt::red);
+    palette.setColor(QPalette::WindowText, problem ? Qt::red : Qt::black);
     liveStatus->setPalette(palette);
-    if (!problem.isEmpty()) {
-        liveStatus->setText(problem + QStringLiteral(" – dane z odczytu ") + time);
+    const auto t = [this](const char16_t *polish) { return textIn(textLanguage(), polish); };
+    if (problem) {
+        liveStatus->setText(t(problem) + t(u" – dane z odczytu ") + time);
         return;
     }
-    liveStatus->setText(QStringLiteral("Odczyt ") + time +
-                        (liveUpdates_ ? QStringLiteral(", aktualizacja na żywo")
-                                      : QStringLiteral(", aktualizacja wyłączona")));
+    liveStatus->setText(
+        t(u"Odczyt ") + time +
+        (liveUpdates_ ? t(u", aktualizacja na żywo") : t(u", aktualizacja wyłączona")));
 }
 
 } // namespace qbx

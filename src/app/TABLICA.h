@@ -66,6 +66,11 @@ public:
     void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton27Click();
+    void SpeedButton26Click();
+    void SpeedButton28Click();
+    // The button of `language` as the start-up sequence presses it; Polish for None.
+    void pressLanguageButton(Language language);
+    SpeedButton *languageButton(Language language) const;
 
     // The keys: Up/Down move the selection as clicks on the rows do; Enter, Ctrl+O and
     // Ctrl+P press the detail, open and print buttons; 1-4, F and 0 the heat panels;
@@ -104,7 +109,8 @@ public:
     void updateButtons(int activeButton);
     void czysc();
     void applyModeLayout();
-    void applyPolishTexts();
+    // The caption set of the pressed language button, into every window that holds it.
+    void applyCaptionSet();
     void applyCaption(const CaptionEntry &entry) override;
     void clearRowMark(int group, int row);
     void markSelectedRow(int group, int row);
@@ -167,6 +173,7 @@ public:
     QLabel *Label1 = nullptr;
     QGroupBox *GroupBox3 = nullptr; // about
     QLabel *Label49 = nullptr;
+    QLabel *aboutText = nullptr;
     QLabel *Image5 = nullptr;
 
 protected:
@@ -196,7 +203,21 @@ private:
     void openPendingFile();
     // czysc for a work mode: no class, empty views.
     void clearShown(std::int32_t mode);
-    void showLiveStatus(const QString &problem = QString());
+    // `problem` is the Polish text of the trouble, shown in the chosen language.
+    void showLiveStatus(const char16_t *problem = nullptr);
+    // The language of the texts: the pressed button's, before the first press the remembered.
+    Language textLanguage() const {
+        return session_.language == Language::None ? chosenLanguage_ : session_.language;
+    }
+    // A language button pressed: the radio group, the choice kept, every window's texts.
+    void chooseLanguage(Language language);
+    void languageButtonsChanged();
+    // Every fixed text of this window outside the caption set, in textLanguage().
+    void showFixedTexts();
+    // The mode's titles of the results board; column 5 only with a change of mode.
+    void showModeTitles(bool column5);
+    // Label49: the program's name and version.
+    void showVersion();
     void buildLiveControls(QWidget *settingsPage);
     // Writes the site when it is kept current; a failure shows in the status line.
     void writeKeptSite();
@@ -221,6 +242,11 @@ private:
     bool instanceLocked_ = false;
     bool shutDown_ = false;
     bool suppressTabHandlers_ = false;
+    Language chosenLanguage_ = Language::Polish; // the last button pressed, kept for the next run
+    Language fixedTextsLanguage_ = Language::Polish; // of the texts showFixedTexts wrote
+    const char16_t *liveProblem_ = nullptr;          // shown in the live status
+    QString titleFile_;                              // the open file named by the caption
+    bool formCreated_ = false;
     BoardPanels boardPanels_{};
     std::unique_ptr<FullScreenBoard> fullBoard_;
     WindowScaler *scaler_ = nullptr;
@@ -230,17 +256,17 @@ private:
 constexpr std::uint32_t listRowColour = 15137510;
 constexpr std::uint32_t selectedRowColour = 8519471;
 
-QString startupCaption(const QString &programDirectory);
-QString openedFileCaption(const QString &fileName);
-QString screenTooSmallText();
+QString startupCaption(const QString &programDirectory, Language language = Language::Polish);
+QString openedFileCaption(const QString &fileName, Language language = Language::Polish);
+QString screenTooSmallText(Language language = Language::Polish);
 // Whether a screen of that (available) size holds the main panel at `scale` with the margin
 // the start-up check asks for, and the scale the window opens at on it.
 bool screenHoldsPanel(QSize screen, QSize panel, double scale);
 double openingScale(QSize screen, QSize panel);
-QString dataDirFailureText(const QString &dir);
-QString closeQuestionText();
-QString alreadyRunningText();
-QString openDialogFilter();
+QString dataDirFailureText(const QString &dir, Language language = Language::Polish);
+QString closeQuestionText(Language language = Language::Polish);
+QString alreadyRunningText(Language language = Language::Polish);
+QString openDialogFilter(Language language = Language::Polish);
 // The first local results file among dropped URLs; empty when there is none.
 QString droppedResultsFile(const QList<QUrl> &urls);
 

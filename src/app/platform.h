@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "language.h"
 
 #include <QSize>
 #include <QString>
@@ -35,6 +36,12 @@ public:
     virtual void releaseScreenSaver() = 0;
 
     virtual void sleepMs(int ms) = 0;
+
+    // The language chosen at the last run (Polish at the first), and keeping a new choice.
+    virtual Language rememberedLanguage() = 0;
+    virtual void rememberLanguage(Language language) = 0;
+    // The platform's own texts (its dialogs' titles and buttons) follow the chosen language.
+    virtual void setLanguage(Language) {}
 };
 
 } // namespace qbx

@@ -1,6 +1,7 @@
 #include "systemplatform.h"
 
 #include "front.h"
+#include "texts.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -110,6 +111,7 @@ SystemPlatform::SystemPlatform(QWidget *dialogParent) : SystemPlatform(dialogPar
 
 SystemPlatform::SystemPlatform(QWidget *dialogParent, const Options &options)
     : dialogParent_(dialogParent), dialogs_(dialogParent),
+      languageChoice_(LanguageChoiceFile::defaultPath()),
       instanceName_(options.instanceName.isEmpty() ? defaultInstanceName() : options.instanceName),
       bus_(options.bus ? options.bus : sessionBusIfAny()) {
     initAssets();
@@ -130,6 +132,22 @@ DialogAnswer SystemPlatform::show(const MessageRequest &request) {
     return dialogs_.show(request);
 }
 
+Language SystemPlatform::rememberedLanguage() {
+    return languageChoice_.load();
+}
+
+void SystemPlatform::rememberLanguage(Language language) {
+    // A folder that cannot be written costs only the choice at the next start.
+    languageChoice_.save(language);
+}
+
+void SystemPlatform::setLanguage(Language language) {
+    language_ = language;
+    dialogs_.setLanguage(language);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        useQtTranslations(*app, languageCode(language));
+}
+
 std::optional<QString> SystemPlatform::chooseFolder(const FolderRequest &request) {
     return dialogs_.chooseFolder(request);
 }
@@ -139,7 +157,7 @@ std::optional<QString> SystemPlatform::chooseOpenFile(const QString &initialDir,
                                                       const QString &fileName) {
     // Qt's own dialog: the desktop's native one may need services that are not there
     // (a portal, a plain X server) and then fails to open.
-    QFileDialog dialog(dialogParent_, QStringLiteral("Otwórz plik wyników"));
+    QFileDialog dialog(dialogParent_, textIn(language_, u"Otwórz plik wyników"));
     keepInFront(&dialog, dialogParent_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -302,7 +320,7 @@ void SystemPlatform::inhibitScreenSaver() {
     for (const QString &path : screenSaverPaths) {
         const QDBusMessage reply = callScreenSaver(
             *bus_, path, QStringLiteral("Inhibit"),
-            {QStringLiteral("qbxview"), QStringLiteral("Przeglądanie wyników zawodów")});
+            {QStringLiteral("qbxview"), textIn(language_, u"Przeglądanie wyników zawodów")});
         if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1 &&
             reply.arguments().constFirst().canConvert<uint>()) {
             inhibitCookie_ = reply.arguments().constFirst().toUInt();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "languagechoice.h"
 #include "platform.h"
 #include "qtdialogs.h"
 
@@ -56,6 +57,12 @@ public:
     void inhibitScreenSaver() override;
     void releaseScreenSaver() override;
     void sleepMs(int ms) override;
+    // Kept in LanguageChoiceFile::defaultPath() unless a test points elsewhere.
+    Language rememberedLanguage() override;
+    void setSettingsPath(const QString &path) { languageChoice_ = LanguageChoiceFile(path); }
+    void rememberLanguage(Language language) override;
+    // Also loads Qt's own translations of the language, for its file and printer dialogs.
+    void setLanguage(Language language) override;
 
     // A start with a file, before any window: hands the absolute path to the running
     // instance and returns the exit code to end with, 0 once it took the file, 1 (said on
@@ -75,6 +82,8 @@ private:
 
     QWidget *dialogParent_;
     QtMessageDialogs dialogs_;
+    LanguageChoiceFile languageChoice_;
+    Language language_ = Language::Polish;
     QString instanceName_;
     std::unique_ptr<QLocalServer> server_; // set while this process holds the guard
     std::function<void(const QString &)> receiver_;

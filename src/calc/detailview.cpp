@@ -5,6 +5,7 @@
 #include "formatting.h"
 #include "ranking.h"
 #include "record.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ QString number(long long n) {
     return QString::number(n);
 }
 
-void fillHeat(DetailView &v, const ClassData &data, int group, int slot, int k) {
+void fillHeat(DetailView &v, const ClassData &data, int group, int slot, int k, Language language) {
     const std::int32_t workMode = data.workMode;
     const CompetitorRecord &r = data.groups[group][slot];
     auto &c = v.cells;
@@ -31,7 +32,7 @@ void fillHeat(DetailView &v, const ClassData &data, int group, int slot, int k) 
                           (workMode == ModeV && r.laps[k] == 0 && pen == 0) ||
                           (workMode != ModeV && r.laps[k] == -1);
     if (noResult) {
-        c[14][col] = st == statusDisqualified ? QStringLiteral("dyskw") : twoBlanks;
+        c[14][col] = st == statusDisqualified ? textIn(language, u"dyskw") : twoBlanks;
         c[17][col] = c[18][col] = c[19][col] = twoBlanks;
         if (st == statusNoResult) {
             c[15][col] = number(net);
@@ -55,17 +56,17 @@ void fillHeat(DetailView &v, const ClassData &data, int group, int slot, int k) 
     }
 }
 
-void layOut(DetailView &v, const ClassData &data, int group) {
+void layOut(DetailView &v, const ClassData &data, int group, Language language) {
     const std::int32_t workMode = data.workMode;
     for (int row = 13; row <= 19; ++row)
         v.visible[row].fill(true);
     v.visible[20].fill(workMode == ModeH);
     for (int col = 1; col <= 4; ++col)
-        v.cells[13][col] = QStringLiteral(" bieg ") + QString::number(col);
+        v.cells[13][col] = textIn(language, u" bieg ") + QString::number(col);
     v.visible[13][0] = false;
     if (group == 0) {
         if (!(workMode == ModeH && countGroupsWithStarters(data) > 1)) {
-            v.cells[13][1] = QStringLiteral(" bieg finał");
+            v.cells[13][1] = textIn(language, u" bieg finał");
             for (int row = 13; row <= 20; ++row)
                 for (int col = 2; col <= 4; ++col)
                     v.visible[row][col] = false;
@@ -75,23 +76,23 @@ void layOut(DetailView &v, const ClassData &data, int group) {
             v.visible[row][3] = v.visible[row][4] = false;
     }
     v.toggleVisible = !(group == 0 && singleGroupClass(data));
-    v.cells[20][0] = QStringLiteral(" Punkty");
+    v.cells[20][0] = textIn(language, u" Punkty");
 }
 
 } // namespace
 
 DetailView buildDetailView(const ClassData &data, int code, int layoutGroup,
-                           const QStringList &transponders) {
+                           const QStringList &transponders, Language language) {
     DetailView v;
-    layOut(v, data, layoutGroup);
+    layOut(v, data, layoutGroup, language);
     const int group = code / 100;
     const int slot = code % 100;
     if (!validGroup(group) || !validSlot(slot))
         return v;
     const CompetitorRecord &r = data.groups[group][slot];
-    v.cells[0][1] = QStringLiteral("   nr- ") + QString::number(r.startNo) +
-                    (group == 0 ? QStringLiteral("     grupa finałowa")
-                                : QStringLiteral("     grupa- ") + QString::number(group));
+    v.cells[0][1] = textIn(language, u"   nr- ") + QString::number(r.startNo) +
+                    (group == 0 ? textIn(language, u"     grupa finałowa")
+                                : textIn(language, u"     grupa- ") + QString::number(group));
     v.cells[1][1] = (u' ' + r.surname.text()).left(33);
     v.cells[2][1] = (u' ' + r.firstName.text()).left(33);
     v.cells[3][1] = (u' ' + r.licenceNo.text()).left(17);
@@ -100,7 +101,7 @@ DetailView buildDetailView(const ClassData &data, int code, int layoutGroup,
     for (int k = 0; k <= 3; ++k)
         v.cells[9 + k][1] = QStringLiteral("   ") + transponderText(r, k, transponders);
     for (int k = 0; k < 4; ++k)
-        fillHeat(v, data, group, slot, k);
+        fillHeat(v, data, group, slot, k, language);
     if (group == 0 && data.workMode == ModeH && singleGroupClass(data))
         for (int row = 15; row <= 19; ++row)
             v.cells[row][1] = QStringLiteral(" ");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "language.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ struct DetailView {
 // The view of competitor `code` (group * 100 + slot) laid out for the group whose list it
 // was chosen from.
 DetailView buildDetailView(const ClassData &c, int code, int layoutGroup,
-                           const QStringList &transponders);
+                           const QStringList &transponders, Language language = Language::Polish);
 
 // Where the lap list of heat index k (0..3) reads: laps 1..count at base + i, after the
 // start time at base in modes O and H. Nothing is listed when `listed` is false.

@@ -2,6 +2,7 @@
 
 #include "ranking.h"
 #include "record.h"
+#include "texts.h"
 
 namespace qbx {
 
@@ -17,16 +18,16 @@ HeatState heatStateFor(int progress, int heat) {
     return phase <= 3 ? HeatState::Waiting : HeatState::Finished;
 }
 
-QString heatCaption(HeatState state, int heat, bool finalNames) {
-    const QString name = finalNames ? QStringLiteral("Bieg FINAŁ")
-                                    : QStringLiteral("Bieg nr ") + QString::number(heat + 1);
+QString heatCaption(HeatState state, int heat, bool finalNames, Language language) {
+    const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
+    const QString name = finalNames ? t(u"Bieg FINAŁ") : t(u"Bieg nr ") + QString::number(heat + 1);
     switch (state) {
     case HeatState::Waiting:
-        return name + QStringLiteral(" do startu");
+        return name + t(u" do startu");
     case HeatState::Finished:
-        return name + QStringLiteral(" zakończony");
+        return name + t(u" zakończony");
     case HeatState::Closed:
-        return name + QStringLiteral(" zamknięty");
+        return name + t(u" zamknięty");
     case HeatState::Hidden:
         break;
     }
@@ -44,14 +45,14 @@ std::uint32_t heatColour(HeatState state) {
     }
 }
 
-HeatPanels heatPanelsFor(const ClassData &c, int group) {
+HeatPanels heatPanelsFor(const ClassData &c, int group, Language language) {
     HeatPanels panels;
     if (!validGroup(group) || countStarters(c, group) == 0)
         return panels;
     const int p = c.groups[group][0].heatProgress;
     if (group == 0 && singleGroupClass(c) && p > 0) {
         panels.finalPanel.visible = true;
-        panels.finalPanel.caption = QStringLiteral("Bieg FINAŁ WYNIKI ");
+        panels.finalPanel.caption = textIn(language, u"Bieg FINAŁ WYNIKI ");
         return panels;
     }
     const bool finalNames = group == 0 && c.workMode != ModeH;
@@ -60,7 +61,7 @@ HeatPanels heatPanelsFor(const ClassData &c, int group) {
         panels.states[h] = state;
         if (state == HeatState::Hidden)
             continue;
-        panels.heats[h] = {true, heatColour(state), heatCaption(state, h, finalNames)};
+        panels.heats[h] = {true, heatColour(state), heatCaption(state, h, finalNames, language)};
     }
     return panels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "language.h"
 
 #include <QString>
 
@@ -32,10 +33,11 @@ struct HeatPanels {
 };
 
 HeatState heatStateFor(int progress, int heat); // heat 0..3
-QString heatCaption(HeatState state, int heat, bool finalNames);
+QString heatCaption(HeatState state, int heat, bool finalNames,
+                    Language language = Language::Polish);
 std::uint32_t heatColour(HeatState state);
 
 // The heat panels of a group, from its heat progress and who started.
-HeatPanels heatPanelsFor(const ClassData &c, int group);
+HeatPanels heatPanelsFor(const ClassData &c, int group, Language language = Language::Polish);
 
 } // namespace qbx

@@ -4,6 +4,7 @@
 #include "formatting.h"
 #include "ranking.h"
 #include "record.h"
+#include "texts.h"
 
 namespace qbx {
 
@@ -15,13 +16,14 @@ void fillNames(std::array<QString, resultColumns> &row, const CompetitorRecord &
     row[3] = (u' ' + r.firstName.text()).left(33);
 }
 
-void fillResult(std::array<QString, resultColumns> &row, const ClassData &c, int g, int s, int h) {
+void fillResult(std::array<QString, resultColumns> &row, const ClassData &c, int g, int s, int h,
+                Language language) {
     const CompetitorRecord &r = c.groups[g][s];
     fillNames(row, r);
     const std::int32_t laps = r.laps[h] < 0 ? 0 : r.laps[h];
     if (r.status[h] < statusValidAbove) {
         if (r.status[h] == statusDisqualified) {
-            row[4] = QStringLiteral("dyskwal");
+            row[4] = textIn(language, u"dyskwal");
         } else if (r.status[h] == statusNoResult) {
             row[4] = QStringLiteral("0");
             row[5] = lapsSlashPenalties(laps, r.penalties[h]);
@@ -44,18 +46,19 @@ void fillResult(std::array<QString, resultColumns> &row, const ClassData &c, int
     row[6] = trimmedText(formatTime(r.rideTime[h] + r.extraTime[h])) + u' ';
 }
 
-QString boardTitle(const ClassData &c, int g, int h, const QString &classCaption) {
+QString boardTitle(const ClassData &c, int g, int h, const QString &classCaption,
+                   Language language) {
     const QString t = trimmedText(classCaption);
+    const auto tx = [language](const char16_t *polish) { return textIn(language, polish); };
     QString title = QStringLiteral(" ");
     if (g == 0)
-        title = t + QStringLiteral(" finał ");
+        title = t + tx(u" finał ");
     if (g >= 1 && g <= 6)
-        title = t + QStringLiteral(" grupa ") + QString::number(g) + QStringLiteral("  bieg ") +
-                QString::number(h + 1);
+        title = t + tx(u" grupa ") + QString::number(g) + tx(u"  bieg ") + QString::number(h + 1);
     if (g == 0 && c.workMode == ModeH)
-        title = t + QStringLiteral(" grupa finałowa  bieg ") + QString::number(h + 1);
+        title = t + tx(u" grupa finałowa  bieg ") + QString::number(h + 1);
     if (g == 0 && c.workMode == ModeH && singleGroupClass(c))
-        title = t + QStringLiteral(" grupa finałowa  FINAŁ ");
+        title = t + tx(u" grupa finałowa  FINAŁ ");
     return title;
 }
 
@@ -72,7 +75,7 @@ int slotAtPosition(const ClassData &c, int g, int h, int r) {
 }
 
 ResultBoard buildResultBoard(const ClassData &c, int g, int heat, bool force,
-                             const QString &classCaption) {
+                             const QString &classCaption, Language language) {
     ResultBoard board;
     const int h = heat == 4 ? 0 : heat;
     board.resultColumnsHidden =
@@ -89,13 +92,13 @@ ResultBoard buildResultBoard(const ClassData &c, int g, int heat, bool force,
             continue;
         board.foundResult = true;
         if (c.groups[g][s].status[h] > -1600)
-            fillResult(board.cells[r], c, g, s, h);
+            fillResult(board.cells[r], c, g, s, h, language);
     }
     if (!board.foundResult)
         for (int s = 1; s < slotCount; ++s)
             if (c.groups[g][s].status[h] > -1600)
                 fillNames(board.cells[s], c.groups[g][s]);
-    board.title = boardTitle(c, g, h, classCaption);
+    board.title = boardTitle(c, g, h, classCaption, language);
     return board;
 }
 

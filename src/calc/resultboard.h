@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "language.h"
 
 #include <QString>
 
@@ -27,6 +28,6 @@ int slotAtPosition(const ClassData &c, int g, int h, int r);
 // Fills the board for group g (0..6, 8 = none) and heat (0..3, 4 = the final of mode H);
 // force is true when a heat was chosen. classCaption is the class-name panel's caption.
 ResultBoard buildResultBoard(const ClassData &c, int g, int heat, bool force,
-                             const QString &classCaption);
+                             const QString &classCaption, Language language = Language::Polish);
 
 } // namespace qbx

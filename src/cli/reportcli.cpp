@@ -19,6 +19,7 @@
 #include "session.h"
 #include "site.h"
 #include "sitewriter.h"
+#include "texts.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +62,26 @@ private:
     QTextStream &err_;
 };
 
+// The words of the text outputs (list lines, CSV headers) in German; Polish and English runs
+// keep the words these outputs have always had, which scripts read.
+// clang-format off
+const std::pair<const char *, const char *> germanWords[] = {
+    {"class", "Klasse"}, {"mode", "Modus"}, {"group", "Gruppe"}, {"progress", "Fortschritt"},
+    {"position", "Position"}, {"place", "Platz"}, {"start_no", "Startnummer"},
+    {"surname", "Name"}, {"first_name", "Vorname"}, {"licence", "Lizenz"}, {"total", "Ergebnis"},
+    {"heats", "Laeufe"}, {"laps", "Runden"}, {"penalties", "Strafrunden"},
+    {"ride_time", "Fahrzeit"}, {"tie_sum", "Stichsumme"},
+};
+// clang-format on
+
+QString word(const char *english, Language language) {
+    if (language == Language::German)
+        for (const auto &[en, de] : germanWords)
+            if (std::strcmp(en, english) == 0)
+                return QString::fromUtf8(de);
+    return QString::fromLatin1(english);
+}
+
 // One line on standard error: the viewer's message text, then the reason, if any.
 void reportLoadFailure(const QString &message, const QString &reason, QTextStream &err) {
     QString text = message;
@@ -72,22 +94,25 @@ void reportLoadFailure(const QString &message, const QString &reason, QTextStrea
 
 // Loads a results file the way the open command does: extension, read, normalise, name;
 // only a version that holds still, so that a file being rewritten is never half of each.
-std::shared_ptr<const ClassData> loadResults(const QString &fileName, QTextStream &err) {
+std::shared_ptr<const ClassData> loadResults(const QString &fileName, Language language,
+                                             QTextStream &err) {
     LoadResult loaded = loadSettledClass(fileName);
     if (!loaded.data) {
         if (loaded.error == LoadError::Extension)
-            reportLoadFailure(extensionErrorMessage(fileName), QString(), err);
+            reportLoadFailure(extensionErrorMessage(fileName, language), QString(), err);
         else
-            reportLoadFailure(readErrorMessage(fileName), loaded.reason, err);
+            reportLoadFailure(readErrorMessage(fileName, language), loaded.reason, err);
     }
     return std::move(loaded.data);
 }
 
-void printList(const ClassData &c, const QStringList &transponders, QTextStream &out) {
-    out << "class: QBX-" << c.className << '\n';
-    out << "mode: " << workModeLetter(c.workMode) << '\n';
+void printList(const ClassData &c, const QStringList &transponders, Language language,
+               QTextStream &out) {
+    out << word("class", language) << ": QBX-" << c.className << '\n';
+    out << word("mode", language) << ": " << workModeLetter(c.workMode) << '\n';
     for (int g : offeredGroups(c.workMode)) {
-        out << "group " << g << " progress " << c.groups[g][0].heatProgress << '\n';
+        out << word("group", language) << ' ' << g << ' ' << word("progress", language) << ' '
+            << c.groups[g][0].heatProgress << '\n';
         for (int row = 1; row <= listRowCount(c.workMode, g); ++row) {
             const ListRowCells cells = listRowCells(c, g, row, transponders);
             if (c.groups[g][row].status[0] == statusEmpty)
@@ -103,12 +128,15 @@ void printCsvRow(const QStringList &fields, QTextStream &out) {
     out << csvRow(fields);
 }
 
-void printRanking(const Ranking &ranking, std::int32_t workMode, QTextStream &out) {
+void printRanking(const Ranking &ranking, std::int32_t workMode, Language language,
+                  QTextStream &out) {
     const bool modeH = workMode == ModeH;
-    QStringList header{"position", "place", "group", "start_no", "surname",   "first_name",
-                       "licence",  "total", "heats", "laps",     "penalties", "ride_time"};
+    QStringList header;
+    for (const char *column : {"position", "place", "group", "start_no", "surname", "first_name",
+                               "licence", "total", "heats", "laps", "penalties", "ride_time"})
+        header << word(column, language);
     if (modeH)
-        header << "tie_sum";
+        header << word("tie_sum", language);
     printCsvRow(header, out);
     for (int k = 1; k <= ranking.size(); ++k) {
         const RankEntry &r = ranking[k];
@@ -378,6 +406,7 @@ AllWritten printAll(const QString &directory, const Session &session,
 bool writeSiteFor(const QString &directory, const Session &session, bool live,
                   const QStringList &inputs, QTextStream &err, SiteWriteResult &result) {
     SiteOptions options;
+    options.language = session.language;
     options.transponders = session.configuration.transponders;
     options.refresh = live;
     result = writeSite(directory, buildSite(*session.loadedClass, options), inputs);
@@ -501,6 +530,10 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         QStringLiteral("all"),
         QStringLiteral("Print every report the print window offers, one PDF each, into DIR."),
         QStringLiteral("DIR"));
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the reports and outputs: pl (default), en or de."),
+        QStringLiteral("LANG"));
     const QCommandLineOption htmlOption(
         QStringLiteral("html"),
         QStringLiteral("Write the results site into DIR: index.html, a page per group and per "
@@ -524,6 +557,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     parser.addOption(rankingOption);
     parser.addOption(statsOption);
     parser.addOption(configOption);
+    parser.addOption(languageOption);
     for (const QCommandLineOption &o :
          {reportOptions.report, reportOptions.group, reportOptions.heat, reportOptions.slot,
           reportOptions.output, reportOptions.size, reportOptions.comment})
@@ -549,6 +583,14 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
                "--report, --all, --html\n"
             << parser.helpText() << Qt::endl;
         return exitUsage;
+    }
+    const std::optional<Language> language = parser.isSet(languageOption)
+                                                 ? languageFromCode(parser.value(languageOption))
+                                                 : std::optional<Language>(Language::Polish);
+    if (!language) {
+        err << "qbxreport: the language is pl, en or de, not " << parser.value(languageOption)
+            << Qt::endl;
+        return exitFailure;
     }
     int statsGroup = 0;
     int statsHeat = 1;
@@ -613,19 +655,19 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
     }
     const ConfigurationRead configuration = readConfigurationFile(configPath);
     if (!configuration.loaded)
-        reportMissingConfiguration(dialogs);
+        reportMissingConfiguration(dialogs, *language);
 
     Session session; // this run's own
     session.configuration = configuration.configuration;
-    session.language = Language::Polish; // the reports' texts as the viewer prints them
+    session.language = *language; // the reports' texts as the viewer prints them
     const QString &file = files.first();
     const auto textOf = [&](const ClassData &loaded, QTextStream &stream) {
         if (parser.isSet(rankingOption))
-            printRanking(rank(loaded, selector), loaded.workMode, stream);
+            printRanking(rank(loaded, selector), loaded.workMode, session.language, stream);
         else if (stats)
             stream << heatStatsCsv(loaded, statsGroup, statsHeat - 1) << Qt::flush;
         else
-            printList(loaded, session.configuration.transponders, stream);
+            printList(loaded, session.configuration.transponders, session.language, stream);
     };
     const auto writeText = [&]() {
         QByteArray text; // the same UTF-8 bytes as on the standard output
@@ -643,7 +685,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
 
     if (watch) {
         if (!workModeForExtension(file)) {
-            reportLoadFailure(extensionErrorMessage(file), QString(), err);
+            reportLoadFailure(extensionErrorMessage(file, session.language), QString(), err);
             return exitFailure;
         }
         QStringList lastWritten; // by this watch, into --all's folder
@@ -690,7 +732,7 @@ int runCommand(const QStringList &arguments, const QString &programDirectory, QT
         return watchFile(file, quietMs, session, writeOutputs, out, err);
     }
 
-    session.loadedClass = loadResults(file, err);
+    session.loadedClass = loadResults(file, session.language, err);
     if (!session.loadedClass)
         return exitFailure;
     if (parser.isSet(reportOptions.report))

@@ -4,6 +4,7 @@
 #include "record.h"
 #include "recordlayout.h"
 #include "regularfile.h"
+#include "texts.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -83,11 +84,11 @@ QString defaultDataDir(const QString &programDir) {
                      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-QString missingConfigurationText() {
+QString missingConfigurationText(Language language) {
     const QString br = QStringLiteral("\r\n\r\n");
-    return QStringLiteral("  BRAK ZBIORU KONFIGURACYJNEGO ") + br + QString(14, u' ') + u'"' +
+    return textIn(language, u"  BRAK ZBIORU KONFIGURACYJNEGO ") + br + QString(14, u' ') + u'"' +
            QStringLiteral("  konfig.da0  ") + u'"' + u' ' + br +
-           QStringLiteral("           lub błąd tego zbioru    ");
+           textIn(language, u"           lub błąd tego zbioru    ");
 }
 
 ConfigurationRead readConfigurationFile(const QString &path) {
@@ -118,9 +119,12 @@ ConfigurationRead readConfigurationFile(const QString &path) {
     return read;
 }
 
-void reportMissingConfiguration(MessageDialogs &dialogs) {
-    dialogs.show(
-        {DialogKind::Warning, missingConfigurationText(), DialogButtons::Ok, QPoint(480, 200), {}});
+void reportMissingConfiguration(MessageDialogs &dialogs, Language language) {
+    dialogs.show({DialogKind::Warning,
+                  missingConfigurationText(language),
+                  DialogButtons::Ok,
+                  QPoint(480, 200),
+                  {}});
 }
 
 } // namespace qbx

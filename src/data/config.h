@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "language.h"
 #include "recordlayout.h"
 #include "shortstring.h"
 
@@ -52,12 +53,12 @@ QString defaultConfigPath(const QString &programDir); // firstConfigPath(configF
 // user's data folder (~/.local/share/qbxview/DANE). Nothing is created.
 QString defaultDataDir(const QString &programDir);
 QString dataDirIn(const QString &programDir, const QString &userDataDir);
-QString missingConfigurationText();
+QString missingConfigurationText(Language language = Language::Polish);
 
 // Reads a configuration file; never writes it. The file is opened without blocking and
 // checked through its descriptor.
 ConfigurationRead readConfigurationFile(const QString &path);
 // The warning for a configuration that was not read.
-void reportMissingConfiguration(MessageDialogs &dialogs);
+void reportMissingConfiguration(MessageDialogs &dialogs, Language language = Language::Polish);
 
 } // namespace qbx

@@ -3,6 +3,7 @@
 #include "fieldread.h"
 #include "recordlayout.h"
 #include "regularfile.h"
+#include "texts.h"
 
 #include <cstring>
 
@@ -64,13 +65,13 @@ bool decodeTable(QByteArrayView data, GroupTable &groups) {
     return true;
 }
 
-QString readErrorMessage(const QString &fileName) {
-    return QStringLiteral("Blad odczytu ") + fileName;
+QString readErrorMessage(const QString &fileName, Language language) {
+    return textIn(language, u"Blad odczytu ") + fileName;
 }
 
-QString extensionErrorMessage(const QString &fileName) {
-    return QStringLiteral(" Błęd rozszeżenia pliku ") + fileName + QStringLiteral("\r\n\r\n") +
-           QStringLiteral(" Dane z pliku nie są wczytane. ");
+QString extensionErrorMessage(const QString &fileName, Language language) {
+    return textIn(language, u" Błęd rozszeżenia pliku ") + fileName + QStringLiteral("\r\n\r\n") +
+           textIn(language, u" Dane z pliku nie są wczytane. ");
 }
 
 } // namespace qbx

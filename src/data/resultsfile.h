@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "language.h"
 #include "record.h"
 
 #include <QByteArrayView>
@@ -23,7 +24,7 @@ void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 bool decodeTable(QByteArrayView data, GroupTable &groups);
 
 // The texts of the messages for a failed open.
-QString readErrorMessage(const QString &fileName);
-QString extensionErrorMessage(const QString &fileName);
+QString readErrorMessage(const QString &fileName, Language language = Language::Polish);
+QString extensionErrorMessage(const QString &fileName, Language language = Language::Polish);
 
 } // namespace qbx

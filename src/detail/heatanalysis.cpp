@@ -13,7 +13,6 @@ namespace qbx {
 
 HeatAnalysisWindow::HeatAnalysisWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
-    setWindowTitle(analysisText(AnalysisText::WindowTitle));
     resize(1000, 720);
     auto *layout = new QVBoxLayout(this);
     title = new QLabel(this);
@@ -35,12 +34,10 @@ HeatAnalysisWindow::HeatAnalysisWindow(QWidget *parent)
     statsTable->setFont(pointFont(QStringLiteral("Arial"), 10));
     layout->addWidget(statsTable, 2);
     auto *buttons = new QHBoxLayout;
-    printButton = new QPushButton(analysisText(AnalysisText::PrintButton), this);
-    previewButton = new QPushButton(analysisText(AnalysisText::PreviewButton), this);
-    closeButton = new QPushButton(analysisText(AnalysisText::CloseButton), this);
-    printButton->setToolTip(analysisText(AnalysisText::PrintButtonHint));
-    previewButton->setToolTip(analysisText(AnalysisText::PreviewButtonHint));
-    closeButton->setToolTip(analysisText(AnalysisText::CloseButtonHint));
+    printButton = new QPushButton(this);
+    previewButton = new QPushButton(this);
+    closeButton = new QPushButton(this);
+    showFixedTexts();
     buttons->addWidget(printButton);
     buttons->addWidget(previewButton);
     buttons->addStretch(1);
@@ -53,13 +50,29 @@ HeatAnalysisWindow::HeatAnalysisWindow(QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
+void HeatAnalysisWindow::showFixedTexts() {
+    const auto t = [this](AnalysisText id) { return analysisText(id, language_); };
+    setWindowTitle(t(AnalysisText::WindowTitle));
+    printButton->setText(t(AnalysisText::PrintButton));
+    previewButton->setText(t(AnalysisText::PreviewButton));
+    closeButton->setText(t(AnalysisText::CloseButton));
+    printButton->setToolTip(t(AnalysisText::PrintButtonHint));
+    previewButton->setToolTip(t(AnalysisText::PreviewButtonHint));
+    closeButton->setToolTip(t(AnalysisText::CloseButtonHint));
+}
+
+void HeatAnalysisWindow::setLanguage(Language language) {
+    language_ = language == Language::None ? Language::Polish : language;
+    showFixedTexts();
+    fill();
+}
+
 void HeatAnalysisWindow::showHeat(std::shared_ptr<const ClassData> data, int group, int heat,
                                   Language language) {
     group_ = group;
     heat_ = heat;
-    language_ = language == Language::None ? Language::Polish : language;
     data_ = std::move(data);
-    fill();
+    setLanguage(language);
     show();
     raise();
     activateWindow();

@@ -26,6 +26,8 @@ public:
     void showHeat(std::shared_ptr<const ClassData> data, int group, int heat, Language language);
     // The same heat of a new version of the class, while the window is open.
     void refresh(std::shared_ptr<const ClassData> data);
+    // Its texts, titles, charts and table in `language`.
+    void setLanguage(Language language);
 
     int group() const { return group_; }
     int heat() const { return heat_; }
@@ -47,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showFixedTexts();
     void fill();
 
     std::shared_ptr<const ClassData> data_;

@@ -7,6 +7,7 @@
 #include "look.h"
 #include "record.h"
 #include "scaler.h"
+#include "texts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -35,7 +36,6 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session) {
-    setWindowTitle(QStringLiteral("Dane zawodnika"));
     fillBackground(this, windowColour);
 
     Panel1 = new Panel(this, tableColour);
@@ -43,13 +43,13 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     Panel2 = new Panel(Panel1, tableColour);
     Panel2->setGeometry(387, 72, 369, 627);
     Panel2->setBevels(true);
-    const std::pair<int, const char *> headings[] = {
-        {16, "nr okrazenia"}, {116, "Czas od startu"}, {240, "Czas okrązenia"}};
-    for (const auto &[x, text] : headings) {
-        auto *label = new QLabel(QString::fromUtf8(text), Panel2);
-        label->setFont(pointFont(QStringLiteral("Arial"), 9, true));
-        label->move(x, 13);
-        label->adjustSize();
+    // Each heading has the room up to the next, whatever its language.
+    const int headingLefts[] = {16, 116, 240, 360};
+    for (int i = 0; i < 3; ++i) {
+        lapHeadings[i] = new QLabel(Panel2);
+        lapHeadings[i]->setFont(pointFont(QStringLiteral("Arial"), 9, true));
+        lapHeadings[i]->setGeometry(headingLefts[i], 13, headingLefts[i + 1] - headingLefts[i],
+                                    lapHeadings[i]->fontMetrics().height());
     }
     ListBox1 = new QListWidget(Panel2);
     // Eleven lines; the statistics and the lap-time chart take the rest of the panel.
@@ -75,23 +75,21 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     auto button = [this](int left, const char *glyph, const QString &hint) {
         return glyphButton(Panel4, {left, 5, 45, 45}, glyph, hint);
     };
-    SpeedButton9 = button(276, "expand", QStringLiteral("Rozwinięcie okna"));
+    SpeedButton9 = button(276, "expand", QString());
     SpeedButton9->setCheckable(false);
-    SpeedButton10 = button(321, "close", QStringLiteral("Zamknij okno bez zapisu"));
+    SpeedButton10 = button(321, "close", QString());
     SpeedButton10->setCheckable(false);
-    const char *heatHints[] = {"Wyswietl czasy biegu 1", "Wyswietl czasy biegu 2",
-                               "Wyświetl czasy biegu 3", "Wyświetl czasy biegu 4"};
     for (int h = 0; h < 4; ++h) {
-        SpeedButton *b = button(397 + 45 * h, nullptr, QString::fromUtf8(heatHints[h]));
+        SpeedButton *b = button(397 + 45 * h, nullptr, QString());
         b->setText(QString::number(h + 1));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setFont(pixelFont(QStringLiteral("Arial"), 22, true));
         heatButtons[h] = b;
         connect(b, &QToolButton::clicked, this, [this, b] { SpeedButton11Click(b); });
     }
-    SpeedButton19 = button(667, "print", QStringLiteral("Drukuj czasy okrążeń wybranego biegu"));
+    SpeedButton19 = button(667, "print", QString());
     SpeedButton19->setCheckable(false);
-    previewButton = button(622, "preview", QStringLiteral("Podgląd wydruku"));
+    previewButton = button(622, "preview", QString());
     previewButton->setCheckable(false);
     SpeedButton20 = button(0, "expand", QString());
     SpeedButton21 = button(0, "collapse", QString());
@@ -102,10 +100,41 @@ TZawodnikEdycja::TZawodnikEdycja(const Session &session, QWidget *parent)
     connect(SpeedButton19, &QToolButton::clicked, this, &TZawodnikEdycja::SpeedButton19Click);
     connect(previewButton, &QToolButton::clicked, this, &TZawodnikEdycja::previewButtonClick);
     showKeyboardFocus(this);
+    showFixedTexts();
     // Resized or maximised, the layout scales as a whole; the two layouts change its width.
     scaler_ = new WindowScaler(this, {409, windowHeight});
 
     FormCreate();
+}
+
+void TZawodnikEdycja::followLanguage() {
+    if (session_.language == Language::None || session_.language == fixedTextsLanguage_)
+        return;
+    showFixedTexts();
+    if (!isVisible())
+        return;
+    showCells(); // heat headings, points, number and group
+    showAnalysis();
+}
+
+void TZawodnikEdycja::showFixedTexts() {
+    const Language language =
+        session_.language == Language::None ? fixedTextsLanguage_ : session_.language;
+    fixedTextsLanguage_ = language;
+    const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
+    setWindowTitle(t(u"Dane zawodnika"));
+    const char16_t *headings[] = {u"nr okrazenia", u"Czas od startu", u"Czas okrązenia"};
+    for (int i = 0; i < 3; ++i)
+        lapHeadings[i]->setText(t(headings[i]));
+    const bool wide = scaler_ && isWide(); // built narrow
+    SpeedButton9->setToolTip(wide ? t(u"Zwinięcie okna") : t(u"Rozwinięcie okna"));
+    SpeedButton10->setToolTip(t(u"Zamknij okno bez zapisu"));
+    const char16_t *heatHints[] = {u"Wyswietl czasy biegu 1", u"Wyswietl czasy biegu 2",
+                                   u"Wyświetl czasy biegu 3", u"Wyświetl czasy biegu 4"};
+    for (int h = 0; h < 4; ++h)
+        heatButtons[h]->setToolTip(t(heatHints[h]));
+    SpeedButton19->setToolTip(t(u"Drukuj czasy okrążeń wybranego biegu"));
+    previewButton->setToolTip(t(u"Podgląd wydruku"));
 }
 
 void TZawodnikEdycja::FormCreate() {
@@ -196,14 +225,18 @@ void TZawodnikEdycja::OtworzDoObejrzenia() {
     raise();
 }
 
-void TZawodnikEdycja::refreshShown() {
-    if (!isVisible())
-        return;
+void TZawodnikEdycja::showCells() {
     const DetailView view = fillCells();
     int group = 0;
     int slot = 0;
     UstalPozycje(session_.selectedCompetitor, group, slot);
     showNumberAndGroup(view, group, slot);
+}
+
+void TZawodnikEdycja::refreshShown() {
+    if (!isVisible())
+        return;
+    showCells();
     showAnalysis();
     const int heat = heatShown();
     if (heat == 0)
@@ -218,8 +251,9 @@ void TZawodnikEdycja::refreshShown() {
 
 DetailView TZawodnikEdycja::fillCells() {
     // The layout part of a view depends on the group shown only, so one view serves both.
-    DetailView view = buildDetailView(*session_.loadedClass, session_.selectedCompetitor,
-                                      session_.currentGroup, session_.configuration.transponders);
+    DetailView view =
+        buildDetailView(*session_.loadedClass, session_.selectedCompetitor, session_.currentGroup,
+                        session_.configuration.transponders, fixedTextsLanguage_);
     prepareViewLayout(view);
     for (int r = 1; r < 21; ++r)
         for (int k = 1; k < 5; ++k)
@@ -248,13 +282,13 @@ bool TZawodnikEdycja::isWide() const {
 
 void TZawodnikEdycja::collapseDetailWindow() {
     SpeedButton9->setIcon(SpeedButton20->icon());
-    SpeedButton9->setToolTip(QStringLiteral("Rozwinięcie okna"));
+    SpeedButton9->setToolTip(textIn(fixedTextsLanguage_, u"Rozwinięcie okna"));
     setLayoutWidths(371, 387, 409);
 }
 
 void TZawodnikEdycja::expandDetailWindow() {
     SpeedButton9->setIcon(SpeedButton21->icon());
-    SpeedButton9->setToolTip(QStringLiteral("Zwinięcie okna"));
+    SpeedButton9->setToolTip(textIn(fixedTextsLanguage_, u"Zwinięcie okna"));
     setLayoutWidths(763, 780, 800);
 }
 

@@ -39,6 +39,10 @@ public:
     void SpeedButton19Click();
     void previewButtonClick();
     void applyCaption(const CaptionEntry &entry) override;
+    // The opener tells of a language button pressed: the texts outside the caption set and
+    // the cells of the competitor shown follow.
+    void followLanguage();
+    void showFixedTexts();
 
     // Read from the layout's design, whatever the scale.
     bool isWide() const;
@@ -60,6 +64,7 @@ public:
     SpeedButton *SpeedButton20 = nullptr;
     SpeedButton *SpeedButton21 = nullptr;
     std::array<std::array<Panel *, 5>, 21> detailCells{};
+    std::array<QLabel *, 3> lapHeadings{}; // above the lap list
     // Under the lap list: the statistics of the heat shown and the lap-time chart of every
     // heat the competitor rode.
     QLabel *statsLabel = nullptr;
@@ -84,8 +89,11 @@ private:
     // The statistics and the chart for the competitor and heat shown.
     void showAnalysis();
     DetailView fillCells();
+    // The shown competitor's cells, number and group.
+    void showCells();
 
     const Session &session_;
+    Language fixedTextsLanguage_ = Language::Polish;
     WindowScaler *scaler_ = nullptr;
     bool shownBefore_ = false;
 };

@@ -4,67 +4,65 @@ namespace qbx {
 
 namespace {
 
-std::vector<CaptionEntry> buildPolish() {
-    std::vector<CaptionEntry> set;
-    const std::pair<const char *, const char *> printWindow[] = {
-        {"SpeedButton1", "Drukuj wyniki biegu 1"},
-        {"SpeedButton2", "Drukuj wyniki biegu 2"},
-        {"SpeedButton3", "Drukuj wyniki biegu 3"},
-        {"SpeedButton4", "Drukuj wyniki biegu 4"},
-        {"SpeedButton5", "Drukuj zestawienie biegów"},
-        {"SpeedButton0", "Drukuj liste startową"},
-        {"SpeedButton10", "Drukuj wyniki FINAŁU"},
-        {"SpeedButton15", "Wyjście bez drukowania"},
-        {"Button4", "Czyść text"},
-        {"GroupBox1", " Komentarz do wydruku "},
-        {"GroupBox2", " Wielkość wydruku "},
-        {"RadioButton1", "Normalny   "},
-        {"RadioButton2", "  Mały     "},
-    };
-    for (const auto &[component, text] : printWindow)
-        set.push_back({CaptionTarget::PrintWindow, QString::fromLatin1(component), -1,
-                       QString::fromUtf8(text)});
-
-    const std::pair<int, const char *> resultHeader[] = {
-        {0, "Miejsce"}, {1, "Nr startowy"}, {2, "Nazwisko"},
-        {3, "Imię"},    {5, "Karne"},       {6, "Czas jazdy"},
-    };
-    for (const auto &[column, text] : resultHeader)
-        set.push_back({CaptionTarget::ResultGridHeader, {}, column, QString::fromUtf8(text)});
-
-    const char *listHeader[] = {"Nr start.",   "Nazwisko",      "Imię",
-                                "Nr licencji", "Częstotliwość", "Transponder"};
-    for (int column = 0; column < 6; ++column)
-        set.push_back(
-            {CaptionTarget::ListGridHeader, {}, column, QString::fromUtf8(listHeader[column])});
-
-    const std::pair<int, const char *> detailLabels[] = {
-        {0, " Nr startowy"},
-        {1, " Nazwisko "},
-        {2, " Imię "},
-        {3, " Nr.licencji"},
-        {4, " Używana częstotliwość"},
-        {5, " Częstotliwość 1"},
-        {6, " Częstotliwość 2"},
-        {7, " Częstotliwość 3"},
-        {8, " Częstotliwość 4"},
-        {9, " Używany transponder"},
-        {10, " Transponder 1"},
-        {11, " Transponder 2"},
-        {12, " Transponder 3"},
-        {14, " Miejsce"},
-        {15, " Liczba okrążeń"},
-        {16, " Liczba karnych"},
-        {17, " Czas dojazdu"},
-        {18, " Czas jazdy"},
-        {19, " Czas najl.okrąż."},
-    };
-    for (const auto &[row, text] : detailLabels)
-        set.push_back({CaptionTarget::DetailLabels, {}, row, QString::fromUtf8(text)});
-    return set;
-}
+// clang-format off
+const std::vector<CaptionRow> polishRows = {
+    {CaptionTarget::PrintWindow, "SpeedButton1", -1, u"Drukuj wyniki biegu 1"},
+    {CaptionTarget::PrintWindow, "SpeedButton2", -1, u"Drukuj wyniki biegu 2"},
+    {CaptionTarget::PrintWindow, "SpeedButton3", -1, u"Drukuj wyniki biegu 3"},
+    {CaptionTarget::PrintWindow, "SpeedButton4", -1, u"Drukuj wyniki biegu 4"},
+    {CaptionTarget::PrintWindow, "SpeedButton5", -1, u"Drukuj zestawienie biegów"},
+    {CaptionTarget::PrintWindow, "SpeedButton0", -1, u"Drukuj liste startową"},
+    {CaptionTarget::PrintWindow, "SpeedButton10", -1, u"Drukuj wyniki FINAŁU"},
+    {CaptionTarget::PrintWindow, "SpeedButton15", -1, u"Wyjście bez drukowania"},
+    {CaptionTarget::PrintWindow, "Button4", -1, u"Czyść text"},
+    {CaptionTarget::PrintWindow, "GroupBox1", -1, u" Komentarz do wydruku "},
+    {CaptionTarget::PrintWindow, "GroupBox2", -1, u" Wielkość wydruku "},
+    {CaptionTarget::PrintWindow, "RadioButton1", -1, u"Normalny   "},
+    {CaptionTarget::PrintWindow, "RadioButton2", -1, u"  Mały     "},
+    {CaptionTarget::ResultGridHeader, nullptr, 0, u"Miejsce"},
+    {CaptionTarget::ResultGridHeader, nullptr, 1, u"Nr startowy"},
+    {CaptionTarget::ResultGridHeader, nullptr, 2, u"Nazwisko"},
+    {CaptionTarget::ResultGridHeader, nullptr, 3, u"Imię"},
+    {CaptionTarget::ResultGridHeader, nullptr, 5, u"Karne"},
+    {CaptionTarget::ResultGridHeader, nullptr, 6, u"Czas jazdy"},
+    {CaptionTarget::ListGridHeader, nullptr, 0, u"Nr start."},
+    {CaptionTarget::ListGridHeader, nullptr, 1, u"Nazwisko"},
+    {CaptionTarget::ListGridHeader, nullptr, 2, u"Imię"},
+    {CaptionTarget::ListGridHeader, nullptr, 3, u"Nr licencji"},
+    {CaptionTarget::ListGridHeader, nullptr, 4, u"Częstotliwość"},
+    {CaptionTarget::ListGridHeader, nullptr, 5, u"Transponder"},
+    {CaptionTarget::DetailLabels, nullptr, 0, u" Nr startowy"},
+    {CaptionTarget::DetailLabels, nullptr, 1, u" Nazwisko "},
+    {CaptionTarget::DetailLabels, nullptr, 2, u" Imię "},
+    {CaptionTarget::DetailLabels, nullptr, 3, u" Nr.licencji"},
+    {CaptionTarget::DetailLabels, nullptr, 4, u" Używana częstotliwość"},
+    {CaptionTarget::DetailLabels, nullptr, 5, u" Częstotliwość 1"},
+    {CaptionTarget::DetailLabels, nullptr, 6, u" Częstotliwość 2"},
+    {CaptionTarget::DetailLabels, nullptr, 7, u" Częstotliwość 3"},
+    {CaptionTarget::DetailLabels, nullptr, 8, u" Częstotliwość 4"},
+    {CaptionTarget::DetailLabels, nullptr, 9, u" Używany transponder"},
+    {CaptionTarget::DetailLabels, nullptr, 10, u" Transponder 1"},
+    {CaptionTarget::DetailLabels, nullptr, 11, u" Transponder 2"},
+    {CaptionTarget::DetailLabels, nullptr, 12, u" Transponder 3"},
+    {CaptionTarget::DetailLabels, nullptr, 14, u" Miejsce"},
+    {CaptionTarget::DetailLabels, nullptr, 15, u" Liczba okrążeń"},
+    {CaptionTarget::DetailLabels, nullptr, 16, u" Liczba karnych"},
+    {CaptionTarget::DetailLabels, nullptr, 17, u" Czas dojazdu"},
+    {CaptionTarget::DetailLabels, nullptr, 18, u" Czas jazdy"},
+    {CaptionTarget::DetailLabels, nullptr, 19, u" Czas najl.okrąż."},
+};
+// clang-format on
 
 } // namespace
+
+std::vector<CaptionEntry> captionsFrom(const std::vector<CaptionRow> &rows) {
+    std::vector<CaptionEntry> set;
+    set.reserve(rows.size());
+    for (const CaptionRow &row : rows)
+        set.push_back({row.target, row.component ? QString::fromLatin1(row.component) : QString(),
+                       row.index, QString::fromUtf16(row.text)});
+    return set;
+}
 
 const std::vector<PrintTextEntry> &polishPrintTexts() {
     // Lengths and word columns are part of the texts: the reports print them in a
@@ -115,17 +113,44 @@ const std::vector<PrintTextEntry> &polishPrintTexts() {
     return table;
 }
 
+const std::vector<PrintTextEntry> &printTexts(Language language) {
+    static const std::vector<PrintTextEntry> none;
+    switch (language) {
+    case Language::Polish:
+        return polishPrintTexts();
+    case Language::English:
+        return englishPrintTexts();
+    case Language::German:
+        return germanPrintTexts();
+    case Language::None:
+        break;
+    }
+    return none;
+}
+
 QString printText(int id, Language language) {
-    if (language == Language::Polish)
-        for (const PrintTextEntry &e : polishPrintTexts())
-            if (e.id == id)
-                return QString::fromUtf16(e.text);
+    for (const PrintTextEntry &e : printTexts(language))
+        if (e.id == id)
+            return QString::fromUtf16(e.text);
     return QStringLiteral(" błąd ");
 }
 
 const std::vector<CaptionEntry> &polishCaptionSet() {
-    static const std::vector<CaptionEntry> set = buildPolish();
+    static const std::vector<CaptionEntry> set = captionsFrom(polishRows);
     return set;
+}
+
+const std::vector<CaptionEntry> &captionSet(Language language) {
+    switch (language) {
+    case Language::English:
+        return englishCaptionSet();
+    case Language::German:
+        return germanCaptionSet();
+    case Language::None:
+    case Language::Polish:
+        break;
+    }
+    return polishCaptionSet();
 }
 
 } // namespace qbx

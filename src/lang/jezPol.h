@@ -39,8 +39,28 @@ struct PrintTextEntry {
     const char16_t *text;
 };
 const std::vector<PrintTextEntry> &polishPrintTexts();
+// The same ids with the same lengths and word columns, so that every report keeps its layout.
+const std::vector<PrintTextEntry> &englishPrintTexts();
+const std::vector<PrintTextEntry> &germanPrintTexts();
+// The table of `language`; empty for None.
+const std::vector<PrintTextEntry> &printTexts(Language language);
+
+// One caption of a set as it is written down: the target, the component (print window
+// only) or the column or row, and the text.
+struct CaptionRow {
+    CaptionTarget target;
+    const char *component;
+    int index;
+    const char16_t *text;
+};
 
 // The Polish captions in the order they are written.
 const std::vector<CaptionEntry> &polishCaptionSet();
+const std::vector<CaptionEntry> &englishCaptionSet();
+const std::vector<CaptionEntry> &germanCaptionSet();
+// The set of `language`; the Polish one for None.
+const std::vector<CaptionEntry> &captionSet(Language language);
+// The entries of a set from its rows.
+std::vector<CaptionEntry> captionsFrom(const std::vector<CaptionRow> &rows);
 
 } // namespace qbx

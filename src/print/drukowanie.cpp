@@ -15,6 +15,7 @@
 #include "shortstring.h"
 #include "site.h"
 #include "sitewriter.h"
+#include "texts.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -44,24 +45,25 @@ void paint(QWidget *w, std::uint32_t colour) {
 
 } // namespace
 
-QString noPrinterText() {
-    return QStringLiteral("   Brak zainstalowanej drukarki.   \r\n\r\n"
-                          " Czy zapisać wydruk do pliku PDF ? ");
+QString noPrinterText(Language language) {
+    return textIn(
+        language,
+        u"   Brak zainstalowanej drukarki.   \r\n\r\n Czy zapisać wydruk do pliku PDF ? ");
 }
 
-QString printFailureText(const QString &reason) {
-    return QStringLiteral("   Błąd drukowania   \r\n\r\n ") + reason + u' ';
+QString printFailureText(const QString &reason, Language language) {
+    return textIn(language, u"   Błąd drukowania   \r\n\r\n ") + reason + u' ';
 }
 
-QString overwriteQuestionText(const QString &path) {
-    return QStringLiteral("   Plik już istnieje:   \r\n ") + QDir::toNativeSeparators(path) +
-           QStringLiteral(" \r\n\r\n Czy zastąpić go nowym wydrukiem ? ");
+QString overwriteQuestionText(const QString &path, Language language) {
+    return textIn(language, u"   Plik już istnieje:   \r\n ") + QDir::toNativeSeparators(path) +
+           textIn(language, u" \r\n\r\n Czy zastąpić go nowym wydrukiem ? ");
 }
 
-QString protectedFileText(const QString &path) {
-    return QStringLiteral("   Tego pliku nie można zastąpić wydrukiem:   \r\n ") +
+QString protectedFileText(const QString &path, Language language) {
+    return textIn(language, u"   Tego pliku nie można zastąpić wydrukiem:   \r\n ") +
            QDir::toNativeSeparators(path) +
-           QStringLiteral(" \r\n\r\n To plik wyników lub konfiguracji. Wybierz inną nazwę. ");
+           textIn(language, u" \r\n\r\n To plik wyników lub konfiguracji. Wybierz inną nazwę. ");
 }
 
 Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printers, QWidget *parent)
@@ -69,7 +71,6 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
                           Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       session_(session), dialogs_(dialogs), printers_(printers),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    setWindowTitle(QStringLiteral("Drukowanie"));
     resize(windowSize);
     paint(this, silver);
 
@@ -96,8 +97,8 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     }
     SpeedButton10 = button(QStringLiteral("Drukuj wyniki biegu finałowego"), {10, 244, 320, 34});
     SpeedButton5 = button(QStringLiteral("Drukuj zestawienie biegów"), {340, 54, 320, 34});
-    SpeedButton6 = button(QStringLiteral("Drukuj zestawienie przed finałem"), {340, 92, 320, 34});
-    Button1 = button(QStringLiteral("Właściwości drukowania..."), {340, 130, 320, 34});
+    SpeedButton6 = button(QString(), {340, 92, 320, 34});
+    Button1 = button(QString(), {340, 130, 320, 34});
     SpeedButton15 = button(QStringLiteral("   Wyjście bez drukowania"), {340, 244, 320, 34});
     connect(SpeedButton0, &QPushButton::clicked, this, &Tdruk::SpeedButton0Click);
     connect(SpeedButton10, &QPushButton::clicked, this, &Tdruk::SpeedButton10Click);
@@ -134,30 +135,14 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
     }
     Button4 = button(QStringLiteral("Czyść text"), {500, 494, 160, 32});
     connect(Button4, &QPushButton::clicked, this, &Tdruk::Button4Click);
-    previewButton = button(QStringLiteral("Podgląd"), {10, 494, 160, 32});
+    previewButton = button(QString(), {10, 494, 160, 32});
     previewButton->setCheckable(true);
-    previewButton->setToolTip(QStringLiteral("Przyciski pokazują wydruk w podglądzie"));
     // Narrow: it lies between the preview and site buttons.
-    analysisButton = button(analysisText(AnalysisText::PrintToggle), {174, 494, 77, 32});
+    analysisButton = button(QString(), {174, 494, 77, 32});
     analysisButton->setCheckable(true);
-    analysisButton->setToolTip(analysisText(AnalysisText::PrintToggleHint));
-    siteButton = button(QStringLiteral("Strona WWW"), {255, 494, 160, 32});
-    siteButton->setToolTip(QStringLiteral("Zapisuje stronę WWW z wynikami klasy w wybranym "
-                                          "folderze"));
+    siteButton = button(QString(), {255, 494, 160, 32});
     connect(siteButton, &QPushButton::clicked, this, &Tdruk::siteButtonClick);
-
-    SpeedButton0->setToolTip(QStringLiteral("Drukuje listę startową grupy"));
-    for (int tag = 0; tag < 4; ++tag)
-        heatButtons[tag]->setToolTip(QStringLiteral("Drukuje wyniki biegu ") +
-                                     QString::number(tag + 1));
-    SpeedButton10->setToolTip(QStringLiteral("Drukuje wyniki biegu finałowego"));
-    SpeedButton5->setToolTip(QStringLiteral("Drukuje zestawienie wszystkich biegów grupy"));
-    SpeedButton6->setToolTip(QStringLiteral("Drukuje zestawienie wyników przed finałem"));
-    Button1->setToolTip(QStringLiteral("Wybór drukarki i jej ustawień"));
-    SpeedButton15->setToolTip(QStringLiteral("Zamyka okno bez drukowania (Esc)"));
-    Button4->setToolTip(QStringLiteral("Czyści wszystkie wiersze komentarza"));
-    RadioButton1->setToolTip(QStringLiteral("Wydruk normalnej wielkości, z komentarzem"));
-    RadioButton2->setToolTip(QStringLiteral("Wydruk pomniejszony, bez komentarza"));
+    showFixedTexts();
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &Tdruk::SpeedButton15Click);
     showKeyboardFocus(this);
@@ -172,6 +157,41 @@ Tdruk::Tdruk(Session &session, MessageDialogs &dialogs, PrinterPlatform &printer
 
 Tdruk::~Tdruk() = default;
 
+void Tdruk::followLanguage() {
+    if (session_.language != Language::None && session_.language != fixedTextsLanguage_)
+        showFixedTexts();
+}
+
+void Tdruk::showFixedTexts() {
+    const Language language =
+        session_.language == Language::None ? fixedTextsLanguage_ : session_.language;
+    fixedTextsLanguage_ = language;
+    const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
+    setWindowTitle(t(u"Drukowanie"));
+    SpeedButton6->setText(t(u"Drukuj zestawienie przed finałem"));
+    Button1->setText(t(u"Właściwości drukowania..."));
+    previewButton->setText(t(u"Podgląd"));
+    previewButton->setToolTip(t(u"Przyciski pokazują wydruk w podglądzie"));
+    analysisButton->setText(analysisText(AnalysisText::PrintToggle, language));
+    analysisButton->setToolTip(analysisText(AnalysisText::PrintToggleHint, language));
+    siteButton->setText(t(u"Strona WWW"));
+    siteButton->setToolTip(t(u"Zapisuje stronę WWW z wynikami klasy w wybranym folderze"));
+    SpeedButton0->setToolTip(t(u"Drukuje listę startową grupy"));
+    for (int tag = 0; tag < 4; ++tag)
+        heatButtons[tag]->setToolTip(t(u"Drukuje wyniki biegu ") + QString::number(tag + 1));
+    SpeedButton10->setToolTip(t(u"Drukuje wyniki biegu finałowego"));
+    SpeedButton5->setToolTip(t(u"Drukuje zestawienie wszystkich biegów grupy"));
+    SpeedButton6->setToolTip(t(u"Drukuje zestawienie wyników przed finałem"));
+    Button1->setToolTip(t(u"Wybór drukarki i jej ustawień"));
+    SpeedButton15->setToolTip(t(u"Zamyka okno bez drukowania (Esc)"));
+    Button4->setToolTip(t(u"Czyści wszystkie wiersze komentarza"));
+    RadioButton1->setToolTip(t(u"Wydruk normalnej wielkości, z komentarzem"));
+    RadioButton2->setToolTip(t(u"Wydruk pomniejszony, bez komentarza"));
+    printers_.setLanguage(language);
+    if (isVisible())
+        showGroupTitle(); // the window is open: its title line too
+}
+
 void Tdruk::FormCreate() {
     for (QLineEdit *e : edits)
         e->clear();
@@ -182,10 +202,8 @@ void Tdruk::CoWyswietlacDruk(int group) {
         return;
     const ClassData &shown = *session_.loadedClass;
     const OfferedReports offered = offeredReports(shown, group);
-    const Language language = session_.language;
-    Panel1->setCaption(group == 0 ? classNameOf(shown, 0) + printText(1062, language)
-                                  : classNameOf(shown, group) + printText(1061, language) +
-                                        QString::number(group));
+    shownGroup_ = group;
+    showGroupTitle();
     for (int h = 0; h < 4; ++h)
         heatButtons[h]->setVisible(h < offered.heats);
     SpeedButton10->setVisible(offered.finalResults);
@@ -205,6 +223,15 @@ void Tdruk::CoWyswietlacDruk(int group) {
     show();
     raise();
     activateWindow();
+}
+
+void Tdruk::showGroupTitle() {
+    const ClassData &shown = *session_.loadedClass;
+    const Language language = session_.language;
+    const int group = shownGroup_;
+    Panel1->setCaption(group == 0 ? classNameOf(shown, 0) + printText(1062, language)
+                                  : classNameOf(shown, group) + printText(1061, language) +
+                                        QString::number(group));
 }
 
 void Tdruk::showEvent(QShowEvent *event) {
@@ -348,11 +375,13 @@ std::optional<QString> Tdruk::choosePdfTarget(const QString &fileName, QWidget *
         const QString path = QFileInfo(*chosen).absoluteFilePath();
         suggested = path; // a No goes back to the dialog on the same name
         if (!outputInputConflict(path, inputFiles()).isEmpty()) {
-            ask(DialogKind::Error, protectedFileText(path), DialogButtons::Ok, asker);
+            ask(DialogKind::Error, protectedFileText(path, session_.language), DialogButtons::Ok,
+                asker);
             continue;
         }
-        if (QFileInfo::exists(path) && ask(DialogKind::Confirmation, overwriteQuestionText(path),
-                                           DialogButtons::YesNo, asker) != DialogAnswer::Yes)
+        if (QFileInfo::exists(path) &&
+            ask(DialogKind::Confirmation, overwriteQuestionText(path, session_.language),
+                DialogButtons::YesNo, asker) != DialogAnswer::Yes)
             continue;
         return path;
     }
@@ -367,8 +396,8 @@ void Tdruk::printJob(const Job &job, QWidget *asker, Destination destination) {
     };
     bool toPdf = destination == Destination::Pdf || pdfChosenAsPrinter();
     if (!toPdf && !printers_.printerInstalled()) {
-        if (ask(DialogKind::Warning, noPrinterText(), DialogButtons::YesNo, asker) !=
-            DialogAnswer::Yes)
+        if (ask(DialogKind::Warning, noPrinterText(session_.language), DialogButtons::YesNo,
+                asker) != DialogAnswer::Yes)
             return giveUp();
         toPdf = true;
     }
@@ -399,7 +428,8 @@ void Tdruk::printJob(const Job &job, QWidget *asker, Destination destination) {
     if (fromHere)
         close();
     if (!ok) {
-        ask(DialogKind::Error, printFailureText(error), DialogButtons::Ok, reportTo);
+        ask(DialogKind::Error, printFailureText(error, session_.language), DialogButtons::Ok,
+            reportTo);
     } else if (pdf) {
         lastSaveFolder_ = QFileInfo(*pdf).absolutePath();
         printers_.notifySaved(reportTo, *pdf);
@@ -460,7 +490,7 @@ void Tdruk::SpeedButton0Click() {
     dispatch({[data, group, transponders](PageCanvas &c, const PrintSettings &s) {
                   return DrukujRaport0(c, *data, group, transponders, s);
               },
-              startListFileName(*data, group)});
+              startListFileName(*data, group, session_.language)});
 }
 
 void Tdruk::SpeedButton1Click(int heat) {
@@ -471,7 +501,7 @@ void Tdruk::SpeedButton1Click(int heat) {
     dispatch({[data, group, heat](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, group, heat, s);
               },
-              heatResultsFileName(*data, group, heat)});
+              heatResultsFileName(*data, group, heat, session_.language)});
 }
 
 void Tdruk::SpeedButton10Click() {
@@ -481,7 +511,7 @@ void Tdruk::SpeedButton10Click() {
     dispatch({[data](PageCanvas &c, const PrintSettings &s) {
                   return printHeatResults(c, *data, 0, 0, s);
               },
-              finalResultsFileName(*data)});
+              finalResultsFileName(*data, session_.language)});
 }
 
 void Tdruk::SpeedButton5Click() {
@@ -490,14 +520,14 @@ void Tdruk::SpeedButton5Click() {
     dispatch({[data, group](PageCanvas &c, const PrintSettings &s) {
                   return printHeatSummary(c, *data, group, s);
               },
-              summaryFileName(*data, group)});
+              summaryFileName(*data, group, session_.language)});
 }
 
 void Tdruk::SpeedButton6Click() {
     const auto data = session_.loadedClass;
     dispatch(
         {[data](PageCanvas &c, const PrintSettings &s) { return printBeforeFinal(c, *data, s); },
-         beforeFinalFileName(*data)});
+         beforeFinalFileName(*data, session_.language)});
 }
 
 Tdruk::Job Tdruk::lapSheetJob(int group, int slot, int heat) const {
@@ -505,7 +535,7 @@ Tdruk::Job Tdruk::lapSheetJob(int group, int slot, int heat) const {
     return {[data, group, slot, heat](PageCanvas &c, const PrintSettings &s) {
                 return DrukujRaport5(c, *data, group, slot, heat, s);
             },
-            lapSheetFileName(*data, group, slot, heat)};
+            lapSheetFileName(*data, group, slot, heat, session_.language)};
 }
 
 void Tdruk::printLapSheet(int group, int slot, int heat, QWidget *asker) {
@@ -523,7 +553,7 @@ Tdruk::Job Tdruk::analysisJob(int group, int heat) const {
     return {[data, group, heat](PageCanvas &c, const PrintSettings &s) {
                 return printHeatAnalysis(c, *data, group, heat, s);
             },
-            analysisFileName(*data, group, heat)};
+            analysisFileName(*data, group, heat, session_.language)};
 }
 
 void Tdruk::printAnalysis(int group, int heat, QWidget *asker) {
@@ -566,20 +596,23 @@ void Tdruk::applyCaption(const CaptionEntry &entry) {
 }
 
 void Tdruk::siteButtonClick() {
-    if (siteFolderFor(session_, dialogs_, this).isEmpty())
+    const Language language = session_.language;
+    if (siteFolderFor(session_, dialogs_, this, language).isEmpty())
         return;
     const QString problem = writeSessionSite(session_);
     if (problem.isEmpty())
-        ask(DialogKind::Information, siteWrittenText(session_.siteFolder), DialogButtons::Ok, this);
+        ask(DialogKind::Information, siteWrittenText(session_.siteFolder, language),
+            DialogButtons::Ok, this);
     else
-        ask(DialogKind::Error, siteFailureText(problem), DialogButtons::Ok, this);
+        ask(DialogKind::Error, siteFailureText(problem, language), DialogButtons::Ok, this);
 }
 
-QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner) {
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner,
+                      Language language) {
     if (!session.siteFolder.isEmpty())
         return session.siteFolder;
     FolderRequest request;
-    request.title = QStringLiteral("Folder strony WWW");
+    request.title = textIn(language, u"Folder strony WWW");
     request.start = session.dataDir.isEmpty() ? QDir::homePath() : session.dataDir;
     request.owner = owner;
     const std::optional<QString> chosen = dialogs.chooseFolder(request);
@@ -601,13 +634,13 @@ QString writeSessionSite(const Session &session) {
     return written.ok ? QString() : written.error;
 }
 
-QString siteWrittenText(const QString &folder) {
-    return QStringLiteral("Strona WWW z wynikami zapisana w folderze\r\n") +
+QString siteWrittenText(const QString &folder, Language language) {
+    return textIn(language, u"Strona WWW z wynikami zapisana w folderze\r\n") +
            QDir::toNativeSeparators(folder);
 }
 
-QString siteFailureText(const QString &reason) {
-    return QStringLiteral("Strona WWW nie została zapisana.\r\n") + reason;
+QString siteFailureText(const QString &reason, Language language) {
+    return textIn(language, u"Strona WWW nie została zapisana.\r\n") + reason;
 }
 
 } // namespace qbx

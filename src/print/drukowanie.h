@@ -67,6 +67,9 @@ public:
     // The size the configuration asks for, through the size buttons' handlers.
     void applyConfiguredPrintSize(ConfiguredPrintSize size);
     void applyCaption(const CaptionEntry &entry) override;
+    // The opener tells of a language button pressed: the texts outside the caption set follow.
+    void followLanguage();
+    void showFixedTexts();
 
     PrintSize printSize() const { return printSize_; }
     PrintSettings settings() const;
@@ -132,6 +135,8 @@ private:
     void setRadioColours();
     // The radio buttons' common work: the size, its colours, the comment box and the config.
     void choosePrintSize(PrintSize size);
+    // Panel1: the class and group the window was opened for.
+    void showGroupTitle();
 
     Session &session_;
     MessageDialogs &dialogs_;
@@ -141,22 +146,25 @@ private:
     QWidget *opener_ = nullptr;
     QString resultsFile_;
     QString lastSaveFolder_;
+    int shownGroup_ = 1;
+    Language fixedTextsLanguage_ = Language::Polish;
     WindowScaler *scaler_ = nullptr;
     bool shownBefore_ = false;
 };
 
 // The folder of the results site, asked of `dialogs` in front of `owner` when `session` has
 // none yet; empty when the user gives up.
-QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner);
+QString siteFolderFor(Session &session, MessageDialogs &dialogs, QObject *owner,
+                      Language language = Language::Polish);
 // Writes the site of the session's class into its site folder; empty, or why it was not
 // written. The results file and the configuration are never written.
 QString writeSessionSite(const Session &session);
-QString siteWrittenText(const QString &folder);
-QString siteFailureText(const QString &reason);
+QString siteWrittenText(const QString &folder, Language language = Language::Polish);
+QString siteFailureText(const QString &reason, Language language = Language::Polish);
 
-QString noPrinterText();
-QString printFailureText(const QString &reason);
-QString overwriteQuestionText(const QString &path);
-QString protectedFileText(const QString &path);
+QString noPrinterText(Language language = Language::Polish);
+QString printFailureText(const QString &reason, Language language = Language::Polish);
+QString overwriteQuestionText(const QString &path, Language language = Language::Polish);
+QString protectedFileText(const QString &path, Language language = Language::Polish);
 
 } // namespace qbx

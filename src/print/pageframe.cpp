@@ -5,6 +5,7 @@
 #include "record.h"
 #include "reportrows.h"
 #include "shortstring.h"
+#include "texts.h"
 
 #include <QDate>
 #include <QLocale>
@@ -176,10 +177,10 @@ QString titleText(const ClassData &c, int group, int heat, int number, TitleKind
         return cls + printText(1061) + n + printText(1067);
     case TitleKind::HeatSummary:
         if (modeH && number == 0)
-            return cls + QString::fromUtf8(" grupa finałowa  ") + printText(1068);
+            return cls + textIn(language, u" grupa finałowa  ") + printText(1068);
         return cls + printText(1061) + n + printText(1068);
     case TitleKind::BeforeFinal:
-        return cls + QString::fromUtf8(" lista przed finałem");
+        return cls + textIn(language, u" lista przed finałem");
     }
     return cls;
 }

@@ -1,6 +1,7 @@
 #include "printplatform.h"
 
 #include "front.h"
+#include "texts.h"
 
 #include <QDialog>
 #include <QDir>
@@ -23,20 +24,22 @@ namespace {
 // How long the notice after saving stays, unless closed before.
 constexpr int noticeMs = 8000;
 
-QString previewTitle() {
-    return QStringLiteral("Podgląd wydruku");
+QString previewTitle(Language language) {
+    return textIn(language, u"Podgląd wydruku");
 }
 
-QString savedNoticeText(const QString &path) {
-    return QStringLiteral("Wydruk zapisano w pliku\n") + QDir::toNativeSeparators(path);
+QString savedNoticeText(const QString &path, Language language) {
+    return textIn(language, u"Wydruk zapisano w pliku\n") + QDir::toNativeSeparators(path);
 }
 
 // Qt's preview of the page with the three ways out of it.
 class PreviewDialog : public QDialog {
 public:
-    PreviewDialog(QPrinter &printer, const std::function<void(QPrinter &)> &paint) {
+    PreviewDialog(QPrinter &printer, const std::function<void(QPrinter &)> &paint,
+                  Language language) {
         setObjectName(QStringLiteral("printPreview"));
-        setWindowTitle(previewTitle());
+        setWindowTitle(previewTitle(language));
+        const auto t = [language](const char16_t *polish) { return textIn(language, polish); };
         auto *preview = new QPrintPreviewWidget(&printer, this);
         preview->setObjectName(QStringLiteral("previewWidget"));
         connect(preview, &QPrintPreviewWidget::paintRequested, this,
@@ -47,12 +50,12 @@ public:
             b->setAutoDefault(false);
             return b;
         };
-        QPushButton *zoomIn = button(QStringLiteral("zoomIn"), QStringLiteral("Powiększ"));
-        QPushButton *zoomOut = button(QStringLiteral("zoomOut"), QStringLiteral("Pomniejsz"));
-        QPushButton *fit = button(QStringLiteral("fitPage"), QStringLiteral("Cała strona"));
-        QPushButton *print = button(QStringLiteral("print"), QStringLiteral("Drukuj"));
-        QPushButton *save = button(QStringLiteral("savePdf"), QStringLiteral("Zapisz jako PDF"));
-        QPushButton *close = button(QStringLiteral("close"), QStringLiteral("Zamknij"));
+        QPushButton *zoomIn = button(QStringLiteral("zoomIn"), t(u"Powiększ"));
+        QPushButton *zoomOut = button(QStringLiteral("zoomOut"), t(u"Pomniejsz"));
+        QPushButton *fit = button(QStringLiteral("fitPage"), t(u"Cała strona"));
+        QPushButton *print = button(QStringLiteral("print"), t(u"Drukuj"));
+        QPushButton *save = button(QStringLiteral("savePdf"), t(u"Zapisz jako PDF"));
+        QPushButton *close = button(QStringLiteral("close"), t(u"Zamknij"));
         connect(zoomIn, &QPushButton::clicked, preview, [preview] { preview->zoomIn(); });
         connect(zoomOut, &QPushButton::clicked, preview, [preview] { preview->zoomOut(); });
         connect(fit, &QPushButton::clicked, preview, &QPrintPreviewWidget::fitInView);
@@ -94,7 +97,7 @@ bool SystemPrinterPlatform::printerInstalled() {
 bool SystemPrinterPlatform::runPrinterSetup(QPrinter &printer, QWidget *parent) {
     QPrintDialog dialog(&printer);
     keepInFront(&dialog, parent);
-    dialog.setWindowTitle(QStringLiteral("Właściwości drukowania"));
+    dialog.setWindowTitle(textIn(language_, u"Właściwości drukowania"));
     // Only the printer and its settings are chosen here; every report is one page.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
@@ -105,14 +108,14 @@ std::optional<QString> SystemPrinterPlatform::choosePdfFile(QWidget *parent,
                                                             const QString &suggested) {
     QFileDialog dialog;
     keepInFront(&dialog, parent);
-    dialog.setWindowTitle(QStringLiteral("Zapisz wydruk jako PDF"));
+    dialog.setWindowTitle(textIn(language_, u"Zapisz wydruk jako PDF"));
     // Qt's own dialog: the desktop's native one may need services that are not there.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The print window asks its own question before a file is replaced.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Pliki PDF (*.pdf)"));
+    dialog.setNameFilter(textIn(language_, u"Pliki PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // Set after construction: the dialog would otherwise start where it was last browsed.
     const QFileInfo start(suggested);
@@ -125,7 +128,7 @@ std::optional<QString> SystemPrinterPlatform::choosePdfFile(QWidget *parent,
 
 PreviewChoice SystemPrinterPlatform::runPreview(QPrinter &printer, QWidget *parent,
                                                 const std::function<void(QPrinter &)> &paint) {
-    PreviewDialog dialog(printer, paint);
+    PreviewDialog dialog(printer, paint, language_);
     keepInFront(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return PreviewChoice::Close;
@@ -133,8 +136,8 @@ PreviewChoice SystemPrinterPlatform::runPreview(QPrinter &printer, QWidget *pare
 }
 
 void SystemPrinterPlatform::notifySaved(QWidget *parent, const QString &path) {
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Zapisano wydruk"),
-                                savedNoticeText(path), QMessageBox::Ok);
+    auto *box = new QMessageBox(QMessageBox::Information, textIn(language_, u"Zapisano wydruk"),
+                                savedNoticeText(path, language_), QMessageBox::Ok);
     box->setObjectName(QStringLiteral("savedNotice"));
     keepInFront(box, parent);
     box->setWindowModality(Qt::NonModal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "language.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,8 @@ public:
                                      const std::function<void(QPrinter &)> &paint) = 0;
     // A short notice, not modal, that a report went to the file `path`.
     virtual void notifySaved(QWidget *parent, const QString &path) = 0;
+    // The texts of these dialogs follow the chosen language.
+    virtual void setLanguage(Language) {}
 };
 
 // Qt's printer dialog, the installed printers, Qt's save dialog and print preview.
@@ -41,6 +45,10 @@ public:
     PreviewChoice runPreview(QPrinter &printer, QWidget *parent,
                              const std::function<void(QPrinter &)> &paint) override;
     void notifySaved(QWidget *parent, const QString &path) override;
+    void setLanguage(Language language) override { language_ = language; }
+
+private:
+    Language language_ = Language::Polish;
 };
 
 } // namespace qbx

@@ -2,6 +2,7 @@
 
 #include "pageframe.h"
 #include "record.h"
+#include "texts.h"
 
 namespace qbx {
 
@@ -12,8 +13,9 @@ QString classPart(const ClassData &c, int group) {
     return name.isEmpty() ? QStringLiteral("QBX") : name;
 }
 
-QString groupPart(int group) {
-    return group == 0 ? QStringLiteral("final") : QStringLiteral("grupa%1").arg(group);
+QString groupPart(int group, Language language) {
+    return group == 0 ? textIn(language, u"final")
+                      : textIn(language, u"grupa") + QString::number(group);
 }
 
 QString pdf(const ClassData &c, int group, const QString &rest) {
@@ -40,37 +42,39 @@ QString fileNamePart(const QString &text) {
     return part;
 }
 
-QString startListFileName(const ClassData &c, int group) {
-    return pdf(c, group, QStringLiteral("lista_startowa_") + groupPart(group));
+QString startListFileName(const ClassData &c, int group, Language language) {
+    return pdf(c, group, textIn(language, u"lista_startowa_") + groupPart(group, language));
 }
 
-QString heatResultsFileName(const ClassData &c, int group, int heat) {
-    return pdf(c, group, groupPart(group) + QStringLiteral("_bieg%1").arg(heat + 1));
-}
-
-QString finalResultsFileName(const ClassData &c) {
-    return pdf(c, 0, QStringLiteral("final"));
-}
-
-QString summaryFileName(const ClassData &c, int group) {
-    return pdf(c, group, QStringLiteral("zestawienie_") + groupPart(group));
-}
-
-QString beforeFinalFileName(const ClassData &c) {
-    return pdf(c, 0, QStringLiteral("lista_przed_finalem"));
-}
-
-QString analysisFileName(const ClassData &c, int group, int heat) {
+QString heatResultsFileName(const ClassData &c, int group, int heat, Language language) {
     return pdf(c, group,
-               QStringLiteral("analiza_") + groupPart(group) +
-                   QStringLiteral("_bieg%1").arg(heat + 1));
+               groupPart(group, language) + textIn(language, u"_bieg") + QString::number(heat + 1));
 }
 
-QString lapSheetFileName(const ClassData &c, int group, int slot, int heat) {
+QString finalResultsFileName(const ClassData &c, Language language) {
+    return pdf(c, 0, textIn(language, u"final"));
+}
+
+QString summaryFileName(const ClassData &c, int group, Language language) {
+    return pdf(c, group, textIn(language, u"zestawienie_") + groupPart(group, language));
+}
+
+QString beforeFinalFileName(const ClassData &c, Language language) {
+    return pdf(c, 0, textIn(language, u"lista_przed_finalem"));
+}
+
+QString analysisFileName(const ClassData &c, int group, int heat, Language language) {
+    return pdf(c, group,
+               textIn(language, u"analiza_") + groupPart(group, language) +
+                   textIn(language, u"_bieg") + QString::number(heat + 1));
+}
+
+QString lapSheetFileName(const ClassData &c, int group, int slot, int heat, Language language) {
     const int startNo = validGroup(group) && validSlot(slot) ? c.groups[group][slot].startNo : 0;
-    return pdf(
-        c, group,
-        QStringLiteral("okrazenia_%1_nr%2_bieg%3").arg(groupPart(group)).arg(startNo).arg(heat));
+    return pdf(c, group,
+               textIn(language, u"okrazenia_") + groupPart(group, language) +
+                   textIn(language, u"_nr") + QString::number(startNo) +
+                   textIn(language, u"_bieg") + QString::number(heat));
 }
 
 } // namespace qbx

@@ -8,6 +8,7 @@
 #include "ranking.h"
 #include "record.h"
 #include "reportrows.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -87,7 +88,7 @@ bool DrukujRaport4(PageCanvas &canvas, const ClassData &data, int group, const R
         else
             headings(f, {{1020, 9}, {1024, 4}, {1025, 4}, {1026, 9}});
         canvas.drawText(f.xDots(13), roundHalfEven((f.printLineY - 9) * f.printScaleY),
-                        QStringLiteral("Miejsce"));
+                        textIn(settings.language, u"Miejsce"));
         rowFont(f);
         f.drawRule(111, 281, f.printLineY - 18, f.printLineY - 18);
         f.drawRule(12, 281, f.printLineY - 2, f.printLineY - 2);

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -56,14 +57,27 @@ void keepFromMinimising(QWidget *window, const QEvent *event) {
     });
 }
 
-bool installQtTranslations(QCoreApplication &app, const QString &language) {
+bool useQtTranslations(QCoreApplication &app, const QString &language) {
+    static QPointer<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+    }
+    if (language == u"en")
+        return true;
     auto *translator = new QTranslator(&app);
     if (!translator->load(QStringLiteral("qtbase_") + language,
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    loaded = translator;
+    return true;
+}
+
+bool installQtTranslations(QCoreApplication &app, const QString &language) {
+    return useQtTranslations(app, language);
 }
 
 } // namespace qbx

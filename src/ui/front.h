@@ -17,7 +17,11 @@ void keepInFront(QWidget *dialog, QWidget *owner);
 void keepFromMinimising(QWidget *window, const QEvent *event);
 
 // Loads Qt's own translations of `language` ("pl") so that its dialogs speak it; false
-// when the system has none.
+// when the system has none. The same as useQtTranslations.
 bool installQtTranslations(QCoreApplication &app, const QString &language);
+
+// Replaces the Qt translations this function loaded before by those of `language` ("pl",
+// "de"; "en" needs none: Qt's own texts are English). False when the system has none.
+bool useQtTranslations(QCoreApplication &app, const QString &language);
 
 } // namespace qbx

@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 
 #include "front.h"
+#include "texts.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -47,16 +48,16 @@ QMessageBox::Icon iconFor(DialogKind kind) {
     return QMessageBox::NoIcon;
 }
 
-QString titleFor(DialogKind kind) {
+QString titleFor(DialogKind kind, Language language) {
     switch (kind) {
     case DialogKind::Warning:
-        return QStringLiteral("Ostrzeżenie");
+        return textIn(language, u"Ostrzeżenie");
     case DialogKind::Error:
-        return QStringLiteral("Błąd");
+        return textIn(language, u"Błąd");
     case DialogKind::Information:
-        return QStringLiteral("Informacja");
+        return textIn(language, u"Informacja");
     case DialogKind::Confirmation:
-        return QStringLiteral("Potwierdzenie");
+        return textIn(language, u"Potwierdzenie");
     }
     return {};
 }
@@ -79,7 +80,7 @@ DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     MessageBox box(request.owner ? nullptr : parent_);
     keepInFront(&box, request.owner ? qobject_cast<QWidget *>(request.owner) : parent_);
     box.setIcon(iconFor(request.kind));
-    box.setWindowTitle(request.title.isEmpty() ? titleFor(request.kind) : request.title);
+    box.setWindowTitle(request.title.isEmpty() ? titleFor(request.kind, language_) : request.title);
     // The texts are laid out with blanks; plain text keeps every one of them.
     box.setTextFormat(Qt::PlainText);
     QString text = request.text;
@@ -87,10 +88,10 @@ DialogAnswer QtMessageDialogs::show(const MessageRequest &request) {
     box.setStandardButtons(buttonsFor(request.buttons));
     // The buttons speak the language of the texts, whichever translation Qt has loaded.
     if (QAbstractButton *yes = box.button(QMessageBox::Yes)) {
-        yes->setText(QStringLiteral("Tak"));
+        yes->setText(textIn(language_, u"Tak"));
     }
     if (QAbstractButton *no = box.button(QMessageBox::No)) {
-        no->setText(QStringLiteral("Nie"));
+        no->setText(textIn(language_, u"Nie"));
     }
     if (request.position) {
         box.move(*request.position); // a moved dialog is not centred again when shown

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "language.h"
 
 class QWidget;
 
@@ -13,11 +14,14 @@ public:
 
     // Escape and the window's close button answer Dismissed, whatever the buttons.
     DialogAnswer show(const MessageRequest &request) override;
+    // The titles and the Yes and No buttons in `language`.
+    void setLanguage(Language language) { language_ = language; }
     // Qt's own folder dialog, folders only.
     std::optional<QString> chooseFolder(const FolderRequest &request) override;
 
 private:
     QWidget *parent_;
+    Language language_ = Language::Polish;
 };
 
 // Qt's own file dialog keeps its folder history and view in QtProject.conf among the

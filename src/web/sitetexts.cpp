@@ -1,6 +1,7 @@
 #include "sitetexts.h"
 
 #include "record.h"
+#include "texts.h"
 
 #include <array>
 
@@ -11,72 +12,77 @@ namespace {
 struct SiteTextEntry {
     SiteText id;
     const char16_t *polish;
+    const char16_t *english;
+    const char16_t *german;
 };
 
-// The one table of the site's own texts. A new language is a new column here.
+// The one table of the site's own texts: Polish, English, German. A new language is a new
+// column here.
+// clang-format off
 constexpr std::array<SiteTextEntry, std::size_t(SiteText::Count_)> siteTexts{{
-    {SiteText::TitleSeparator, u" – "},
-    {SiteText::ModeLabel, u"Tryb pracy: "},
-    {SiteText::ReadAtLabel, u"Odczyt pliku wyników: "},
-    {SiteText::GroupsHeading, u"Grupy"},
-    {SiteText::FinalGroup, u"Grupa finałowa"},
-    {SiteText::Group, u"Grupa "},
-    {SiteText::StartList, u"Lista startowa"},
-    {SiteText::HeatResults, u"Wyniki biegu "},
-    {SiteText::FinalResults, u"Wyniki finału"},
-    {SiteText::Summary, u"Zestawienie biegów"},
-    {SiteText::BeforeFinal, u"Lista przed finałem"},
-    {SiteText::HeatStart, u"Start biegu: "},
-    {SiteText::NoHeatStart, u"Start biegu: brak danych"},
-    {SiteText::BackToIndex, u"Strona główna"},
-    {SiteText::BackToGroup, u"Powrót do grupy: "},
-    {SiteText::Competitor, u"Zawodnik"},
-    {SiteText::Laps, u"Czasy okrążeń, bieg "},
-    {SiteText::NoRows, u"Brak wyników."},
-    {SiteText::LiveNote, u"Strona odświeża się co 30 s."},
-    {SiteText::ColOrdinal, u"Lp."},
-    {SiteText::ColPlace, u"Miejsce"},
-    {SiteText::ColStartNumber, u"Nr start."},
-    {SiteText::ColNames, u"Nazwisko i imię"},
-    {SiteText::ColLicence, u"Numer licencji"},
-    {SiteText::ColFrequency, u"Częstotliwość"},
-    {SiteText::ColTransponder, u"Transponder"},
-    {SiteText::ColStartNo, u"Nr start."},
-    {SiteText::ColLaps, u"Okrążenia"},
-    {SiteText::ColPenalties, u"Karne"},
-    {SiteText::ColRideTime, u"Czas jazdy"},
-    {SiteText::ColRunInTime, u"Czas dojazdu"},
-    {SiteText::ColPoints, u"Punkty"},
-    {SiteText::ColLapsPenalties, u"Okrążenia / karne"},
-    {SiteText::ColBestLap, u"Najlepsze okrążenie"},
-    {SiteText::ColGroup, u"Grupa"},
-    {SiteText::ColCountedHeats, u"Najlepsze biegi"},
-    {SiteText::ColHeat, u"Bieg "},
-    {SiteText::ColCount, u": okrążenia"},
-    {SiteText::ColCountPoints, u": punkty"},
-    {SiteText::ColTime, u": czas jazdy"},
-    {SiteText::ColTotal, u"Wynik"},
-    {SiteText::ColLapNo, u"Okrążenie"},
-    {SiteText::ColLapMark, u"Znacznik"},
-    {SiteText::ColCrossing, u"Czas od startu"},
-    {SiteText::ColLapTime, u"Czas okrążenia"},
-    {SiteText::DetStartNo, u"Nr startowy"},
-    {SiteText::DetSurname, u"Nazwisko"},
-    {SiteText::DetFirstName, u"Imię"},
-    {SiteText::DetLicence, u"Nr licencji"},
-    {SiteText::DetUsedFrequency, u"Używana częstotliwość"},
-    {SiteText::DetFrequency, u"Częstotliwość "},
-    {SiteText::DetUsedTransponder, u"Używany transponder"},
-    {SiteText::DetTransponder, u"Transponder "},
-    {SiteText::DetHeat, u"Bieg"},
-    {SiteText::DetPlace, u"Miejsce"},
-    {SiteText::DetLaps, u"Liczba okrążeń"},
-    {SiteText::DetPenalties, u"Liczba karnych"},
-    {SiteText::DetRunIn, u"Czas dojazdu"},
-    {SiteText::DetRide, u"Czas jazdy"},
-    {SiteText::DetBestLap, u"Czas najl. okrążenia"},
-    {SiteText::DetPoints, u"Punkty"},
+    {SiteText::TitleSeparator, u" – ", u" – ", u" – "},
+    {SiteText::ModeLabel, u"Tryb pracy: ", u"Work mode: ", u"Modus: "},
+    {SiteText::ReadAtLabel, u"Odczyt pliku wyników: ", u"Results file read: ", u"Ergebnisdatei gelesen: "},
+    {SiteText::GroupsHeading, u"Grupy", u"Groups", u"Gruppen"},
+    {SiteText::FinalGroup, u"Grupa finałowa", u"Final group", u"Finalgruppe"},
+    {SiteText::Group, u"Grupa ", u"Group ", u"Gruppe "},
+    {SiteText::StartList, u"Lista startowa", u"Start list", u"Startliste"},
+    {SiteText::HeatResults, u"Wyniki biegu ", u"Results of heat ", u"Ergebnisse von Lauf "},
+    {SiteText::FinalResults, u"Wyniki finału", u"Results of the final", u"Ergebnisse des Finales"},
+    {SiteText::Summary, u"Zestawienie biegów", u"Heat summary", u"Laufübersicht"},
+    {SiteText::BeforeFinal, u"Lista przed finałem", u"List before the final", u"Liste vor dem Finale"},
+    {SiteText::HeatStart, u"Start biegu: ", u"Heat start: ", u"Laufstart: "},
+    {SiteText::NoHeatStart, u"Start biegu: brak danych", u"Heat start: not known", u"Laufstart: unbekannt"},
+    {SiteText::BackToIndex, u"Strona główna", u"Main page", u"Startseite"},
+    {SiteText::BackToGroup, u"Powrót do grupy: ", u"Back to the group: ", u"Zurück zur Gruppe: "},
+    {SiteText::Competitor, u"Zawodnik", u"Competitor", u"Teilnehmer"},
+    {SiteText::Laps, u"Czasy okrążeń, bieg ", u"Lap times, heat ", u"Rundenzeiten, Lauf "},
+    {SiteText::NoRows, u"Brak wyników.", u"No results.", u"Keine Ergebnisse."},
+    {SiteText::LiveNote, u"Strona odświeża się co 30 s.", u"The page refreshes every 30 s.", u"Die Seite wird alle 30 s aktualisiert."},
+    {SiteText::ColOrdinal, u"Lp.", u"No.", u"Nr."},
+    {SiteText::ColPlace, u"Miejsce", u"Place", u"Platz"},
+    {SiteText::ColStartNumber, u"Nr start.", u"Start no.", u"Startnr."},
+    {SiteText::ColNames, u"Nazwisko i imię", u"Surname and first name", u"Name und Vorname"},
+    {SiteText::ColLicence, u"Numer licencji", u"Licence number", u"Lizenznummer"},
+    {SiteText::ColFrequency, u"Częstotliwość", u"Frequency", u"Frequenz"},
+    {SiteText::ColTransponder, u"Transponder", u"Transponder", u"Transponder"},
+    {SiteText::ColStartNo, u"Nr start.", u"Start no.", u"Startnr."},
+    {SiteText::ColLaps, u"Okrążenia", u"Laps", u"Runden"},
+    {SiteText::ColPenalties, u"Karne", u"Penalty laps", u"Strafrunden"},
+    {SiteText::ColRideTime, u"Czas jazdy", u"Ride time", u"Fahrzeit"},
+    {SiteText::ColRunInTime, u"Czas dojazdu", u"Run-in time", u"Einfahrzeit"},
+    {SiteText::ColPoints, u"Punkty", u"Points", u"Punkte"},
+    {SiteText::ColLapsPenalties, u"Okrążenia / karne", u"Laps / penalty laps", u"Runden / Strafrunden"},
+    {SiteText::ColBestLap, u"Najlepsze okrążenie", u"Best lap", u"Beste Runde"},
+    {SiteText::ColGroup, u"Grupa", u"Group", u"Gruppe"},
+    {SiteText::ColCountedHeats, u"Najlepsze biegi", u"Best heats", u"Beste Läufe"},
+    {SiteText::ColHeat, u"Bieg ", u"Heat ", u"Lauf "},
+    {SiteText::ColCount, u": okrążenia", u": laps", u": Runden"},
+    {SiteText::ColCountPoints, u": punkty", u": points", u": Punkte"},
+    {SiteText::ColTime, u": czas jazdy", u": ride time", u": Fahrzeit"},
+    {SiteText::ColTotal, u"Wynik", u"Result", u"Ergebnis"},
+    {SiteText::ColLapNo, u"Okrążenie", u"Lap", u"Runde"},
+    {SiteText::ColLapMark, u"Znacznik", u"Mark", u"Markierung"},
+    {SiteText::ColCrossing, u"Czas od startu", u"Time from start", u"Zeit ab Start"},
+    {SiteText::ColLapTime, u"Czas okrążenia", u"Lap time", u"Rundenzeit"},
+    {SiteText::DetStartNo, u"Nr startowy", u"Start number", u"Startnummer"},
+    {SiteText::DetSurname, u"Nazwisko", u"Surname", u"Name"},
+    {SiteText::DetFirstName, u"Imię", u"First name", u"Vorname"},
+    {SiteText::DetLicence, u"Nr licencji", u"Licence no.", u"Lizenznr."},
+    {SiteText::DetUsedFrequency, u"Używana częstotliwość", u"Frequency in use", u"Benutzte Frequenz"},
+    {SiteText::DetFrequency, u"Częstotliwość ", u"Frequency ", u"Frequenz "},
+    {SiteText::DetUsedTransponder, u"Używany transponder", u"Transponder in use", u"Benutzter Transponder"},
+    {SiteText::DetTransponder, u"Transponder ", u"Transponder ", u"Transponder "},
+    {SiteText::DetHeat, u"Bieg", u"Heat", u"Lauf"},
+    {SiteText::DetPlace, u"Miejsce", u"Place", u"Platz"},
+    {SiteText::DetLaps, u"Liczba okrążeń", u"Laps", u"Runden"},
+    {SiteText::DetPenalties, u"Liczba karnych", u"Penalty laps", u"Strafrunden"},
+    {SiteText::DetRunIn, u"Czas dojazdu", u"Run-in time", u"Einfahrzeit"},
+    {SiteText::DetRide, u"Czas jazdy", u"Ride time", u"Fahrzeit"},
+    {SiteText::DetBestLap, u"Czas najl. okrążenia", u"Best lap time", u"Beste Rundenzeit"},
+    {SiteText::DetPoints, u"Punkty", u"Points", u"Punkte"},
 }};
+// clang-format on
 
 // Every text is in the table, at the place of its number.
 constexpr bool tableInOrder() {
@@ -89,15 +95,16 @@ static_assert(tableInOrder(), "the site's texts follow the order of SiteText");
 
 } // namespace
 
-QString siteText(SiteText id, Language) {
+QString siteText(SiteText id, Language language) {
     const auto i = std::size_t(id);
     if (i >= siteTexts.size())
         return {};
-    return QString::fromUtf16(siteTexts[i].polish);
+    const SiteTextEntry &e = siteTexts[i];
+    return textOfRow(language, e.polish, e.english, e.german);
 }
 
-QString siteLanguageCode(Language) {
-    return QStringLiteral("pl");
+QString siteLanguageCode(Language language) {
+    return languageCode(language);
 }
 
 QString columnTitle(const ColumnId &column, std::int32_t workMode, Language language) {

@@ -75,7 +75,7 @@ enum class SiteText {
     Count_
 };
 
-// The site's text in `language`; a language without texts of its own reads Polish.
+// The site's text in `language`; Polish for None.
 QString siteText(SiteText id, Language language);
 // The page's lang attribute for `language`.
 QString siteLanguageCode(Language language);

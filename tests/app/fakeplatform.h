@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folderanswers.h"
+#include "languagechoice.h"
 #include "platform.h"
 
 #include <QList>
@@ -22,6 +23,10 @@ public:
     int lockHeld = 0;
     int inhibited = 0;
     int sleeps = 0;
+    // The remembered language: in this file when it is set, else here.
+    QString settingsPath;
+    qbx::Language remembered = qbx::Language::Polish;
+    QList<qbx::Language> languagesSet;
 
     qbx::DialogAnswer show(const qbx::MessageRequest &request) override {
         messages << request;
@@ -59,6 +64,16 @@ public:
     void inhibitScreenSaver() override { ++inhibited; }
     void releaseScreenSaver() override { --inhibited; }
     void sleepMs(int) override { ++sleeps; }
+    qbx::Language rememberedLanguage() override {
+        return settingsPath.isEmpty() ? remembered : qbx::LanguageChoiceFile(settingsPath).load();
+    }
+    void rememberLanguage(qbx::Language language) override {
+        if (settingsPath.isEmpty())
+            remembered = language;
+        else
+            qbx::LanguageChoiceFile(settingsPath).save(language);
+    }
+    void setLanguage(qbx::Language language) override { languagesSet << language; }
 
     QStringList texts() const {
         QStringList t;

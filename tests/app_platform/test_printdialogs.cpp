@@ -203,6 +203,66 @@ private slots:
             QVERIFY2(buttons.contains(QString::fromUtf8(text)), qPrintable(buttons.join(',')));
     }
 
+    // The dialogs in the chosen language: Qt's own texts (its translations loaded), the
+    // program's titles and buttons.
+    void dialogsSpeakTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cancel"); // Qt's
+        QTest::addColumn<QStringList>("questionButtons");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("previewButtons");
+        QTest::newRow("pl") << "pl"
+                            << "Anuluj" << QStringList{"Tak", "Nie"}
+                            << QString::fromUtf8("Ostrzeżenie")
+                            << QStringList{"Drukuj", "Zapisz jako PDF", "Zamknij"};
+        QTest::newRow("en") << "en"
+                            << "Cancel" << QStringList{"Yes", "No"} << "Warning"
+                            << QStringList{"Print", "Save as PDF", "Close"};
+        QTest::newRow("de") << "de"
+                            << "Abbrechen" << QStringList{"Ja", "Nein"} << "Warnung"
+                            << QStringList{"Drucken", "Als PDF speichern",
+                                           QString::fromUtf8("Schließen")};
+    }
+    void dialogsSpeakTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, questionButtons);
+        QFETCH(QString, title);
+        QFETCH(QStringList, previewButtons);
+        const qbx::Language language = *qbx::languageFromCode(code);
+        QVERIFY(qbx::useQtTranslations(*QCoreApplication::instance(), code));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+
+        QStringList buttons;
+        QString shownTitle;
+        whenModal<QDialog>([&](QDialog *d) {
+            buttons = buttonTexts(d);
+            shownTitle = d->windowTitle();
+            d->reject();
+        });
+        qbx::QtMessageDialogs dialogs(nullptr);
+        dialogs.setLanguage(language);
+        dialogs.show({qbx::DialogKind::Warning,
+                      QStringLiteral("?"),
+                      qbx::DialogButtons::YesNo,
+                      std::nullopt,
+                      {}});
+        QCOMPARE(buttons, questionButtons);
+        QCOMPARE(shownTitle, title);
+
+        qbx::SystemPrinterPlatform inLanguage;
+        inLanguage.setLanguage(language);
+        whenModal<QDialog>([&](QDialog *d) {
+            buttons = buttonTexts(d);
+            d->reject();
+        });
+        const std::unique_ptr<QPrinter> printer = qbx::makePdfPrinter(QString());
+        inLanguage.runPreview(*printer, nullptr, [](QPrinter &) {});
+        for (const QString &text : previewButtons)
+            QVERIFY2(buttons.contains(text), qPrintable(buttons.join(',')));
+        QVERIFY(qbx::useQtTranslations(*QCoreApplication::instance(), QStringLiteral("pl")));
+    }
+
     // After saving: a notice that does not block, naming the file.
     void noticeIsNotModal() {
         const auto owner = topWindow();

@@ -777,18 +777,42 @@ private slots:
         QTest::newRow("heat") << "V3.5"
                               << NameOf([](const auto &d) { return heatResultsFileName(d, 1, 0); })
                               << "V3.5_grupa1_bieg1.pdf";
-        QTest::newRow("final") << "V3.5" << NameOf(finalResultsFileName) << "V3.5_final.pdf";
+        QTest::newRow("final") << "V3.5"
+                               << NameOf([](const auto &d) { return finalResultsFileName(d); })
+                               << "V3.5_final.pdf";
         QTest::newRow("summary") << "O 7,5"
                                  << NameOf([](const auto &d) { return summaryFileName(d, 3); })
                                  << "O_7,5_zestawienie_grupa3.pdf";
         QTest::newRow("folders and dots")
-            << " ../a/b: c " << NameOf(beforeFinalFileName) << "a_b_c_lista_przed_finalem.pdf";
+            << " ../a/b: c " << NameOf([](const auto &d) { return beforeFinalFileName(d); })
+            << "a_b_c_lista_przed_finalem.pdf";
         QTest::newRow("no class name")
             << "   " << NameOf([](const auto &d) { return heatResultsFileName(d, 0, 3); })
             << "QBX_final_bieg4.pdf";
         QTest::newRow("lap sheet")
             << "V3.5" << NameOf([](const auto &d) { return lapSheetFileName(d, 1, 4, 2); })
             << "V3.5_okrazenia_grupa1_nr3_bieg2.pdf";
+        // In the words of the other languages.
+        constexpr Language en = Language::English;
+        constexpr Language de = Language::German;
+        QTest::newRow("English start list")
+            << "V3.5" << NameOf([](const auto &d) { return startListFileName(d, 2, en); })
+            << "V3.5_start_list_group2.pdf";
+        QTest::newRow("German heat")
+            << "V3.5" << NameOf([](const auto &d) { return heatResultsFileName(d, 1, 0, de); })
+            << "V3.5_Gruppe1_Lauf1.pdf";
+        QTest::newRow("German final")
+            << "V3.5" << NameOf([](const auto &d) { return finalResultsFileName(d, de); })
+            << "V3.5_Finale.pdf";
+        QTest::newRow("English summary")
+            << "V3.5" << NameOf([](const auto &d) { return summaryFileName(d, 3, en); })
+            << "V3.5_summary_group3.pdf";
+        QTest::newRow("German list before the final")
+            << "V3.5" << NameOf([](const auto &d) { return beforeFinalFileName(d, de); })
+            << "V3.5_Liste_vor_Finale.pdf";
+        QTest::newRow("English lap sheet")
+            << "V3.5" << NameOf([](const auto &d) { return lapSheetFileName(d, 1, 4, 2, en); })
+            << "V3.5_laps_group1_no3_heat2.pdf";
     }
     void suggestedNames() {
         QFETCH(QString, className);

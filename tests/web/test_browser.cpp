@@ -1,6 +1,7 @@
 #include "classdata.h"
 #include "config.h"
 #include "generator.h"
+#include "qbxreportrun.h"
 #include "siteread.h"
 #include "testmain.h"
 #include "watchline.h"
@@ -16,26 +17,13 @@
 
 using namespace qbx;
 using qbxtest::nextWatchLine;
+using qbxtest::qbxreport;
 using qbxtest::readPages;
 using qbxtest::renderInChromium;
+using qbxtest::Run;
 using qbxtest::sitePages;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run qbxreport(const QStringList &arguments) {
-    QProcess p;
-    p.start(QStringLiteral(QBXREPORT), arguments);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray classBytes(WorkMode mode, std::uint32_t seed, int groups, bool complete = false) {
     gen::SimulationOptions options;
