@@ -25,6 +25,8 @@ namespace qbxfuzz {
 // The languages of the reports, the site and the charts: one line a language.
 inline constexpr qbx::Language languages[] = {
     qbx::Language::Polish,
+    qbx::Language::English,
+    qbx::Language::German,
 };
 
 // An input read from its front: first its choices, one byte each, then the file.
