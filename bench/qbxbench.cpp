@@ -801,8 +801,10 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
     std::printf("%s\n", rule.c_str());
     for (const Row &row : rows)
         print(row);
-    std::printf("\nFigures are the fastest of interleaved repeated runs (medians above): CPU time "
-                "per iteration, real time for the qbxreport processes; all taken in this run.\n");
+    std::printf(
+        "\nFigures are the fastest of interleaved repeated runs (medians above): CPU time "
+        "per iteration, real time for the qbxreport processes and the site; all taken in this "
+        "run.\n");
     std::fflush(stdout);
 }
 
@@ -892,8 +894,12 @@ int main(int argc, char **argv) {
     const QString allDir = space.dir.filePath(QStringLiteral("all"));
     asProcess("process/qbxreport-all", QStringList{sample, QStringLiteral("--all"), allDir});
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
-    inProcess("web/site", wholeSite)->Unit(benchmark::kMillisecond);
-    inProcess("web/plainWrites", plainSiteWrites)->Unit(benchmark::kMillisecond);
+    // The site's pages are built on every core and both are mostly the file system's work:
+    // what counts is how long the writer waits.
+    for (const std::string name : {"web/site", "web/plainWrites"})
+        reporter.useRealTime(name);
+    inProcess("web/site", wholeSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+    inProcess("web/plainWrites", plainSiteWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
     inProcess("live/reload", reloadShown, true);
     inProcess("live/reloadFloor", reloadShown, false);
     reporter.useRealTime("live/latency");

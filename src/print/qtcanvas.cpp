@@ -25,8 +25,15 @@ Qt::PenStyle qtPenStyle(LineStyle style) {
 }
 
 void installPrintFontSubstitutes() {
-    for (const char *name : {"Courier New", "Courier new", "courier new"})
-        QFont::insertSubstitution(QString::fromLatin1(name), QStringLiteral("Liberation Mono"));
+    // Once per process: a change of the substitutes while another thread lays out text
+    // pulls the fonts from under it.
+    static const bool installed = [] {
+        for (const char *name : {"Courier New", "Courier new", "courier new"})
+            QFont::insertSubstitution(QString::fromLatin1(name),
+                                      QStringLiteral("Liberation Mono"));
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 QtPrinterCanvas::QtPrinterCanvas(QPrinter &printer)

@@ -13,8 +13,12 @@
 #include "sitetexts.h"
 
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
+#include <functional>
+#include <numeric>
 
 namespace qbx {
 
@@ -148,18 +152,34 @@ public:
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
     }
 
-    std::vector<SitePage> build() {
-        std::vector<SitePage> pages;
-        pages.push_back({stylePage, styleSheet.toUtf8()});
+    std::vector<SitePage> build() const {
+        // Every page only reads the class, so they are built side by side: the charts' SVG
+        // takes most of the time.
+        struct Job {
+            QString fileName;
+            std::function<QByteArray()> make;
+        };
+        std::vector<Job> jobs;
+        jobs.push_back({stylePage, [] { return styleSheet.toUtf8(); }});
         for (int g : groups_) {
-            pages.push_back({groupPageName(g), groupPage(g)});
+            jobs.push_back({groupPageName(g), [this, g] { return groupPage(g); }});
             for (int s = 1; s < slotCount; ++s)
                 if (present(g, s))
-                    pages.push_back({competitorPageName(g, s), competitorPage(g, s)});
+                    jobs.push_back(
+                        {competitorPageName(g, s), [this, g, s] { return competitorPage(g, s); }});
         }
         if (beforeFinal_)
-            pages.push_back({beforeFinalPage, beforeFinalPageContent()});
-        pages.push_back({indexPage, indexPageContent()}); // last: the site's entrance
+            jobs.push_back({beforeFinalPage, [this] { return beforeFinalPageContent(); }});
+        jobs.push_back({indexPage, [this] { return indexPageContent(); }}); // last: the entrance
+        std::vector<SitePage> pages(jobs.size());
+        std::vector<std::size_t> indexes(jobs.size());
+        std::iota(indexes.begin(), indexes.end(), std::size_t(0));
+        // A pool of its own, whose threads are gone when the site is: none outlives the
+        // application object, whatever the caller does next.
+        QThreadPool pool;
+        QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
+            pages[i] = {jobs[i].fileName, jobs[i].make()};
+        });
         return pages;
     }
 
