@@ -24,19 +24,10 @@ public:
     DialogAnswer show(const MessageRequest &) override { return DialogAnswer::Ok; }
 };
 
-QTemporaryDir *tempDir = nullptr;
-QString path;
-
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    tempDir = &qbxfuzz::startProcess(*argv);
-    path = tempDir->filePath(configFileName());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static const QString path = qbxfuzz::scratch().filePath(configFileName());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();

@@ -68,6 +68,8 @@ signals:
     void readFailed(qbx::LoadError error, const QString &reason);
 
 private:
+    friend class LiveFileDriver; // a harness that plays the watcher and the timers
+
     void noticeChange();
     // After the quiet period, or at once when forced: reads the file if it is a new version.
     void settle(bool force);

@@ -39,7 +39,6 @@ using namespace qbx;
 
 namespace {
 
-QTemporaryDir *tempDir = nullptr;
 QByteArray table(layout::fileSize, '\0');
 unsigned long runs = 0;
 
@@ -47,7 +46,7 @@ const QStringList noTransponders;
 
 // The loader on a real file of the raw bytes: a file shorter than a table must be refused.
 void loadFromFile(const std::uint8_t *bytes, std::size_t size) {
-    const QString path = tempDir->filePath(QStringLiteral("input.daV"));
+    const QString path = qbxfuzz::scratch().filePath(QStringLiteral("input.daV"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();
@@ -130,12 +129,6 @@ void printReports(const ClassData &c, const QString &classCaption, unsigned pick
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    (void)argc;
-    tempDir = &qbxfuzz::startProcess(*argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 1)

@@ -1,0 +1,439 @@
+#include "reloadscript.h"
+
+#include "classdata.h"
+#include "generator.h"
+#include "livefile.h"
+#include "recordlayout.h"
+#include "regularfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+#include <QThread>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qbx {
+
+// Plays the parts of the world a LiveFile listens to: its watcher's notices and its timers.
+class LiveFileDriver {
+public:
+    explicit LiveFileDriver(LiveFile &file) : f_(file) {}
+
+    // A watch of the file reports; one whose file was replaced or deleted reports once more
+    // and ends, as the watcher does.
+    void fileNotice(bool watchLost) {
+        if (!f_.watcher_.files().contains(f_.path_))
+            return;
+        if (watchLost)
+            f_.watcher_.removePath(f_.path_);
+        QMetaObject::invokeMethod(&f_.watcher_, "fileChanged", Qt::DirectConnection,
+                                  Q_ARG(QString, f_.path_));
+    }
+    void folderNotice() {
+        const QStringList folders = f_.watcher_.directories();
+        if (!folders.isEmpty())
+            QMetaObject::invokeMethod(&f_.watcher_, "directoryChanged", Qt::DirectConnection,
+                                      Q_ARG(QString, folders.first()));
+    }
+    void poll() {
+        if (f_.poll_.isActive())
+            QMetaObject::invokeMethod(&f_.poll_, "timeout", Qt::DirectConnection);
+    }
+    // The quiet period, if one was started, is over.
+    void quietOver() {
+        if (!f_.quiet_.isActive())
+            return;
+        f_.quiet_.stop();
+        QMetaObject::invokeMethod(&f_.quiet_, "timeout", Qt::DirectConnection);
+    }
+    // Whether a version is one the follower has already looked at or taken.
+    bool known(const FileVersion &v) const {
+        return v == f_.lastSeen_ || v == f_.shownVersion_ || v == f_.attemptedVersion_;
+    }
+    FileVersion attempted() const { return f_.attemptedVersion_; }
+
+private:
+    LiveFile &f_;
+};
+
+namespace reload {
+
+namespace {
+
+constexpr qsizetype table = qsizetype(layout::fileSize);
+
+// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
+// so this compares every field, times bit by bit.
+static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+bool sameTable(const GroupTable &a, const GroupTable &b) {
+    // Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
+    return std::memcmp(a.data(), b.data(), sizeof(Group) * loadedGroups) == 0;
+}
+
+// The file's change time as nanoseconds, or 0.
+qint64 changedNs(const QString &path) {
+    return fileVersionOf(path).changedNs;
+}
+
+// Until the clock that stamps files has moved past `ns`.
+void waitPast(qint64 ns) {
+    for (;;) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (qint64(now.tv_sec) * 1000000000 + now.tv_nsec > ns)
+            return;
+        QThread::usleep(500);
+    }
+}
+
+// The file on disk and what it holds, changed together.
+class Writer {
+public:
+    explicit Writer(QString path) : path_(std::move(path)), name_(QFile::encodeName(path_)) {}
+
+    bool exists() const { return exists_; }
+    const QByteArray &bytes() const { return bytes_; }
+    bool atRest() const { return pending_ < 0; }
+    bool watchLost() const { return watchLost_; }
+    void watchSeen() { watchLost_ = false; }
+
+    QString write(qsizetype at, QByteArrayView part) {
+        const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return QStringLiteral("cannot open the file to write");
+        const bool ok = ::pwrite(fd, part.data(), size_t(part.size()), off_t(at)) == part.size();
+        ::close(fd);
+        if (!ok)
+            return QStringLiteral("cannot write the file");
+        exists_ = true;
+        if (bytes_.size() < at + part.size())
+            bytes_.resize(at + part.size(), '\0');
+        std::copy(part.begin(), part.end(), bytes_.begin() + at);
+        return {};
+    }
+    QString truncate(qsizetype size) {
+        if (!exists_)
+            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
+        if (::truncate(name_.constData(), off_t(size)) != 0)
+            return QStringLiteral("cannot cut the file");
+        bytes_.resize(size, '\0');
+        return {};
+    }
+    QString replace(const QByteArray &whole) {
+        const QByteArray temporary = name_ + ".new";
+        QFile file(QFile::decodeName(temporary));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(whole) != whole.size())
+            return QStringLiteral("cannot write the new file");
+        file.close();
+        if (::rename(temporary.constData(), name_.constData()) != 0)
+            return QStringLiteral("cannot rename over the file");
+        exists_ = true;
+        bytes_ = whole;
+        pending_ = -1;
+        watchLost_ = true;
+        return {};
+    }
+    QString remove() {
+        if (exists_ && ::unlink(name_.constData()) != 0)
+            return QStringLiteral("cannot delete the file");
+        exists_ = false;
+        bytes_.clear();
+        pending_ = -1;
+        watchLost_ = true;
+        return {};
+    }
+    // A version begun from its first byte, of which `written` bytes are on disk.
+    void begin(int version, const QByteArray &whole) {
+        pending_ = version;
+        pendingBytes_ = whole;
+        written_ = 0;
+    }
+    QString carryOn(qsizetype count) {
+        if (pending_ < 0)
+            return {};
+        count = std::min(count, pendingBytes_.size() - written_);
+        if (QString e = write(written_, QByteArrayView(pendingBytes_).sliced(written_, count));
+            !e.isEmpty())
+            return e;
+        written_ += count;
+        if (written_ < pendingBytes_.size())
+            return {};
+        pending_ = -1;
+        return truncate(pendingBytes_.size()); // what a longer version left behind goes
+    }
+    QString finish() { return carryOn(pendingBytes_.size()); }
+
+    // A writer may be quicker than the file's clock: if the file now looks like a version
+    // the follower has seen, make its times move, as they would have by the time a reader
+    // looks again.
+    void distinguish(const LiveFileDriver &driver) {
+        if (!exists_ || !driver.known(fileVersionOf(path_)))
+            return;
+        waitPast(changedNs(path_));
+        ::utimensat(AT_FDCWD, name_.constData(), nullptr, 0);
+    }
+
+private:
+    QString path_;
+    QByteArray name_;
+    bool exists_ = false;
+    bool watchLost_ = false;
+    QByteArray bytes_;
+    int pending_ = -1;
+    QByteArray pendingBytes_;
+    qsizetype written_ = 0;
+};
+
+} // namespace
+
+ReloadScript::ReloadScript(const QString &folder)
+    : path_(QDir(folder).filePath(QStringLiteral("class.daV"))) {
+    for (int k = 0; k < versionCount; ++k) {
+        gen::SimulationOptions options;
+        options.qualifyingGroups = 1 + k;
+        options.complete = k % 2 == 1;
+        options.className = QStringLiteral("QBX-R%1").arg(k);
+        versions_[std::size_t(k)] =
+            gen::encodeResultsFile(gen::simulateClass(ModeV, 1900u + unsigned(k), options));
+        if (k == versionCount - 1)
+            versions_[std::size_t(k)].append(layout::recordSize * 3 / 2, '\x5A');
+        const std::shared_ptr<const ClassData> c = decodeClass(versions_[std::size_t(k)], ModeV);
+        tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
+        names_[std::size_t(k)] = c->className;
+    }
+}
+
+Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
+    Outcome out;
+    QFile::remove(path_);
+    Writer writer(path_);
+
+    // The version a shown class is, or -1 for none of them.
+    std::vector<std::pair<std::shared_ptr<const ClassData>, int>> identified;
+    const auto versionOf = [&](const std::shared_ptr<const ClassData> &c) {
+        for (const auto &[seen, k] : identified)
+            if (seen == c)
+                return k;
+        int found = -1;
+        for (int k = 0; c && k < versionCount && found < 0; ++k)
+            if (c->className == names_[std::size_t(k)] &&
+                sameTable(c->groups, *tables_[std::size_t(k)]))
+                found = k;
+        identified.emplace_back(c, found); // kept, so that no other class takes its address
+        return found;
+    };
+    // The version the file holds whole now, or -1.
+    const auto fileVersion = [&] {
+        if (!writer.exists() || writer.bytes().size() < table)
+            return -1;
+        const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
+        for (int k = 0; k < versionCount; ++k)
+            if (head == QByteArrayView(versions_[std::size_t(k)]).first(table))
+                return k;
+        return -2; // a mix on disk while the writer rests: the script itself went wrong
+    };
+    const auto fail = [&out](const QString &what) {
+        if (out.failure.isEmpty())
+            out.failure = what;
+    };
+
+    if (const QString e = writer.replace(versions_[0]); !e.isEmpty()) {
+        out.failure = e;
+        return out;
+    }
+    const LoadResult first = loadClass(path_);
+    if (versionOf(first.data) != 0) {
+        out.failure = QStringLiteral("the first version did not load");
+        return out;
+    }
+
+    LiveFile follower;
+    LiveFileDriver driver(follower);
+    const bool shortQuiet = !script.isEmpty() && (script[0] & 1) && slowSteps;
+    follower.setQuietPeriod(shortQuiet ? defaultSettleMs / 2 : 500);
+    // What a signal may carry during the current step: a version, -1 for "a file that is
+    // not whole or not there", -2 for "no signal at all".
+    int expected = -2;
+    QObject::connect(
+        &follower, &LiveFile::loaded, [&](const std::shared_ptr<const ClassData> &data) {
+            ++out.loaded;
+            const int k = versionOf(data);
+            if (k < 0)
+                fail(QStringLiteral("offered a class that is no version written whole"));
+            else if (expected == -2)
+                fail(QStringLiteral("offered a class while a write was under way"));
+            else if (k != expected)
+                fail(QStringLiteral("offered version %1 while the file holds %2")
+                         .arg(k)
+                         .arg(expected));
+        });
+    QObject::connect(&follower, &LiveFile::missing, [&] {
+        ++out.missing;
+        if (expected == -2)
+            fail(QStringLiteral("looked for the file while a write was under way"));
+        else if (writer.exists())
+            fail(QStringLiteral("told the file is gone while it is there"));
+    });
+    QObject::connect(&follower, &LiveFile::readFailed, [&](LoadError error, const QString &) {
+        ++out.readFailed;
+        if (expected == -2)
+            fail(QStringLiteral("read while a write was under way"));
+        else if (!writer.exists() || writer.bytes().size() >= table || error != LoadError::TooShort)
+            fail(QStringLiteral("could not read a whole file"));
+    });
+    follower.follow(path_, first.data);
+
+    // Waits until the file is older than the settle time, so that a reader trusts its age.
+    const auto age = [&] {
+        const qint64 ns = changedNs(path_);
+        while (QDateTime::currentMSecsSinceEpoch() - ns / 1000000 <= defaultSettleMs)
+            QThread::msleep(5);
+    };
+    const auto checkLoad = [&](const LoadResult &read, const char *what) {
+        const int k = fileVersion();
+        if (k >= 0 ? versionOf(read.data) != k
+                   : read.data || read.error != (writer.exists() ? LoadError::TooShort
+                                                                 : LoadError::CannotOpen))
+            fail(QStringLiteral("%1 gave what the file does not hold").arg(QLatin1String(what)));
+    };
+
+    const qsizetype steps = std::min<qsizetype>(script.size(), maxSteps + 1);
+    for (qsizetype i = 1; i < steps && out.failure.isEmpty(); ++i) {
+        const int step = std::uint8_t(script[i]) & 0x0F;
+        const int arg = std::uint8_t(script[i]) >> 4;
+        const int version = arg % versionCount;
+        const QByteArray &whole = versions_[std::size_t(version)];
+        QString error;
+        bool wrote = true;
+        expected = -2;
+        switch (Step(step)) {
+        case WriteWhole:
+            writer.begin(version, whole);
+            error = writer.finish();
+            break;
+        case BeginWrite:
+            writer.begin(version, whole);
+            error = writer.carryOn(whole.size() * (arg + 1) / 17);
+            break;
+        case ContinueWrite:
+            error = writer.carryOn(table * (arg + 1) / 17);
+            break;
+        case TruncateBegin:
+            error = writer.truncate(table * arg / 16);
+            writer.begin(version, whole);
+            break;
+        case RenameOver:
+            error = writer.replace(whole);
+            break;
+        case Delete:
+            wrote = false;
+            error = writer.remove();
+            break;
+        case NoticeFile:
+            wrote = false;
+            driver.fileNotice(writer.watchLost());
+            writer.watchSeen();
+            break;
+        case NoticeFolder:
+            wrote = false;
+            driver.folderNotice();
+            break;
+        case Poll:
+            wrote = false;
+            driver.poll();
+            break;
+        case Quiet:
+            wrote = false;
+            if (writer.atRest()) {
+                expected = fileVersion();
+                driver.quietOver();
+            }
+            break;
+        case ReadNow:
+            wrote = false;
+            if (writer.atRest()) {
+                expected = fileVersion();
+                follower.readNow();
+            }
+            break;
+        case Load:
+            wrote = false;
+            if (writer.atRest())
+                checkLoad(loadClass(path_), "a load");
+            break;
+        case OpenSettled:
+            wrote = false;
+            if (writer.atRest())
+                checkLoad(loadSettledClass(path_, 1, 1000), "a settled load");
+            break;
+        case Age:
+            wrote = false;
+            if (writer.atRest() && writer.exists() && slowSteps)
+                age();
+            break;
+        case CutShort:
+            if (writer.atRest())
+                error = writer.truncate(table * arg / 16);
+            break;
+        case Append:
+            if (writer.atRest() && writer.bytes().size() >= table)
+                error = writer.write(writer.bytes().size(),
+                                     QByteArray(qsizetype(37) * (arg + 1), '\x33'));
+            break;
+        case stepCount:
+            break;
+        }
+        if (!error.isEmpty())
+            fail(error);
+        if (writer.atRest() && fileVersion() == -2)
+            fail(QStringLiteral("the writer left a mix")); // a fault of this harness
+        if (versionOf(follower.current()) < 0)
+            fail(QStringLiteral("the class shown is no version written whole"));
+        if (wrote)
+            writer.distinguish(driver);
+    }
+    if (!out.failure.isEmpty())
+        return out;
+
+    // The writer is done: once quiet, the follower shows what the file holds.
+    if (!writer.atRest()) {
+        if (const QString e = writer.finish(); !e.isEmpty())
+            fail(e);
+        writer.distinguish(driver);
+    }
+    if (shortQuiet && writer.exists())
+        age(); // only the file's age is trusted then
+    expected = fileVersion();
+    driver.fileNotice(writer.watchLost());
+    driver.folderNotice();
+    driver.quietOver();
+    out.finalShown = versionOf(follower.current());
+    out.finalMissing = follower.fileMissing();
+    const int k = fileVersion();
+    if (k >= 0 && out.finalShown != k)
+        fail(QStringLiteral("shows version %1 after the writer left version %2 in place")
+                 .arg(out.finalShown)
+                 .arg(k));
+    if (out.finalMissing != !writer.exists())
+        fail(QStringLiteral("the file is gone: %1, the follower says %2")
+                 .arg(!writer.exists())
+                 .arg(out.finalMissing));
+    if (writer.exists() && k < 0 && !(driver.attempted() == fileVersionOf(path_)))
+        fail(QStringLiteral("a short file was not found short"));
+    return out;
+}
+
+} // namespace reload
+
+} // namespace qbx
