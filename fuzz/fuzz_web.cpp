@@ -170,11 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (int entry = 1; entry <= 40; ++entry)
             options.transponders << QStringLiteral("A%1 <%2>&").arg(entry).arg(entry * 11);
     }
-    const std::vector<SitePage> pages = buildSite(c, options);
-    check(!pages.empty(), "a site has pages");
-    for (const SitePage &p : pages)
-        check(isSiteFileName(p.fileName), "a page named as the site names them");
-    const SitePage &chosen = pages[std::size_t(page) % pages.size()];
+    // One page per input: the whole site draws every chart of the class.
+    const QStringList names = sitePageNames(c, options);
+    check(!names.isEmpty(), "a site has pages");
+    for (const QString &name : names)
+        check(isSiteFileName(name), "a page named as the site names them");
+    const std::optional<SitePage> built =
+        buildSitePage(c, options, names.at(qsizetype(page) % names.size()));
+    check(built.has_value(), "every named page can be built");
+    const SitePage &chosen = *built;
     if (chosen.fileName.endsWith(QLatin1String(".css")))
         return 0;
     const char *why = nullptr;

@@ -152,13 +152,30 @@ public:
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
     }
 
+    // A file of the site and how it is made.
+    struct Job {
+        QString fileName;
+        std::function<QByteArray()> make;
+    };
+
     std::vector<SitePage> build() const {
         // Every page only reads the class, so they are built side by side: the charts' SVG
         // takes most of the time.
-        struct Job {
-            QString fileName;
-            std::function<QByteArray()> make;
-        };
+        const std::vector<Job> jobs = this->jobs();
+        std::vector<SitePage> pages(jobs.size());
+        std::vector<std::size_t> indexes(jobs.size());
+        std::iota(indexes.begin(), indexes.end(), std::size_t(0));
+        // A pool of its own, whose threads are gone when the site is: none outlives the
+        // application object, whatever the caller does next.
+        QThreadPool pool;
+        QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
+            pages[i] = {jobs[i].fileName, jobs[i].make()};
+        });
+        return pages;
+    }
+
+    // The site's files in the order they are put in place.
+    std::vector<Job> jobs() const {
         std::vector<Job> jobs;
         jobs.push_back({stylePage, [] { return styleSheet.toUtf8(); }});
         for (int g : groups_) {
@@ -171,16 +188,7 @@ public:
         if (beforeFinal_)
             jobs.push_back({beforeFinalPage, [this] { return beforeFinalPageContent(); }});
         jobs.push_back({indexPage, [this] { return indexPageContent(); }}); // last: the entrance
-        std::vector<SitePage> pages(jobs.size());
-        std::vector<std::size_t> indexes(jobs.size());
-        std::iota(indexes.begin(), indexes.end(), std::size_t(0));
-        // A pool of its own, whose threads are gone when the site is: none outlives the
-        // application object, whatever the caller does next.
-        QThreadPool pool;
-        QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
-            pages[i] = {jobs[i].fileName, jobs[i].make()};
-        });
-        return pages;
+        return jobs;
     }
 
 private:
@@ -545,6 +553,23 @@ private:
 
 std::vector<SitePage> buildSite(const ClassData &c, const SiteOptions &options) {
     return SiteBuilder(c, options).build();
+}
+
+QStringList sitePageNames(const ClassData &c, const SiteOptions &options) {
+    QStringList names;
+    const SiteBuilder builder(c, options);
+    for (const auto &job : builder.jobs())
+        names << job.fileName;
+    return names;
+}
+
+std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &options,
+                                      const QString &fileName) {
+    const SiteBuilder builder(c, options); // the pages' makers read it
+    for (const auto &job : builder.jobs())
+        if (job.fileName == fileName)
+            return SitePage{job.fileName, job.make()};
+    return std::nullopt;
 }
 
 bool isSiteFileName(const QString &name) {

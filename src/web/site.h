@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace qbx {
@@ -27,6 +28,12 @@ struct SiteOptions {
 // the final when it is offered, a page per present competitor and style.css. The tables hold
 // the rows of the reports the print window offers; every name comes from numbers only.
 std::vector<SitePage> buildSite(const ClassData &c, const SiteOptions &options);
+
+// The names of the site's files, in the order of buildSite.
+QStringList sitePageNames(const ClassData &c, const SiteOptions &options);
+// One file of the site, as buildSite would make it; none for a name the site does not hold.
+std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &options,
+                                      const QString &fileName);
 
 // Whether `name` is one the site writes (and so may remove again when it is no longer made).
 bool isSiteFileName(const QString &name);

@@ -486,6 +486,31 @@ private slots:
         for (const QJsonValue p : pages)
             QCOMPARE(p.toObject().value("refresh").toString(), "30");
     }
+
+    // The site built side by side is the site built one page at a time, in the same order.
+    void onePageIsAPageOfTheSite_data() { addClasses(); }
+    void onePageIsAPageOfTheSite() {
+        QFETCH(int, mode);
+        QFETCH(int, seed);
+        QFETCH(int, groups);
+        QFETCH(bool, complete);
+        QTemporaryDir dir;
+        const auto c =
+            loadedClass(dir.path(), WorkMode(mode), std::uint32_t(seed), groups, complete);
+        QVERIFY(c);
+        SiteOptions options;
+        options.transponders = transponders();
+        const std::vector<SitePage> site = buildSite(*c, options);
+        const QStringList names = sitePageNames(*c, options);
+        QCOMPARE(names.size(), qsizetype(site.size()));
+        for (std::size_t i = 0; i < site.size(); ++i) {
+            QCOMPARE(names.at(qsizetype(i)), site[i].fileName);
+            const std::optional<SitePage> page = buildSitePage(*c, options, site[i].fileName);
+            QVERIFY(page);
+            QVERIFY2(page->content == site[i].content, qPrintable(site[i].fileName));
+        }
+        QVERIFY(!buildSitePage(*c, options, QStringLiteral("group-7.html")));
+    }
 };
 
 // The folder: written whole, renamed into place, only the site's own files touched.
