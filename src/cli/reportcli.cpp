@@ -419,10 +419,6 @@ AllWritten printAll(const QString &directory, const Session &session,
     std::vector<std::unique_ptr<QPrinter>> printers;
     for (std::size_t i = 0; i < workers; ++i)
         printers.push_back(makePdfPrinter(QString()));
-    // The first canvas sets up the fonts' substitutes, before any thread draws.
-    if (!printers.empty()) {
-        const QtPrinterCanvas fontsOnce(*printers.front());
-    }
     std::atomic<std::size_t> next{0};
     const auto work = [&](std::unique_ptr<QPrinter> &printer) {
         for (std::size_t i = next++; i < requests.size(); i = next++) {
