@@ -578,6 +578,17 @@ void wholeSite(benchmark::State &state) {
     }
 }
 
+// The pages alone, built in memory: what the site costs before it reaches the disk.
+void siteBuilt(benchmark::State &state) {
+    const auto data = loadSample(ModeV);
+    if (!data) {
+        state.SkipWithError("cannot load the class");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildSite(*data, {}));
+}
+
 // The same bytes, each page written over its file with QFile: the least a writer does.
 void plainSiteWrites(benchmark::State &state) {
     const auto data = loadSample(ModeV);
@@ -842,6 +853,8 @@ void printSummary(const CollectingReporter &r, const std::vector<Report> &printe
                             "qbxreport --help", "process/qbxreport-help", 6.0));
     rows.push_back(goalRow(r, "whole site, complete mode V class", "web/site", "plain QFile writes",
                            "web/plainWrites", 2.0, 0.020));
+    rows.push_back(ratioRow(r, "site pages built in memory", "web/build", "plain QFile writes",
+                            "web/plainWrites", 0));
     rows.push_back(ratioRow(r, "reload: read, list and board", "live/reload", "loadClass alone",
                             "live/reloadFloor", 3.0));
     rows.push_back(goalRow(r, "end of write to screen, past the quiet period", "live/latency", "-",
@@ -966,9 +979,10 @@ int main(int argc, char **argv) {
     asProcess("process/qbxreport-help", QStringList{QStringLiteral("--help")});
     // The site's pages are built on every core and both are mostly the file system's work:
     // what counts is how long the writer waits.
-    for (const char *name : {"web/site", "web/plainWrites"})
+    for (const char *name : {"web/site", "web/build", "web/plainWrites"})
         reporter.useRealTime(name);
     inProcess("web/site", wholeSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+    inProcess("web/build", siteBuilt)->Unit(benchmark::kMillisecond)->UseRealTime();
     inProcess("web/plainWrites", plainSiteWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
     inProcess("live/reload", reloadShown, true);
     inProcess("live/reloadFloor", reloadShown, false);

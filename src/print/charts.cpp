@@ -1,12 +1,7 @@
 #include "charts.h"
 
 #include "analysistexts.h"
-#include "paintercanvas.h"
 #include "timevalue.h"
-
-#include <QBuffer>
-#include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +15,7 @@ constexpr std::uint32_t white = 0xFFFFFF;
 constexpr std::uint32_t gridGrey = 0xC8C8C8;
 constexpr int labelPoints = 7;
 constexpr int titlePoints = 8;
+constexpr int svgDpi = 96;
 
 // Dark colours that stay apart on screen and print as distinct greys.
 constexpr std::uint32_t palette[] = {0x000000, 0xB00000, 0x0000C0, 0x007000,
@@ -508,26 +504,21 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
     canvas.setLineStyle(LineStyle::Solid);
 }
 
+void measureSvgChartFonts(FontAscents &ascents) {
+    for (const int points : {labelPoints, titlePoints})
+        for (const bool bold : {false, true})
+            ascents.ascent(QStringLiteral("Courier New"), points * svgDpi / 72, bold);
+}
+
 QByteArray chartSvg(int widthMm, int heightMm, const QString &title,
-                    const std::function<void(PageCanvas &, const ChartBox &)> &draw) {
-    constexpr int dpi = 96;
-    const double dotsPerMm = dpi / 25.4;
+                    const std::function<void(PageCanvas &, const ChartBox &)> &draw,
+                    FontAscents *ascents) {
+    const double dotsPerMm = svgDpi / 25.4;
     const QSize size(clampDots(widthMm * dotsPerMm), clampDots(heightMm * dotsPerMm));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setResolution(dpi);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(title);
-    QPainter painter(&svg);
-    painter.setRenderHint(QPainter::Antialiasing);
-    PainterCanvas canvas(painter, dpi);
+    FontAscents own;
+    SvgCanvas canvas(size, svgDpi, title, ascents ? *ascents : own);
     draw(canvas, {0, 0, size.width(), size.height(), dotsPerMm});
-    painter.end();
-    return bytes;
+    return canvas.document();
 }
 
 } // namespace qbx

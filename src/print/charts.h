@@ -3,6 +3,7 @@
 #include "language.h"
 #include "lapstats.h"
 #include "pagecanvas.h"
+#include "svgcanvas.h"
 
 #include <QByteArray>
 
@@ -64,8 +65,13 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
 void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart,
                   Language language = Language::Polish);
 
-// A chart as an SVG document of widthMm x heightMm, drawn by `draw` into the whole page.
+// A chart as an SVG document of widthMm x heightMm, drawn by `draw` into the whole page;
+// `ascents`, when given, are shared with other charts drawn at the same time.
 QByteArray chartSvg(int widthMm, int heightMm, const QString &title,
-                    const std::function<void(PageCanvas &, const ChartBox &)> &draw);
+                    const std::function<void(PageCanvas &, const ChartBox &)> &draw,
+                    FontAscents *ascents = nullptr);
+// Measures the fonts the charts write into SVG, so that threads drawing charts with
+// `ascents` find them measured.
+void measureSvgChartFonts(FontAscents &ascents);
 
 } // namespace qbx

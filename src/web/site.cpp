@@ -11,6 +11,7 @@
 #include "record.h"
 #include "reportrows.h"
 #include "sitetexts.h"
+#include "svgcanvas.h"
 
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -71,19 +72,6 @@ bool plainText(QStringView text) {
     return true;
 }
 
-// A text for a chart's SVG: what no HTML page may hold shown as U+FFFD (the SVG generator
-// escapes the markup characters itself).
-QString chartText(const QString &text) {
-    QString out = text;
-    for (QChar &ch : out) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || ch.isSurrogate() || u == 0xFFFE ||
-            u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
-            ch = QChar(0xFFFD);
-    }
-    return out;
-}
-
 // A chart as an element of the page: the SVG document without its XML declaration, named
 // for those who cannot see it.
 QString inlineChart(const QByteArray &svg, const QString &escapedName) {
@@ -121,11 +109,7 @@ QString escaped(const QString &text) {
             out += QStringLiteral("&#39;");
             break;
         default:
-            if ((u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F) ||
-                ch.isSurrogate() || u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF))
-                out += QChar(0xFFFD);
-            else
-                out += ch;
+            out += unfitForMarkup(ch) ? QChar(0xFFFD) : ch;
         }
     }
     return out;
@@ -150,6 +134,7 @@ public:
             if (validGroup(g) && countStarters(c, g) > 0)
                 groups_.push_back(g);
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
+        measureSvgChartFonts(ascents_); // here, so that no page's thread has to
     }
 
     // A file of the site and how it is made.
@@ -315,24 +300,26 @@ private:
 
     // The heat's lap chart and gaps to the leader, when anyone has a lap.
     void lapCharts(QString &h, int group, int heat) const {
-        LapChart chart = lapChart(c_, group, heat);
+        const LapChart chart = lapChart(c_, group, heat);
         if (chart.laps == 0)
             return;
-        for (LapChartLine &line : chart.lines)
-            line.surname = chartText(line.surname);
         const Language language = o_.language;
         h += QStringLiteral("<div class=\"charts\">\n");
         const QString positions = analysisText(AnalysisText::PositionTitle, language);
-        h += inlineChart(chartSvg(140, 85, positions,
-                                  [&](PageCanvas &canvas, const ChartBox &box) {
-                                      drawPositionChart(canvas, box, chart, language);
-                                  }),
+        h += inlineChart(chartSvg(
+                             140, 85, positions,
+                             [&](PageCanvas &canvas, const ChartBox &box) {
+                                 drawPositionChart(canvas, box, chart, language);
+                             },
+                             &ascents_),
                          escaped(positions));
         const QString gaps = analysisText(AnalysisText::GapTitle, language);
-        h += inlineChart(chartSvg(140, 85, gaps,
-                                  [&](PageCanvas &canvas, const ChartBox &box) {
-                                      drawGapChart(canvas, box, chart, language);
-                                  }),
+        h += inlineChart(chartSvg(
+                             140, 85, gaps,
+                             [&](PageCanvas &canvas, const ChartBox &box) {
+                                 drawGapChart(canvas, box, chart, language);
+                             },
+                             &ascents_),
                          escaped(gaps));
         h += QStringLiteral("</div>\n");
     }
@@ -507,10 +494,12 @@ private:
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n");
         const QString title = a(AnalysisText::LapTimeTitle);
-        h += inlineChart(chartSvg(150, 90, title,
-                                  [&](PageCanvas &canvas, const ChartBox &box) {
-                                      drawLapTimeChart(canvas, box, series, 0, language);
-                                  }),
+        h += inlineChart(chartSvg(
+                             150, 90, title,
+                             [&](PageCanvas &canvas, const ChartBox &box) {
+                                 drawLapTimeChart(canvas, box, series, 0, language);
+                             },
+                             &ascents_),
                          escaped(title));
         h += QStringLiteral("</section>\n");
     }
@@ -547,6 +536,7 @@ private:
     const SiteOptions &o_;
     std::vector<int> groups_;
     bool beforeFinal_ = false;
+    mutable FontAscents ascents_; // shared by the pages built side by side
 };
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "printfixtures.h"
 #include "qtcanvas.h"
 #include "recordingcanvas.h"
+#include "svgcanvas.h"
 #include "testmain.h"
 #include "timefixtures.h"
 
+#include <QFontMetrics>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +171,66 @@ private slots:
             QVERIFY2(shapes.texts.contains(QString::fromLatin1(label)),
                      qPrintable(shapes.texts.join(u'|')));
         QVERIFY(shapes.texts.contains(analysisText(AnalysisText::PositionTitle)));
+    }
+
+    // The SVG canvas: what one pen draws in a row shares a group and its lines one path;
+    // dashes scale with the pen; text sits by its font's ascent and holds any name as text.
+    void svgCanvas() {
+        FontAscents ascents;
+        SvgCanvas canvas(QSize(200, 100), 96, QStringLiteral("a <b> & c"), ascents);
+        canvas.setPen(0x0000FF, 2); // red
+        canvas.setLineStyle(LineStyle::Dash);
+        canvas.drawLine(0, 0, 10, 0);
+        canvas.drawLine(0, 5, 10, 5);
+        canvas.setLineStyle(LineStyle::Solid);
+        canvas.drawPolyline({{0, 0}, {5, 5}, {10, 0}});
+        canvas.setBrush(0x00FF00, false);
+        canvas.drawEllipse(50, 50, 3, 4);
+        canvas.setFontSize(8);
+        canvas.setFontBold(true);
+        canvas.drawText(20, 30, QStringLiteral("<script>\x1b]0;x\x07&amp;"));
+        const QByteArray svg = canvas.document();
+
+        QXmlStreamReader xml(svg);
+        QStringList elements;
+        QString text;
+        QString title;
+        QXmlStreamAttributes textAttributes;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            QString name = xml.name().toString();
+            const QXmlStreamAttributes a = xml.attributes();
+            if (name == u"g" && a.hasAttribute(QStringLiteral("stroke-dasharray")))
+                name += u'[' + a.value(QStringLiteral("stroke-dasharray")).toString() + u']';
+            if (name == u"g" && a.hasAttribute(QStringLiteral("font-size")))
+                name += u'[' + a.value(QStringLiteral("font-size")).toString() + u' ' +
+                        a.value(QStringLiteral("font-weight")).toString() + u']';
+            if (name == u"path")
+                name += u'[' + a.value(QStringLiteral("d")).toString() + u']';
+            if (name == u"ellipse")
+                name += u'[' + a.value(QStringLiteral("fill")).toString() + u']';
+            elements << name;
+            if (xml.name() == u"title")
+                title = xml.readElementText();
+            if (xml.name() == u"text") {
+                textAttributes = a;
+                text = xml.readElementText();
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(elements, QStringList({"svg", "title", "g", "g[8 4]", "path[M0 0L10 0 M0 5L10 5]",
+                                        "g", "polyline", "ellipse[#00ff00]", "g[10 700]", "text"}));
+        QCOMPARE(title, QStringLiteral("a <b> & c"));
+        QCOMPARE(text, QStringLiteral("<script>\uFFFD]0;x\uFFFD&amp;"));
+        QFont font(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        font.setPixelSize(10);
+        font.setBold(true);
+        QCOMPARE(textAttributes.value(QStringLiteral("y")).toInt(),
+                 30 + QFontMetrics(font).ascent());
     }
 
     // The lap-time chart: a filled marker a timed lap, a hollow one a marked lap, a ring on
