@@ -65,20 +65,27 @@ public:
         return *c;
     }
 
-    // The bytes of the table: the input's own when it holds one whole.
+    // The bytes of the table: the input's own when it holds one whole. A short input is
+    // padded once, whoever asks how often; choices taken after that do not move it.
     QByteArrayView table() const {
-        if (size_ >= std::size_t(qbx::layout::fileSize))
-            return QByteArrayView(data_, qsizetype(qbx::layout::fileSize));
+        if (!table_.isNull())
+            return table_;
+        if (size_ >= std::size_t(qbx::layout::fileSize)) {
+            table_ = QByteArrayView(data_, qsizetype(qbx::layout::fileSize));
+            return table_;
+        }
         static QByteArray padded(qbx::layout::fileSize, '\0');
         if (size_ > 0)
             std::memcpy(padded.data(), data_, size_);
         std::memset(padded.data() + size_, 0, std::size_t(qbx::layout::fileSize) - size_);
-        return padded;
+        table_ = padded;
+        return table_;
     }
 
 private:
     const std::uint8_t *data_;
     std::size_t size_;
+    mutable QByteArrayView table_;
 };
 
 // The class of the ranking, view and report targets: a base table and patches over it, so

@@ -5,9 +5,39 @@
 #include "regularfile.h"
 #include "texts.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace qbx {
+
+namespace {
+
+// A record in memory holds the file's bytes at the file's offsets: on a little-endian
+// machine a record is read with one copy, and only the string lengths need a check.
+constexpr bool recordIsFileLayout =
+    std::endian::native == std::endian::little && std::is_trivially_copyable_v<CompetitorRecord> &&
+    std::is_standard_layout_v<CompetitorRecord> && sizeof(CompetitorRecord) == layout::recordSize;
+#define QBX_AT(field, offset) (offsetof(CompetitorRecord, field) == std::size_t(layout::offset))
+static_assert(!recordIsFileLayout ||
+              (QBX_AT(firstName, firstName) && QBX_AT(surname, surname) &&
+               QBX_AT(licenceNo, licenceNo) && QBX_AT(startNo, startNo) &&
+               QBX_AT(frequency, frequency) && QBX_AT(transponder, transponder) &&
+               QBX_AT(laps, laps) && QBX_AT(penalties, penalties) && QBX_AT(place, place) &&
+               QBX_AT(status, status) && QBX_AT(heatNo, heatNo) &&
+               QBX_AT(reserved228, reserved228) && QBX_AT(rideTime, rideTime) &&
+               QBX_AT(extraTime, extraTime) && QBX_AT(runInTime, runInTime) &&
+               QBX_AT(lapTime, lapTime) && QBX_AT(heatProgress, heatProgress) &&
+               QBX_AT(reserved3604, reserved3604)));
+#undef QBX_AT
+
+template <int Cap> void clampLength(ShortString<Cap> &s) {
+    // A length beyond the capacity can only come from a damaged file: cut it.
+    s.length = std::min<std::uint8_t>(s.length, Cap);
+}
+
+} // namespace
 
 std::optional<WorkMode> workModeForExtension(const QString &fileName) {
     const qsizetype lastSeparator = std::max(
@@ -34,6 +64,13 @@ CompetitorRecord decodeRecord(QByteArrayView b) {
 void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
     if (b.size() < layout::recordSize)
         return;
+    if constexpr (recordIsFileLayout) {
+        std::memcpy(static_cast<void *>(&r), b.data(), layout::recordSize);
+        clampLength(r.firstName);
+        clampLength(r.surname);
+        clampLength(r.licenceNo);
+        return;
+    }
     readString(b, layout::firstName, r.firstName);
     readString(b, layout::surname, r.surname);
     readString(b, layout::licenceNo, r.licenceNo);
