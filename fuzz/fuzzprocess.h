@@ -4,6 +4,7 @@
 // one source file, which so holds libFuzzer's start.
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #ifdef QBXFUZZ_GUI
 #include <QGuiApplication>
@@ -27,9 +28,20 @@ inline void startProcess(char **argv) {
 #endif
 }
 
-// A scratch folder for the files a target writes, kept to the end of the process too.
+// A scratch folder for the files a target writes, kept to the end of the process too: in
+// memory (/dev/shm) where there is such a folder, since a disk's file system flushes a file
+// renamed over another or cut short, which would make the file I/O, not the code, the cost.
 inline QTemporaryDir &scratch() {
-    static auto *const dir = new QTemporaryDir;
+    static auto *const dir = [] {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        if (shm.isDir() && shm.isWritable()) {
+            auto *inMemory = new QTemporaryDir(QStringLiteral("/dev/shm/qbxfuzz-XXXXXX"));
+            if (inMemory->isValid())
+                return inMemory;
+            delete inMemory;
+        }
+        return new QTemporaryDir;
+    }();
     if (!dir->isValid())
         std::abort();
     return *dir;

@@ -12,6 +12,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -85,70 +87,178 @@ qint64 changedNs(const QString &path) {
     return fileVersionOf(path).changedNs;
 }
 
-// Until the clock that stamps files has moved past `ns`.
-void waitPast(qint64 ns) {
-    for (;;) {
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (qint64(now.tv_sec) * 1000000000 + now.tv_nsec > ns)
-            return;
-        QThread::usleep(500);
-    }
+// The length of the common start of two runs of bytes of the same length: memcmp by blocks,
+// which the sanitizers check and trace once per block rather than once per byte.
+qsizetype commonStart(const char *a, const char *b, qsizetype n) {
+    constexpr qsizetype block = 4096;
+    qsizetype at = 0;
+    while (at < n && std::memcmp(a + at, b + at, std::size_t(std::min(block, n - at))) == 0)
+        at += block;
+    at = std::min(at, n);
+    while (at < n && a[at] == b[at])
+        ++at;
+    return at;
 }
 
-// The file on disk and what it holds, changed together.
+// The length of the common end of two runs of bytes of the same length.
+qsizetype commonEnd(const char *a, const char *b, qsizetype n) {
+    constexpr qsizetype block = 4096;
+    qsizetype same = 0;
+    while (same + block <= n &&
+           std::memcmp(a + n - same - block, b + n - same - block, std::size_t(block)) == 0)
+        same += block;
+    while (same < n && a[n - same - 1] == b[n - same - 1])
+        ++same;
+    return same;
+}
+
+// A file on disk and a copy of what it holds, changed together. Only the bytes that differ
+// from what the file holds go to it: what it then holds is the same, and copying unchanged
+// bytes would be most of the work. One byte at least is written, so that the file's times
+// move as with any write.
+struct HeldFile {
+    QByteArray name;
+    bool exists = false;
+    std::vector<char> bytes; // its memory kept from play to play
+
+    explicit HeldFile(QByteArray n) : name(std::move(n)) { bytes.reserve(std::size_t(2 * table)); }
+
+    QString write(qsizetype at, QByteArrayView part) {
+        if (!exists)
+            bytes.clear();
+        const qsizetype size = qsizetype(bytes.size());
+        const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
+        qsizetype from = 0;
+        qsizetype to = part.size();
+        if (overlap > 0) {
+            const char *held = bytes.data() + at;
+            from = commonStart(part.data(), held, overlap);
+            if (to == overlap)
+                to -= commonEnd(part.data() + from, held + from, overlap - from);
+            if (from == to) {
+                from = 0;
+                to = 1;
+            }
+        }
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return QStringLiteral("cannot open the file to write");
+        const auto count = std::size_t(to - from);
+        const bool ok = ::pwrite(fd, part.data() + from, count, off_t(at + from)) == ssize_t(count);
+        ::close(fd);
+        if (!ok)
+            return QStringLiteral("cannot write the file");
+        exists = true;
+        if (size < at + part.size())
+            bytes.resize(std::size_t(at + part.size()), '\0');
+        if (to > from)
+            std::memcpy(bytes.data() + at + from, part.data() + from, std::size_t(to - from));
+        return {};
+    }
+    QString truncate(qsizetype size) {
+        if (!exists)
+            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
+        if (::truncate(name.constData(), off_t(size)) != 0)
+            return QStringLiteral("cannot cut the file");
+        bytes.resize(std::size_t(size), '\0');
+        return {};
+    }
+    // Exactly `whole`, however long the file was.
+    QString become(QByteArrayView whole) {
+        if (QString e = write(0, whole); !e.isEmpty())
+            return e;
+        return qsizetype(bytes.size()) == whole.size() ? QString() : truncate(whole.size());
+    }
+    // This file takes the other's name (which must be free, or be taken over by a rename).
+    QString renameTo(HeldFile &other) {
+        if (::rename(name.constData(), other.name.constData()) != 0)
+            return QStringLiteral("cannot rename the file");
+        std::swap(bytes, other.bytes);
+        other.exists = true;
+        exists = false;
+        return {};
+    }
+};
+
+} // namespace
+
+// The results file as a writer leaves it. Files that leave the results file's name (renamed
+// over, deleted) are kept under a spare name and written anew from there, as a writer's next
+// new file: a file's memory is then not given back and taken again at every step.
 class Writer {
 public:
-    explicit Writer(QString path) : path_(std::move(path)), name_(QFile::encodeName(path_)) {}
+    explicit Writer(QString path)
+        : path_(std::move(path)), file_(QFile::encodeName(path_)), spare_(file_.name + ".new"),
+          old_(file_.name + ".old") {}
 
-    bool exists() const { return exists_; }
-    const QByteArray &bytes() const { return bytes_; }
+    // A play begins: what the file holds stays, the rest is forgotten.
+    void reset() {
+        watchLost_ = false;
+        pending_ = -1;
+        pendingBytes_.clear();
+        written_ = 0;
+    }
+
+    bool exists() const { return file_.exists; }
+    QByteArrayView bytes() const { return {file_.bytes.data(), qsizetype(file_.bytes.size())}; }
     bool atRest() const { return pending_ < 0; }
     bool watchLost() const { return watchLost_; }
     void watchSeen() { watchLost_ = false; }
 
+    // Tells a new state of the file from the last.
+    std::uint64_t changes() const { return changes_; }
+
     QString write(qsizetype at, QByteArrayView part) {
-        const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return QStringLiteral("cannot open the file to write");
-        const bool ok = ::pwrite(fd, part.data(), size_t(part.size()), off_t(at)) == part.size();
-        ::close(fd);
-        if (!ok)
-            return QStringLiteral("cannot write the file");
-        exists_ = true;
-        if (bytes_.size() < at + part.size())
-            bytes_.resize(at + part.size(), '\0');
-        std::copy(part.begin(), part.end(), bytes_.begin() + at);
-        return {};
+        ++changes_;
+        if (!file_.exists && spare_.exists && at == 0) {
+            // A new file: the spare, cut to the bytes written now.
+            if (QString e = spare_.renameTo(file_); !e.isEmpty())
+                return e;
+            return file_.become(part);
+        }
+        return file_.write(at, part);
     }
     QString truncate(qsizetype size) {
-        if (!exists_)
+        ++changes_;
+        if (!file_.exists)
             return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
-        if (::truncate(name_.constData(), off_t(size)) != 0)
-            return QStringLiteral("cannot cut the file");
-        bytes_.resize(size, '\0');
-        return {};
+        return file_.truncate(size);
     }
+    // A new file written whole beside the file and renamed over it.
     QString replace(const QByteArray &whole) {
-        const QByteArray temporary = name_ + ".new";
-        QFile file(QFile::decodeName(temporary));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(whole) != whole.size())
-            return QStringLiteral("cannot write the new file");
-        file.close();
-        if (::rename(temporary.constData(), name_.constData()) != 0)
-            return QStringLiteral("cannot rename over the file");
-        exists_ = true;
-        bytes_ = whole;
+        ++changes_;
+        if (QString e = spare_.become(whole); !e.isEmpty())
+            return e;
+        // The file it replaces stays, under a name of its own, as the next new file.
+        if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
+            return QStringLiteral("cannot keep the file replaced");
+        const bool kept = file_.exists;
+        if (kept)
+            std::swap(file_.bytes, old_.bytes);
+        if (QString e = spare_.renameTo(file_); !e.isEmpty())
+            return e;
+        if (kept) {
+            old_.exists = true;
+            if (QString e = old_.renameTo(spare_); !e.isEmpty())
+                return e;
+        }
         pending_ = -1;
         watchLost_ = true;
         return {};
     }
     QString remove() {
-        if (exists_ && ::unlink(name_.constData()) != 0)
-            return QStringLiteral("cannot delete the file");
-        exists_ = false;
-        bytes_.clear();
+        ++changes_;
+        if (file_.exists) {
+            if (!spare_.exists) {
+                if (QString e = file_.renameTo(spare_); !e.isEmpty())
+                    return QStringLiteral("cannot delete the file");
+            } else {
+                if (::unlink(file_.name.constData()) != 0)
+                    return QStringLiteral("cannot delete the file");
+                file_.exists = false;
+            }
+        }
+        file_.bytes.clear();
         pending_ = -1;
         watchLost_ = true;
         return {};
@@ -175,27 +285,34 @@ public:
     QString finish() { return carryOn(pendingBytes_.size()); }
 
     // A writer may be quicker than the file's clock: if the file now looks like a version
-    // the follower has seen, make its times move, as they would have by the time a reader
-    // looks again.
+    // the follower has seen, its modification time moves on, as it would have by the time a
+    // reader looks again. Set rather than waited for; a later step for a file system that
+    // keeps coarser times.
     void distinguish(const LiveFileDriver &driver) {
-        if (!exists_ || !driver.known(fileVersionOf(path_)))
-            return;
-        waitPast(changedNs(path_));
-        ::utimensat(AT_FDCWD, name_.constData(), nullptr, 0);
+        qint64 step = 1;
+        for (FileVersion v = fileVersionOf(path_);
+             file_.exists && driver.known(v) && step <= 1000000000;
+             v = fileVersionOf(path_), step *= 1000) {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            const qint64 ns =
+                std::max(qint64(now.tv_sec) * 1000000000 + now.tv_nsec, v.modifiedNs + step);
+            const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), ns % 1000000000}};
+            ::utimensat(AT_FDCWD, file_.name.constData(), times, 0);
+        }
     }
 
 private:
     QString path_;
-    QByteArray name_;
-    bool exists_ = false;
+    HeldFile file_;
+    HeldFile spare_; // the next new file, once there is one
+    HeldFile old_;   // the replaced file for a moment, until it is the spare
     bool watchLost_ = false;
-    QByteArray bytes_;
+    std::uint64_t changes_ = 0;
     int pending_ = -1;
     QByteArray pendingBytes_;
     qsizetype written_ = 0;
 };
-
-} // namespace
 
 ReloadScript::ReloadScript(const QString &folder)
     : path_(QDir(folder).filePath(QStringLiteral("class.daV"))) {
@@ -212,12 +329,19 @@ ReloadScript::ReloadScript(const QString &folder)
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
         names_[std::size_t(k)] = c->className;
     }
+    shown_ = decodeClass(versions_[0], ModeV);
+    shown_->path = path_;
+    shown_->size = versions_[0].size();
+    follower_ = std::make_unique<LiveFile>();
+    writer_ = std::make_unique<Writer>(path_);
 }
+
+ReloadScript::~ReloadScript() = default;
 
 Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     Outcome out;
-    QFile::remove(path_);
-    Writer writer(path_);
+    Writer &writer = *writer_;
+    writer.reset();
 
     // The version a shown class is, or -1 for none of them.
     std::vector<std::pair<std::shared_ptr<const ClassData>, int>> identified;
@@ -233,15 +357,21 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         identified.emplace_back(c, found); // kept, so that no other class takes its address
         return found;
     };
-    // The version the file holds whole now, or -1.
+    // The version the file holds whole now, or -1; looked for once per state of the file.
+    std::pair<std::uint64_t, int> held{writer.changes() - 1, -1};
     const auto fileVersion = [&] {
+        if (held.first == writer.changes())
+            return held.second;
+        held = {writer.changes(), -1};
         if (!writer.exists() || writer.bytes().size() < table)
             return -1;
         const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
-        for (int k = 0; k < versionCount; ++k)
+        for (int k = 0; k < versionCount && held.second == -1; ++k)
             if (head == QByteArrayView(versions_[std::size_t(k)]).first(table))
-                return k;
-        return -2; // a mix on disk while the writer rests: the script itself went wrong
+                held.second = k;
+        if (held.second == -1)
+            held.second = -2; // a mix on disk while the writer rests: the script went wrong
+        return held.second;
     };
     const auto fail = [&out](const QString &what) {
         if (out.failure.isEmpty())
@@ -252,13 +382,23 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         out.failure = e;
         return out;
     }
-    const LoadResult first = loadClass(path_);
-    if (versionOf(first.data) != 0) {
-        out.failure = QStringLiteral("the first version did not load");
-        return out;
-    }
+    // The viewer has read the file when it starts following it: the class a load of version 0
+    // gives, kept from play to play and given the file's version (a load of its own would cost
+    // as much as a whole step).
+    const FileVersion written = fileVersionOf(path_);
+    shown_->version = written;
+    shown_->modified = QDateTime::fromMSecsSinceEpoch(written.modifiedNs / 1000000);
+    const std::shared_ptr<const ClassData> first = shown_;
 
-    LiveFile follower;
+    LiveFile &follower = *follower_;
+    // Ends the connections to this play's checks, and the following, on every way out.
+    struct PlayScope : QObject {
+        LiveFile &follower;
+        explicit PlayScope(LiveFile &f) : follower(f) {}
+        PlayScope(const PlayScope &) = delete;
+        PlayScope &operator=(const PlayScope &) = delete;
+        ~PlayScope() override { follower.stop(); }
+    } scope(follower);
     LiveFileDriver driver(follower);
     const bool shortQuiet = !script.isEmpty() && (script[0] & 1) && slowSteps;
     follower.setQuietPeriod(shortQuiet ? defaultSettleMs / 2 : 500);
@@ -266,7 +406,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     // not whole or not there", -2 for "no signal at all".
     int expected = -2;
     QObject::connect(
-        &follower, &LiveFile::loaded, [&](const std::shared_ptr<const ClassData> &data) {
+        &follower, &LiveFile::loaded, &scope, [&](const std::shared_ptr<const ClassData> &data) {
             ++out.loaded;
             const int k = versionOf(data);
             if (k < 0)
@@ -278,21 +418,23 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                          .arg(k)
                          .arg(expected));
         });
-    QObject::connect(&follower, &LiveFile::missing, [&] {
+    QObject::connect(&follower, &LiveFile::missing, &scope, [&] {
         ++out.missing;
         if (expected == -2)
             fail(QStringLiteral("looked for the file while a write was under way"));
         else if (writer.exists())
             fail(QStringLiteral("told the file is gone while it is there"));
     });
-    QObject::connect(&follower, &LiveFile::readFailed, [&](LoadError error, const QString &) {
-        ++out.readFailed;
-        if (expected == -2)
-            fail(QStringLiteral("read while a write was under way"));
-        else if (!writer.exists() || writer.bytes().size() >= table || error != LoadError::TooShort)
-            fail(QStringLiteral("could not read a whole file"));
-    });
-    follower.follow(path_, first.data);
+    QObject::connect(&follower, &LiveFile::readFailed, &scope,
+                     [&](LoadError error, const QString &) {
+                         ++out.readFailed;
+                         if (expected == -2)
+                             fail(QStringLiteral("read while a write was under way"));
+                         else if (!writer.exists() || writer.bytes().size() >= table ||
+                                  error != LoadError::TooShort)
+                             fail(QStringLiteral("could not read a whole file"));
+                     });
+    follower.follow(path_, first);
 
     // Waits until the file is older than the settle time, so that a reader trusts its age.
     const auto age = [&] {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "livefile.h"
 #include "record.h"
 
 #include <array>
@@ -57,10 +58,15 @@ struct Outcome {
     bool finalMissing = false;
 };
 
+class Writer;
+
 class ReloadScript {
 public:
     // Writes its files in `folder`, which must exist and stay to the end.
     explicit ReloadScript(const QString &folder);
+    ~ReloadScript();
+    ReloadScript(const ReloadScript &) = delete;
+    ReloadScript &operator=(const ReloadScript &) = delete;
 
     // Plays a script. Slow steps (Age, a short quiet period) wait for the file's clock; a
     // fuzzer leaves them out and then plays them as nothing.
@@ -77,6 +83,11 @@ private:
     std::array<QByteArray, versionCount> versions_;
     std::array<std::unique_ptr<GroupTable>, versionCount> tables_; // each version as loaded
     std::array<QString, versionCount> names_;
+    std::shared_ptr<ClassData> shown_; // version 0 as loaded, shown when a play begins
+    // Kept from play to play, as the viewer keeps its follower from file to file: a new
+    // watcher per play would wait for the system to retire the old one's watches.
+    std::unique_ptr<LiveFile> follower_;
+    std::unique_ptr<Writer> writer_; // its copy of the file's bytes reuses its memory
 };
 
 } // namespace qbx::reload

@@ -15,6 +15,13 @@ namespace {
 
 const QByteArray prefixLetters = QByteArrayLiteral("QBX-");
 
+// What a decoded table becomes a class by: its work mode, the normalisation, the class name.
+void finishClass(ClassData &data, std::int32_t workMode) {
+    data.workMode = workMode;
+    normaliseGroups(data.groups);
+    data.className = takeClassName(data.groups);
+}
+
 } // namespace
 
 LoadResult loadClass(const QString &path) {
@@ -26,11 +33,25 @@ LoadResult loadClass(const QString &path) {
             QCoreApplication::translate("qbx", "the extension is not .daV, .daO or .daH");
         return result;
     }
-    RegularFileRead read = readRegularFile(path, layout::fileSize);
+    // A whole table is read straight into the class where memory holds the file's layout,
+    // without a copy of the file's bytes beside it.
+    std::shared_ptr<ClassData> data;
+    bool inPlace = false;
+    const ReadRoom room = [&](qsizetype count) -> char * {
+        inPlace = false;
+        if (count < layout::fileSize)
+            return nullptr; // a short file, only to be told short
+        if (!data)
+            data = std::make_shared<ClassData>();
+        char *memory = tableMemory(data->groups);
+        inPlace = memory != nullptr;
+        return memory;
+    };
+    RegularFileRead read = readRegularFile(path, layout::fileSize, room);
     // A writer that is still at it holds still within a moment; one that never does fails.
     for (int wait = 20; read.problem == RegularFileRead::Changed && wait <= 160; wait *= 2) {
         QThread::msleep(unsigned(wait));
-        read = readRegularFile(path, layout::fileSize);
+        read = readRegularFile(path, layout::fileSize, room);
     }
     if (read.problem == RegularFileRead::Changed)
         return keptChangingFailure();
@@ -40,7 +61,7 @@ LoadResult loadClass(const QString &path) {
         result.reason = read.reason;
         return result;
     }
-    if (read.bytes.size() < layout::fileSize) {
+    if (!inPlace && read.bytes.size() < layout::fileSize) {
         result.error = LoadError::TooShort;
         result.reason = QCoreApplication::translate("qbx", "%1 bytes, a results file has %2")
                             .arg(read.size)
@@ -48,7 +69,12 @@ LoadResult loadClass(const QString &path) {
         return result;
     }
     // Built whole before anyone sees it.
-    std::shared_ptr<ClassData> data = decodeClass(read.bytes, *mode);
+    if (inPlace) {
+        decodeTableInPlace(data->groups);
+        finishClass(*data, *mode);
+    } else {
+        data = decodeClass(read.bytes, *mode);
+    }
     data->path = path;
     data->size = read.size;
     data->modified = read.modified;
@@ -69,9 +95,7 @@ std::shared_ptr<ClassData> decodeClass(QByteArrayView bytes, std::int32_t workMo
     auto data = std::make_shared<ClassData>();
     if (!decodeTable(bytes, data->groups))
         return nullptr;
-    data->workMode = workMode;
-    normaliseGroups(data->groups);
-    data->className = takeClassName(data->groups);
+    finishClass(*data, workMode);
     return data;
 }
 

@@ -50,6 +50,10 @@ QString systemErrorText(int error) {
 }
 
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
+    return readRegularFile(path, maxBytes, {});
+}
+
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room) {
     RegularFileRead read;
     const auto fail = [&read](RegularFileRead::Problem problem, const QString &reason) {
         read.problem = problem;
@@ -74,10 +78,15 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     read.size = st.st_size;
     read.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                    st.st_mtim.tv_nsec / 1000000);
-    read.bytes.resize(qsizetype(std::max<qint64>(0, std::min<qint64>(maxBytes, st.st_size))));
+    const auto count = qsizetype(std::max<qint64>(0, std::min<qint64>(maxBytes, st.st_size)));
+    char *into = room ? room(count) : nullptr;
+    if (!into) {
+        read.bytes.resize(count);
+        into = read.bytes.data();
+    }
     qsizetype got = 0;
-    while (got < read.bytes.size()) {
-        const ssize_t n = ::read(file.fd, read.bytes.data() + got, size_t(read.bytes.size() - got));
+    while (got < count) {
+        const ssize_t n = ::read(file.fd, into + got, size_t(count - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -88,7 +97,7 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     }
     const QString changed =
         QCoreApplication::translate("qbx", "the file changed while it was read");
-    if (got < read.bytes.size())
+    if (got < count)
         return fail(RegularFileRead::Changed, changed);
     struct stat after {};
     if (::fstat(file.fd, &after) != 0)

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace qbx {
 
 // What tells one version of a file from the next without reading it.
@@ -43,5 +45,10 @@ QString systemErrorText(int error);
 // looked at before and after the read; bytes of a file that changed meanwhile, or fewer
 // than its size promised, are not given (Changed). Read-only.
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes);
+// The same, read into memory the caller gives: `room(count)` is told how many bytes will be
+// read and gives where they go, or null for `bytes`. What is there after a failed read is
+// no file's bytes.
+using ReadRoom = std::function<char *(qsizetype count)>;
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room);
 
 } // namespace qbx

@@ -102,6 +102,25 @@ bool decodeTable(QByteArrayView data, GroupTable &groups) {
     return true;
 }
 
+char *tableMemory(GroupTable &groups) {
+    if constexpr (recordIsFileLayout) {
+        static_assert(sizeof(Group) == sizeof(CompetitorRecord) * slotCount &&
+                      sizeof(GroupTable) == sizeof(Group) * groupCount &&
+                      sizeof(Group) * loadedGroups == std::size_t(layout::fileSize));
+        return reinterpret_cast<char *>(groups.data());
+    }
+    return nullptr;
+}
+
+void decodeTableInPlace(GroupTable &groups) {
+    for (int g = 0; g < loadedGroups; ++g)
+        for (CompetitorRecord &r : groups[g]) {
+            clampLength(r.firstName);
+            clampLength(r.surname);
+            clampLength(r.licenceNo);
+        }
+}
+
 QString readErrorMessage(const QString &fileName, Language language) {
     return textIn(language, u"Blad odczytu ") + fileName;
 }

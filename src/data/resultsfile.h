@@ -23,6 +23,13 @@ void decodeRecordInto(QByteArrayView bytes, CompetitorRecord &record);
 // leaves them untouched and gives false.
 bool decodeTable(QByteArrayView data, GroupTable &groups);
 
+// Where a record in memory holds the file's bytes at the file's offsets (a little-endian
+// machine): the memory of groups 0..6, which the first 112 records of a table may be read
+// into as they are, and which decodeTableInPlace then makes what decodeTable makes of them.
+// Null elsewhere.
+char *tableMemory(GroupTable &groups);
+void decodeTableInPlace(GroupTable &groups);
+
 // The texts of the messages for a failed open.
 QString readErrorMessage(const QString &fileName, Language language = Language::Polish);
 QString extensionErrorMessage(const QString &fileName, Language language = Language::Polish);
