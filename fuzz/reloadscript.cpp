@@ -87,31 +87,6 @@ qint64 changedNs(const QString &path) {
     return fileVersionOf(path).changedNs;
 }
 
-// The length of the common start of two runs of bytes of the same length: memcmp by blocks,
-// which the sanitizers check and trace once per block rather than once per byte.
-qsizetype commonStart(const char *a, const char *b, qsizetype n) {
-    constexpr qsizetype block = 4096;
-    qsizetype at = 0;
-    while (at < n && std::memcmp(a + at, b + at, std::size_t(std::min(block, n - at))) == 0)
-        at += block;
-    at = std::min(at, n);
-    while (at < n && a[at] == b[at])
-        ++at;
-    return at;
-}
-
-// The length of the common end of two runs of bytes of the same length.
-qsizetype commonEnd(const char *a, const char *b, qsizetype n) {
-    constexpr qsizetype block = 4096;
-    qsizetype same = 0;
-    while (same + block <= n &&
-           std::memcmp(a + n - same - block, b + n - same - block, std::size_t(block)) == 0)
-        same += block;
-    while (same < n && a[n - same - 1] == b[n - same - 1])
-        ++same;
-    return same;
-}
-
 // A file on disk and a copy of what it holds, changed together. Only the bytes that differ
 // from what the file holds go to it: what it then holds is the same, and copying unchanged
 // bytes would be most of the work. One byte at least is written, so that the file's times
@@ -120,45 +95,72 @@ struct HeldFile {
     QByteArray name;
     bool exists = false;
     std::vector<char> bytes; // its memory kept from play to play
+    int fd = -1;             // open for writing while it exists
 
     explicit HeldFile(QByteArray n) : name(std::move(n)) { bytes.reserve(std::size_t(2 * table)); }
+    HeldFile(const HeldFile &) = delete;
+    HeldFile &operator=(const HeldFile &) = delete;
+    ~HeldFile() { closeFile(); }
 
+    void closeFile() {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    bool put(const char *from, qsizetype count, qsizetype at) const {
+        return ::pwrite(fd, from, std::size_t(count), off_t(at)) == ssize_t(count);
+    }
+
+    // The part is compared with what the file holds block by block; runs of blocks that
+    // differ are written, and what lies beyond the file's end.
     QString write(qsizetype at, QByteArrayView part) {
-        if (!exists)
+        if (!exists) {
+            closeFile();
             bytes.clear();
-        const qsizetype size = qsizetype(bytes.size());
-        const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
-        qsizetype from = 0;
-        qsizetype to = part.size();
-        if (overlap > 0) {
-            const char *held = bytes.data() + at;
-            from = commonStart(part.data(), held, overlap);
-            if (to == overlap)
-                to -= commonEnd(part.data() + from, held + from, overlap - from);
-            if (from == to) {
-                from = 0;
-                to = 1;
-            }
         }
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             return QStringLiteral("cannot open the file to write");
-        const auto count = std::size_t(to - from);
-        const bool ok = ::pwrite(fd, part.data() + from, count, off_t(at + from)) == ssize_t(count);
-        ::close(fd);
-        if (!ok)
-            return QStringLiteral("cannot write the file");
         exists = true;
-        if (size < at + part.size())
-            bytes.resize(std::size_t(at + part.size()), '\0');
-        if (to > from)
-            std::memcpy(bytes.data() + at + from, part.data() + from, std::size_t(to - from));
+        const QString failed = QStringLiteral("cannot write the file");
+        constexpr qsizetype block = 4096;
+        const qsizetype size = qsizetype(bytes.size());
+        const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
+        char *held = bytes.data() + at;
+        bool wrote = false;
+        qsizetype run = -1; // where the run of differing blocks under way starts
+        for (qsizetype b = 0; b < overlap; b += block) {
+            const qsizetype n = std::min(block, overlap - b);
+            const bool differs = std::memcmp(part.data() + b, held + b, std::size_t(n)) != 0;
+            if (differs && run < 0)
+                run = b;
+            if (!differs && run >= 0) {
+                if (!put(part.data() + run, b - run, at + run))
+                    return failed;
+                std::memcpy(held + run, part.data() + run, std::size_t(b - run));
+                wrote = true;
+                run = -1;
+            }
+        }
+        const qsizetype rest = run >= 0 ? run : overlap;
+        if (rest < part.size()) {
+            if (!put(part.data() + rest, part.size() - rest, at + rest))
+                return failed;
+            if (size < at + part.size())
+                bytes.resize(std::size_t(at + part.size()), '\0');
+            std::memcpy(bytes.data() + at + rest, part.data() + rest,
+                        std::size_t(part.size() - rest));
+            wrote = true;
+        }
+        if (!wrote && !part.isEmpty() && !put(part.data(), 1, at))
+            return failed;
         return {};
     }
     QString truncate(qsizetype size) {
         if (!exists)
             return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
-        if (::truncate(name.constData(), off_t(size)) != 0)
+        if (::ftruncate(fd, off_t(size)) != 0)
             return QStringLiteral("cannot cut the file");
         bytes.resize(std::size_t(size), '\0');
         return {};
@@ -173,8 +175,17 @@ struct HeldFile {
     QString renameTo(HeldFile &other) {
         if (::rename(name.constData(), other.name.constData()) != 0)
             return QStringLiteral("cannot rename the file");
+        other.closeFile();
         std::swap(bytes, other.bytes);
+        std::swap(fd, other.fd);
         other.exists = true;
+        exists = false;
+        return {};
+    }
+    QString remove() {
+        if (::unlink(name.constData()) != 0)
+            return QStringLiteral("cannot delete the file");
+        closeFile();
         exists = false;
         return {};
     }
@@ -233,8 +244,10 @@ public:
         if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
             return QStringLiteral("cannot keep the file replaced");
         const bool kept = file_.exists;
-        if (kept)
+        if (kept) {
             std::swap(file_.bytes, old_.bytes);
+            std::swap(file_.fd, old_.fd);
+        }
         if (QString e = spare_.renameTo(file_); !e.isEmpty())
             return e;
         if (kept) {
@@ -252,10 +265,8 @@ public:
             if (!spare_.exists) {
                 if (QString e = file_.renameTo(spare_); !e.isEmpty())
                     return QStringLiteral("cannot delete the file");
-            } else {
-                if (::unlink(file_.name.constData()) != 0)
-                    return QStringLiteral("cannot delete the file");
-                file_.exists = false;
+            } else if (QString e = file_.remove(); !e.isEmpty()) {
+                return e;
             }
         }
         file_.bytes.clear();
@@ -516,8 +527,11 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             break;
         case OpenSettled:
             wrote = false;
-            if (writer.atRest())
-                checkLoad(loadSettledClass(path_, 1, 1000), "a settled load");
+            if (writer.atRest()) {
+                // Nobody writes while it waits: its pauses need not be waited.
+                SettleClock clock(/*pausesSkipped=*/true);
+                checkLoad(loadSettledClass(path_, defaultSettleMs, 1000, clock), "a settled load");
+            }
             break;
         case Age:
             wrote = false;

@@ -29,14 +29,24 @@ qint64 ageMs(const FileVersion &version, qint64 atMs = QDateTime::currentMSecsSi
 
 } // namespace
 
+void SettleClock::pause(qint64 ms) {
+    if (pausesSkipped_)
+        skippedMs_ += ms;
+    else
+        QThread::msleep(unsigned(ms));
+}
+
 LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
-    QElapsedTimer clock;
-    clock.start();
+    SettleClock clock;
+    return loadSettledClass(path, settleMs, patienceMs, clock);
+}
+
+LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock) {
     FileVersion seen;
     qint64 seenSince = 0;
     for (;;) {
-        const qint64 startedAt = clock.elapsed();
-        const qint64 startedAtTime = QDateTime::currentMSecsSinceEpoch();
+        const qint64 startedAt = clock.elapsedMs();
+        const qint64 startedAtTime = clock.sinceEpochMs();
         LoadResult read = loadClass(path);
         // Only a whole read or a short file may be a writer's half-done work.
         if (!read.data && read.error != LoadError::TooShort)
@@ -52,9 +62,9 @@ LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
             std::max(startedAt - seenSince, read.data ? ageMs(version, startedAtTime) : qint64(0));
         if (stoodStill >= settleMs)
             return read;
-        if (clock.elapsed() >= patienceMs)
+        if (clock.elapsedMs() >= patienceMs)
             return keptChangingFailure();
-        QThread::msleep(unsigned(settleMs - stoodStill));
+        clock.pause(settleMs - stoodStill);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "classdata.h"
 #include "regularfile.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
@@ -18,6 +20,25 @@ namespace qbx {
 // copied, so the descriptor alone cannot tell such a read from a whole one.
 constexpr int defaultSettleMs = 100;
 
+// The clocks a settled load goes by, and its pauses. A harness that plays a writer's steps
+// one after the other, nobody writing in between, may have the pauses only move the clocks
+// on: what the load then finds is what it would find after waiting.
+class SettleClock {
+public:
+    explicit SettleClock(bool pausesSkipped = false) : pausesSkipped_(pausesSkipped) {
+        elapsed_.start();
+    }
+    // By the system's clock, which also stamps the file's change time.
+    qint64 sinceEpochMs() const { return QDateTime::currentMSecsSinceEpoch() + skippedMs_; }
+    qint64 elapsedMs() const { return elapsed_.elapsed() + skippedMs_; }
+    void pause(qint64 ms);
+
+private:
+    bool pausesSkipped_;
+    qint64 skippedMs_ = 0;
+    QElapsedTimer elapsed_;
+};
+
 // Reads a results file as loadClass does, but gives only a version that has stood still for
 // `settleMs`, by its own change time or as seen here (a share's clock may be ahead); a
 // younger one is read again once it is old enough, and a file found too short only counts
@@ -25,6 +46,7 @@ constexpr int defaultSettleMs = 100;
 // Changed. Returns at once for a file that was not just written.
 LoadResult loadSettledClass(const QString &path, int settleMs = defaultSettleMs,
                             int patienceMs = 1000);
+LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock);
 
 // Follows a results file while another program rewrites it. It notices changes of the file
 // and of its folder (rewritten in place, truncated and rewritten, a new file renamed over it,
