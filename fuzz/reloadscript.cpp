@@ -123,11 +123,11 @@ struct HeldFile {
         if (fd < 0)
             return QStringLiteral("cannot open the file to write");
         exists = true;
-        const QString failed = QStringLiteral("cannot write the file");
+        const auto failed = [] { return QStringLiteral("cannot write the file"); };
         constexpr qsizetype block = 4096;
-        const qsizetype size = qsizetype(bytes.size());
+        const auto size = qsizetype(bytes.size());
         const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
-        char *held = bytes.data() + at;
+        char *held = bytes.data() + std::min(at, size);
         bool wrote = false;
         qsizetype run = -1; // where the run of differing blocks under way starts
         for (qsizetype b = 0; b < overlap; b += block) {
@@ -137,7 +137,7 @@ struct HeldFile {
                 run = b;
             if (!differs && run >= 0) {
                 if (!put(part.data() + run, b - run, at + run))
-                    return failed;
+                    return failed();
                 std::memcpy(held + run, part.data() + run, std::size_t(b - run));
                 wrote = true;
                 run = -1;
@@ -146,7 +146,7 @@ struct HeldFile {
         const qsizetype rest = run >= 0 ? run : overlap;
         if (rest < part.size()) {
             if (!put(part.data() + rest, part.size() - rest, at + rest))
-                return failed;
+                return failed();
             if (size < at + part.size())
                 bytes.resize(std::size_t(at + part.size()), '\0');
             std::memcpy(bytes.data() + at + rest, part.data() + rest,
@@ -154,7 +154,7 @@ struct HeldFile {
             wrote = true;
         }
         if (!wrote && !part.isEmpty() && !put(part.data(), 1, at))
-            return failed;
+            return failed();
         return {};
     }
     QString truncate(qsizetype size) {
