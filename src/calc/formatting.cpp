@@ -6,6 +6,7 @@
 #include "shortstring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qbx {
@@ -67,6 +68,30 @@ QString formatTime(double t) {
     const TimeParts p = decodeTime(t);
     const int hours = p.hours > 2 ? 0 : p.hours;
     const int minutes = hours * 60 + p.minutes;
+    if (p.milliseconds >= 0 && p.milliseconds < 1000 &&
+        (minutes <= 0 || (p.seconds >= 0 && p.seconds < 100))) {
+        // The parts of a decoded time, in one piece: reports and pages show thousands.
+        char text[40];
+        char *end = text;
+        if (minutes > 0) {
+            end = std::to_chars(end, text + 12, minutes).ptr;
+            *end++ = ':';
+            *end++ = char('0' + p.seconds / 10);
+            *end++ = char('0' + p.seconds % 10);
+        } else {
+            end = std::to_chars(end, text + 12, p.seconds).ptr;
+        }
+        *end++ = ',';
+        *end++ = char('0' + p.milliseconds / 100); // hundredths are truncated, never rounded
+        *end++ = char('0' + p.milliseconds / 10 % 10);
+        const auto n = end - text;
+        if (n >= 9)
+            return QString::fromLatin1(end - 9, 9);
+        QString shown(9, u' ');
+        for (qsizetype i = 0; i < n; ++i)
+            shown[9 - n + i] = QLatin1Char(text[i]);
+        return shown;
+    }
     QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)
                                : QString::number(p.seconds);
     core += u',' + QStringLiteral("%1").arg(p.milliseconds, 3, 10, QChar(u'0'));

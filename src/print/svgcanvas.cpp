@@ -46,26 +46,29 @@ void appendColour(QByteArray &out, std::uint32_t bgr) {
     out.append(text, sizeof text);
 }
 
-// Text as XML character data: markup escaped, unfit characters as U+FFFD.
+// Text as XML character data: markup escaped, unfit characters as U+FFFD. Encoded here, a
+// character at a time: every character left is one of the basic plane (surrogates are
+// unfit), and a chart writes hundreds of texts.
 void appendEscaped(QByteArray &out, const QString &text) {
-    QString clean;
-    clean.reserve(text.size());
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'<':
-            clean += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            clean += QStringLiteral("&gt;");
-            break;
-        case u'&':
-            clean += QStringLiteral("&amp;");
-            break;
-        default:
-            clean += unfitForMarkup(ch) ? QChar(0xFFFD) : ch;
+        const char16_t u = unfitForMarkup(ch) ? char16_t(0xFFFD) : ch.unicode();
+        if (u == u'<') {
+            out += "&lt;";
+        } else if (u == u'>') {
+            out += "&gt;";
+        } else if (u == u'&') {
+            out += "&amp;";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            const char utf8[2] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+            out.append(utf8, 2);
+        } else {
+            const char utf8[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
+                                  char(0x80 | (u & 0x3F))};
+            out.append(utf8, 3);
         }
     }
-    out += clean.toUtf8();
 }
 
 // Qt's dash patterns, in pen widths.
