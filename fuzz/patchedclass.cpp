@@ -77,7 +77,7 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
     // The class name is stored back into every group's header.
     b.changed = touched;
     for (int g = 0; g < loadedGroups; ++g)
-        b.changed.set(std::size_t(g * slotCount));
+        b.changed.set(std::size_t(g) * slotCount);
     return c;
 }
 
