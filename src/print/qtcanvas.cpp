@@ -122,10 +122,20 @@ const QtPrinterCanvas::Face &QtPrinterCanvas::face() {
     if (found == faces_.end()) {
         Face f;
         const qreal pixels = qreal(font_.pointSize()) * dpi / 72;
-        f.raw = QRawFont::fromFont(font_);
-        if (f.raw.isValid())
+        // One font loaded per family and style, every size a copy of it: Qt loads a font
+        // under a lock that every thread printing at the same time waits for, and matches
+        // it in the system's font configuration; a copy at another size needs neither.
+        const auto base = std::make_pair(font_.family(), font_.bold());
+        auto loaded = loaded_.find(base);
+        if (loaded == loaded_.end())
+            loaded = loaded_.emplace(base, QRawFont::fromFont(font_)).first;
+        f.raw = loaded->second;
+        if (f.raw.isValid()) {
             f.raw.setPixelSize(pixels);
-        f.ascent = QFontMetrics(font_, &printer_).ascent();
+            f.ascent = qRound(f.raw.ascent());
+        } else {
+            f.ascent = QFontMetrics(font_, &printer_).ascent();
+        }
         f.cell = 0.6 * pixels;
         found = faces_.emplace(key, f).first;
     }

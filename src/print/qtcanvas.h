@@ -75,6 +75,7 @@ private:
     QPainter painter_;
     QFont font_;
     std::map<FaceKey, Face> faces_;
+    std::map<std::pair<QString, bool>, QRawFont> loaded_; // by family and boldness
     const Face *face_ = nullptr; // faces_'s entry for font_, or null after a font change
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;
