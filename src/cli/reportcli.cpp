@@ -318,7 +318,8 @@ PrintSettings settingsFor(const ReportRequest &request, const Session &session,
 // Prints one report to request.output, never over one of `inputs`; the summaries rank
 // first, as the print window does.
 bool printOne(QPrinter &printer, const ReportRequest &request, const Session &session,
-              const PrintSettings &settings, const QStringList &inputs, QString &error) {
+              const PrintSettings &settings, const QStringList &inputs, QString &error,
+              PrintFonts *fonts = nullptr) {
     const ClassData &c = *session.loadedClass;
     const auto draw = [&](PageCanvas &canvas) {
         switch (request.kind) {
@@ -341,7 +342,7 @@ bool printOne(QPrinter &printer, const ReportRequest &request, const Session &se
         }
         return false;
     };
-    return printToPdfFile(printer, request.output, inputs, draw, error);
+    return printToPdfFile(printer, request.output, inputs, draw, error, fonts);
 }
 
 int printReport(const ReportRequest &request, const Session &session,
@@ -421,10 +422,11 @@ AllWritten printAll(const QString &directory, const Session &session,
         printers.push_back(makePdfPrinter(QString()));
     std::atomic<std::size_t> next{0};
     const auto work = [&](std::unique_ptr<QPrinter> &printer) {
+        PrintFonts fonts; // this thread's, for all its reports
         for (std::size_t i = next++; i < requests.size(); i = next++) {
             const ReportRequest &r = requests[i];
             printed[i].ok = printOne(*printer, r, session, settingsFor(r, session, configuration),
-                                     inputs, printed[i].error);
+                                     inputs, printed[i].error, &fonts);
             // A job that failed (a full disk) may leave its printer unable to write a whole
             // document again: the next report gets a fresh one.
             if (!printed[i].ok)
