@@ -96,7 +96,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
     installPrintFontSubstitutes();
     setFontSize(10);
     out_.reserve(8192);
-    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
     appendNumber(out_, size.height() * 25.4 / dpi_);
@@ -186,7 +186,7 @@ QByteArray SvgCanvas::groupKey() const {
     appendEscaped(key, family_);
     key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
     key += bold_ ? "700" : "400";
-    key += "\" xml:space=\"preserve\"";
+    key += R"(" xml:space="preserve")";
     return key;
 }
 
@@ -246,7 +246,7 @@ int SvgCanvas::ascent() {
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
     enter(true);
     if (!inPath_) {
-        out_ += "<path fill=\"none\" d=\"";
+        out_ += R"(<path fill="none" d=")";
         inPath_ = true;
     } else {
         out_ += ' ';
@@ -260,7 +260,7 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
         return;
     enter(true);
     endPath();
-    out_ += "<text stroke=\"none\" x=\"";
+    out_ += R"(<text stroke="none" x=")";
     appendInt(out_, x);
     out_ += "\" y=\"";
     appendInt(out_, qint64(y) + ascent());
