@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Steps past the longest script are not played; a longer input is no new case.
     if (size > std::size_t(qbx::reload::ReloadScript::maxSteps) + 1)
         return -1;
-    static auto *const script = new qbx::reload::ReloadScript(qbxfuzz::scratch().path());
+    static auto *const script = new qbx::reload::ReloadScript(qbxfuzz::memoryScratch().path());
     const qbx::reload::Outcome outcome =
         script->play(QByteArrayView(data, qsizetype(size)), /*slowSteps=*/false);
     if (!outcome.failure.isEmpty()) {

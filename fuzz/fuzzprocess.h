@@ -28,23 +28,30 @@ inline void startProcess(char **argv) {
 #endif
 }
 
-// A scratch folder for the files a target writes, kept to the end of the process too: in
-// memory (/dev/shm) where there is such a folder, since a disk's file system flushes a file
-// renamed over another or cut short, which would make the file I/O, not the code, the cost.
-inline QTemporaryDir &scratch() {
-    static auto *const dir = [] {
-        const QFileInfo shm(QStringLiteral("/dev/shm"));
-        if (shm.isDir() && shm.isWritable()) {
-            auto *inMemory = new QTemporaryDir(QStringLiteral("/dev/shm/qbxfuzz-XXXXXX"));
-            if (inMemory->isValid())
-                return inMemory;
-            delete inMemory;
-        }
-        return new QTemporaryDir;
-    }();
+inline QTemporaryDir &validFolder(QTemporaryDir *dir) {
     if (!dir->isValid())
         std::abort();
     return *dir;
+}
+
+// A scratch folder for the files a target writes, kept to the end of the process too.
+inline QTemporaryDir &scratch() {
+    static QTemporaryDir &dir = validFolder(new QTemporaryDir);
+    return dir;
+}
+
+// The same on a memory file system where there is one, for a target that writes a file for
+// every input: ext4 sends a file cut to nothing and written again to the disk when it is
+// closed, which costs more than everything else such a target does.
+inline QTemporaryDir &memoryScratch() {
+    static QTemporaryDir &dir = []() -> QTemporaryDir & {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        return validFolder(
+            shm.isDir() && shm.isWritable()
+                ? new QTemporaryDir(shm.filePath() + QStringLiteral("/qbxfuzz-XXXXXX"))
+                : new QTemporaryDir);
+    }();
+    return dir;
 }
 
 } // namespace qbxfuzz

@@ -46,26 +46,29 @@ void appendColour(QByteArray &out, std::uint32_t bgr) {
     out.append(text, sizeof text);
 }
 
-// Text as XML character data: markup escaped, unfit characters as U+FFFD.
+// Text as XML character data: markup escaped, unfit characters as U+FFFD. Encoded here, a
+// character at a time: every character left is one of the basic plane (surrogates are
+// unfit), and a chart writes hundreds of texts.
 void appendEscaped(QByteArray &out, const QString &text) {
-    QString clean;
-    clean.reserve(text.size());
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'<':
-            clean += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            clean += QStringLiteral("&gt;");
-            break;
-        case u'&':
-            clean += QStringLiteral("&amp;");
-            break;
-        default:
-            clean += unfitForMarkup(ch) ? QChar(0xFFFD) : ch;
+        const char16_t u = unfitForMarkup(ch) ? char16_t(0xFFFD) : ch.unicode();
+        if (u == u'<') {
+            out += "&lt;";
+        } else if (u == u'>') {
+            out += "&gt;";
+        } else if (u == u'&') {
+            out += "&amp;";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            const char utf8[2] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+            out.append(utf8, 2);
+        } else {
+            const char utf8[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
+                                  char(0x80 | (u & 0x3F))};
+            out.append(utf8, 3);
         }
     }
-    out += clean.toUtf8();
 }
 
 // Qt's dash patterns, in pen widths.
@@ -96,7 +99,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
     installPrintFontSubstitutes();
     setFontSize(10);
     out_.reserve(8192);
-    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
     appendNumber(out_, size.height() * 25.4 / dpi_);
@@ -109,7 +112,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
 }
 
 QByteArray SvgCanvas::document() {
-    enter(Group::None);
+    enter(false);
     QByteArray doc = out_;
     doc += "</g>\n</svg>\n";
     return doc;
@@ -163,50 +166,47 @@ void SvgCanvas::setLineStyle(LineStyle style) {
     changed_ = true;
 }
 
-QByteArray SvgCanvas::groupKey(Group group) const {
-    QByteArray key;
-    if (group == Group::Stroke) {
-        // A pen of width 0 draws one dot wide, as on a painter.
-        const int width = std::max(width_, 1);
-        key += "stroke=\"";
-        appendColour(key, colour_);
-        key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
-        if (const char *dashes = dashPattern(style_)) {
-            key += " stroke-dasharray=\"";
-            const QList<QByteArray> parts = QByteArray(dashes).split(' ');
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0)
-                    key += ' ';
-                key += QByteArray::number(parts[i].toInt() * width);
-            }
-            key += '"';
+QByteArray SvgCanvas::groupKey() const {
+    // A pen of width 0 draws one dot wide, as on a painter.
+    const int width = std::max(width_, 1);
+    // Text is filled with the pen's colour and not stroked; every shape names its own fill.
+    QByteArray key = "stroke=\"";
+    appendColour(key, colour_);
+    key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
+    if (const char *dashes = dashPattern(style_)) {
+        key += " stroke-dasharray=\"";
+        const QList<QByteArray> parts = QByteArray(dashes).split(' ');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                key += ' ';
+            key += QByteArray::number(parts[i].toInt() * width);
         }
-    } else if (group == Group::Text) {
-        key += "stroke=\"none\" fill=\"";
-        appendColour(key, colour_);
-        key += "\" font-family=\"";
-        appendEscaped(key, family_);
-        key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
-        key += bold_ ? "700" : "400";
-        key += "\" xml:space=\"preserve\"";
+        key += '"';
     }
+    key += " fill=\"";
+    appendColour(key, colour_);
+    key += "\" font-family=\"";
+    appendEscaped(key, family_);
+    key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
+    key += bold_ ? "700" : "400";
+    key += R"(" xml:space="preserve")";
     return key;
 }
 
-void SvgCanvas::enter(Group group) {
+void SvgCanvas::enter(bool drawing) {
     // Most elements follow one of the same group: nothing changed, nothing to compare.
-    if (group == open_ && !changed_)
+    if (drawing == open_ && !changed_)
         return;
     changed_ = false;
-    QByteArray key = groupKey(group);
-    if (group == open_ && key == openKey_)
+    QByteArray key = drawing ? groupKey() : QByteArray();
+    if (drawing == open_ && key == openKey_)
         return;
     endPath();
-    if (open_ != Group::None)
+    if (open_)
         out_ += "</g>\n";
-    open_ = group;
+    open_ = drawing;
     openKey_ = std::move(key);
-    if (group != Group::None)
+    if (drawing)
         out_ += "<g " + openKey_ + ">\n";
 }
 
@@ -247,9 +247,9 @@ int SvgCanvas::ascent() {
 }
 
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
-    enter(Group::Stroke);
+    enter(true);
     if (!inPath_) {
-        out_ += "<path fill=\"none\" d=\"";
+        out_ += R"(<path fill="none" d=")";
         inPath_ = true;
     } else {
         out_ += ' ';
@@ -261,8 +261,9 @@ void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
 void SvgCanvas::drawText(int x, int y, const QString &text) {
     if (text.isEmpty())
         return;
-    enter(Group::Text);
-    out_ += "<text x=\"";
+    enter(true);
+    endPath();
+    out_ += R"(<text stroke="none" x=")";
     appendInt(out_, x);
     out_ += "\" y=\"";
     appendInt(out_, qint64(y) + ascent());
@@ -272,7 +273,7 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
 }
 
 void SvgCanvas::beginShape(const char *element, bool filled) {
-    enter(Group::Stroke);
+    enter(true);
     endPath();
     out_ += '<';
     out_ += element;
