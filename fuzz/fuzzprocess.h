@@ -4,6 +4,7 @@
 // one source file, which so holds libFuzzer's start.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #ifdef QBXFUZZ_GUI
@@ -11,6 +12,9 @@
 #endif
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace qbxfuzz {
 
@@ -43,6 +47,8 @@ inline QTemporaryDir &scratch() {
 // The same on a memory file system where there is one, for a target that writes a file for
 // every input: ext4 sends a file cut to nothing and written again to the disk when it is
 // closed, which costs more than everything else such a target does.
+// A memory file system keeps what is left in it until the machine stops, so the folder goes
+// when the process ends.
 inline QTemporaryDir &memoryScratch() {
     static QTemporaryDir &dir = []() -> QTemporaryDir & {
         const QFileInfo shm(QStringLiteral("/dev/shm"));
@@ -51,6 +57,12 @@ inline QTemporaryDir &memoryScratch() {
                 ? new QTemporaryDir(shm.filePath() + QStringLiteral("/qbxfuzz-XXXXXX"))
                 : new QTemporaryDir);
     }();
+    static const std::string path = QFile::encodeName(dir.path()).toStdString();
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          std::filesystem::remove_all(path, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
     return dir;
 }
 
