@@ -530,7 +530,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             if (writer.atRest()) {
                 // Nobody writes while it waits: its pauses need not be waited.
                 SettleClock clock(/*pausesSkipped=*/true);
-                checkLoad(loadSettledClass(path_, defaultSettleMs, 1000, clock), "a settled load");
+                checkLoad(loadSettledClass(path_, 1, 1000, clock), "a settled load");
             }
             break;
         case Age:
