@@ -39,6 +39,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -318,7 +319,8 @@ PrintSettings settingsFor(const ReportRequest &request, const Session &session,
 // Prints one report to request.output, never over one of `inputs`; the summaries rank
 // first, as the print window does.
 bool printOne(QPrinter &printer, const ReportRequest &request, const Session &session,
-              const PrintSettings &settings, const QStringList &inputs, QString &error) {
+              const PrintSettings &settings, const QStringList &inputs, QString &error,
+              PrintFonts *fonts = nullptr) {
     const ClassData &c = *session.loadedClass;
     const auto draw = [&](PageCanvas &canvas) {
         switch (request.kind) {
@@ -341,7 +343,7 @@ bool printOne(QPrinter &printer, const ReportRequest &request, const Session &se
         }
         return false;
     };
-    return printToPdfFile(printer, request.output, inputs, draw, error);
+    return printToPdfFile(printer, request.output, inputs, draw, error, fonts);
 }
 
 int printReport(const ReportRequest &request, const Session &session,
@@ -419,12 +421,20 @@ AllWritten printAll(const QString &directory, const Session &session,
     std::vector<std::unique_ptr<QPrinter>> printers;
     for (std::size_t i = 0; i < workers; ++i)
         printers.push_back(makePdfPrinter(QString()));
+    // The analyses, which draw charts, take about twice as long as a table: they go first, so
+    // that no thread is left with one while the others have finished.
+    std::vector<std::size_t> order(requests.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_partition(order.begin(), order.end(),
+                          [&](std::size_t i) { return requests[i].kind == ReportKind::Analysis; });
     std::atomic<std::size_t> next{0};
     const auto work = [&](std::unique_ptr<QPrinter> &printer) {
-        for (std::size_t i = next++; i < requests.size(); i = next++) {
+        PrintFonts fonts; // this thread's, for all its reports
+        for (std::size_t n = next++; n < order.size(); n = next++) {
+            const std::size_t i = order[n];
             const ReportRequest &r = requests[i];
             printed[i].ok = printOne(*printer, r, session, settingsFor(r, session, configuration),
-                                     inputs, printed[i].error);
+                                     inputs, printed[i].error, &fonts);
             // A job that failed (a full disk) may leave its printer unable to write a whole
             // document again: the next report gets a fresh one.
             if (!printed[i].ok)

@@ -9,7 +9,8 @@
 namespace qbx {
 
 bool printToPdfFile(QPrinter &printer, const QString &target, const QStringList &inputs,
-                    const std::function<bool(PageCanvas &)> &draw, QString &error) {
+                    const std::function<bool(PageCanvas &)> &draw, QString &error,
+                    PrintFonts *fonts) {
     SafeOutputFile file(target, inputs);
     if (!file.prepare()) {
         error = file.error();
@@ -19,7 +20,7 @@ bool printToPdfFile(QPrinter &printer, const QString &target, const QStringList 
     printer.setOutputFileName(file.writerPath());
     bool drawn = false;
     {
-        QtPrinterCanvas canvas(printer);
+        QtPrinterCanvas canvas(printer, fonts);
         drawn = draw(canvas);
         if (!drawn) {
             // The canvas knows the file only as the temporary; the user knows the target.

@@ -35,8 +35,17 @@ void installPrintFontSubstitutes() {
     Q_UNUSED(installed);
 }
 
-QtPrinterCanvas::QtPrinterCanvas(QPrinter &printer)
-    : printer_(printer), pen_(Qt::black, 1, Qt::SolidLine), brush_(Qt::NoBrush) {
+QRawFont PrintFonts::base(const QFont &font) {
+    const auto key = std::make_pair(font.family(), font.bold());
+    auto found = loaded_.find(key);
+    if (found == loaded_.end())
+        found = loaded_.emplace(key, QRawFont::fromFont(font)).first;
+    return found->second;
+}
+
+QtPrinterCanvas::QtPrinterCanvas(QPrinter &printer, PrintFonts *fonts)
+    : printer_(printer), fonts_(fonts ? *fonts : ownFonts_), pen_(Qt::black, 1, Qt::SolidLine),
+      brush_(Qt::NoBrush) {
     // Once per process: canvases drawn at the same time on several threads must not write
     // the font table while the others read it.
     [[maybe_unused]] static const bool substituted = (installPrintFontSubstitutes(), true);
@@ -122,10 +131,16 @@ const QtPrinterCanvas::Face &QtPrinterCanvas::face() {
     if (found == faces_.end()) {
         Face f;
         const qreal pixels = qreal(font_.pointSize()) * dpi / 72;
-        f.raw = QRawFont::fromFont(font_);
-        if (f.raw.isValid())
+        // Every size a copy of the one font loaded for the family and style: Qt loads a font
+        // under a lock that every thread printing at the same time waits for, and matches
+        // it in the system's font configuration; a copy at another size needs neither.
+        f.raw = fonts_.base(font_);
+        if (f.raw.isValid()) {
             f.raw.setPixelSize(pixels);
-        f.ascent = QFontMetrics(font_, &printer_).ascent();
+            f.ascent = qRound(f.raw.ascent());
+        } else {
+            f.ascent = QFontMetrics(font_, &printer_).ascent();
+        }
         f.cell = 0.6 * pixels;
         found = faces_.emplace(key, f).first;
     }

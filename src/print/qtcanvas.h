@@ -31,12 +31,25 @@ Qt::PenStyle qtPenStyle(LineStyle style);
 // Idempotent; the printing code may run without the main window that also does it.
 void installPrintFontSubstitutes();
 
+// The fonts a thread prints with, loaded once per family and style and kept for every
+// canvas the thread draws on after: loading a font takes a lock that every thread printing
+// at the same time waits for. Use on one thread only.
+class PrintFonts {
+public:
+    // The font of `font`'s family and boldness as a raw font; invalid when Qt has none.
+    QRawFont base(const QFont &font);
+
+private:
+    std::map<std::pair<QString, bool>, QRawFont> loaded_;
+};
+
 // Draws on a QPrinter (a printer or a PDF file) in its device dots. Every character of a text
 // takes a cell of exactly 0.6 x its size in points, as the report layouts count them, whatever
 // the font's own advance and the printer's resolution.
 class QtPrinterCanvas : public PageCanvas {
 public:
-    explicit QtPrinterCanvas(QPrinter &printer);
+    // `fonts`, when given, outlives the canvas and belongs to this thread.
+    explicit QtPrinterCanvas(QPrinter &printer, PrintFonts *fonts = nullptr);
     ~QtPrinterCanvas() override;
 
     PageOrientation orientation() const override;
@@ -75,6 +88,8 @@ private:
     QPainter painter_;
     QFont font_;
     std::map<FaceKey, Face> faces_;
+    PrintFonts ownFonts_;
+    PrintFonts &fonts_;
     const Face *face_ = nullptr; // faces_'s entry for font_, or null after a font change
     std::vector<quint32> glyphs_;
     std::vector<QPointF> positions_;

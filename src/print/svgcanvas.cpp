@@ -109,7 +109,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
 }
 
 QByteArray SvgCanvas::document() {
-    enter(Group::None);
+    enter(false);
     QByteArray doc = out_;
     doc += "</g>\n</svg>\n";
     return doc;
@@ -163,50 +163,47 @@ void SvgCanvas::setLineStyle(LineStyle style) {
     changed_ = true;
 }
 
-QByteArray SvgCanvas::groupKey(Group group) const {
-    QByteArray key;
-    if (group == Group::Stroke) {
-        // A pen of width 0 draws one dot wide, as on a painter.
-        const int width = std::max(width_, 1);
-        key += "stroke=\"";
-        appendColour(key, colour_);
-        key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
-        if (const char *dashes = dashPattern(style_)) {
-            key += " stroke-dasharray=\"";
-            const QList<QByteArray> parts = QByteArray(dashes).split(' ');
-            for (qsizetype i = 0; i < parts.size(); ++i) {
-                if (i > 0)
-                    key += ' ';
-                key += QByteArray::number(parts[i].toInt() * width);
-            }
-            key += '"';
+QByteArray SvgCanvas::groupKey() const {
+    // A pen of width 0 draws one dot wide, as on a painter.
+    const int width = std::max(width_, 1);
+    // Text is filled with the pen's colour and not stroked; every shape names its own fill.
+    QByteArray key = "stroke=\"";
+    appendColour(key, colour_);
+    key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
+    if (const char *dashes = dashPattern(style_)) {
+        key += " stroke-dasharray=\"";
+        const QList<QByteArray> parts = QByteArray(dashes).split(' ');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                key += ' ';
+            key += QByteArray::number(parts[i].toInt() * width);
         }
-    } else if (group == Group::Text) {
-        key += "stroke=\"none\" fill=\"";
-        appendColour(key, colour_);
-        key += "\" font-family=\"";
-        appendEscaped(key, family_);
-        key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
-        key += bold_ ? "700" : "400";
-        key += "\" xml:space=\"preserve\"";
+        key += '"';
     }
+    key += " fill=\"";
+    appendColour(key, colour_);
+    key += "\" font-family=\"";
+    appendEscaped(key, family_);
+    key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
+    key += bold_ ? "700" : "400";
+    key += "\" xml:space=\"preserve\"";
     return key;
 }
 
-void SvgCanvas::enter(Group group) {
+void SvgCanvas::enter(bool drawing) {
     // Most elements follow one of the same group: nothing changed, nothing to compare.
-    if (group == open_ && !changed_)
+    if (drawing == open_ && !changed_)
         return;
     changed_ = false;
-    QByteArray key = groupKey(group);
-    if (group == open_ && key == openKey_)
+    QByteArray key = drawing ? groupKey() : QByteArray();
+    if (drawing == open_ && key == openKey_)
         return;
     endPath();
-    if (open_ != Group::None)
+    if (open_)
         out_ += "</g>\n";
-    open_ = group;
+    open_ = drawing;
     openKey_ = std::move(key);
-    if (group != Group::None)
+    if (drawing)
         out_ += "<g " + openKey_ + ">\n";
 }
 
@@ -247,7 +244,7 @@ int SvgCanvas::ascent() {
 }
 
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
-    enter(Group::Stroke);
+    enter(true);
     if (!inPath_) {
         out_ += "<path fill=\"none\" d=\"";
         inPath_ = true;
@@ -261,8 +258,9 @@ void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
 void SvgCanvas::drawText(int x, int y, const QString &text) {
     if (text.isEmpty())
         return;
-    enter(Group::Text);
-    out_ += "<text x=\"";
+    enter(true);
+    endPath();
+    out_ += "<text stroke=\"none\" x=\"";
     appendInt(out_, x);
     out_ += "\" y=\"";
     appendInt(out_, qint64(y) + ascent());
@@ -272,7 +270,7 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
 }
 
 void SvgCanvas::beginShape(const char *element, bool filled) {
-    enter(Group::Stroke);
+    enter(true);
     endPath();
     out_ += '<';
     out_ += element;

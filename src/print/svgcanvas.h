@@ -64,10 +64,10 @@ public:
     void drawEllipse(int cx, int cy, int rx, int ry) override;
 
 private:
-    enum class Group { None, Stroke, Text };
-    // Opens the group the next element needs, closing the one before when it differs.
-    void enter(Group group);
-    QByteArray groupKey(Group group) const;
+    // Opens the group of the settings the next element is drawn with (or, not drawing,
+    // closes the open one), closing the one before when they differ.
+    void enter(bool drawing);
+    QByteArray groupKey() const;
     int ascent();
     void endPath();
     // Starts an element of the stroke group with its fill: the brush's, or none.
@@ -88,7 +88,7 @@ private:
     bool bold_ = false;
     int ascent_ = -1; // of the font set, once asked; -1 after a change
 
-    Group open_ = Group::None;
+    bool open_ = false;
     QByteArray openKey_;  // the attributes of the open group
     bool changed_ = true; // a setting the open group's attributes hold changed since
     bool inPath_ = false;

@@ -173,8 +173,9 @@ private slots:
         QVERIFY(shapes.texts.contains(analysisText(AnalysisText::PositionTitle)));
     }
 
-    // The SVG canvas: what one pen draws in a row shares a group and its lines one path;
-    // dashes scale with the pen; text sits by its font's ascent and holds any name as text.
+    // The SVG canvas: what is drawn in a row with one pen and font shares a group and its
+    // lines one path; dashes scale with the pen; text is filled with the pen's colour, sits
+    // by its font's ascent and holds any name as text.
     void svgCanvas() {
         FontAscents ascents;
         SvgCanvas canvas(QSize(200, 100), 96, QStringLiteral("a <b> & c"), ascents);
@@ -204,7 +205,7 @@ private slots:
             const QXmlStreamAttributes a = xml.attributes();
             if (name == u"g" && a.hasAttribute(QStringLiteral("stroke-dasharray")))
                 name += u'[' + a.value(QStringLiteral("stroke-dasharray")).toString() + u']';
-            if (name == u"g" && a.hasAttribute(QStringLiteral("font-size")))
+            if (xml.name() == u"g" && a.hasAttribute(QStringLiteral("font-size")))
                 name += u'[' + a.value(QStringLiteral("font-size")).toString() + u' ' +
                         a.value(QStringLiteral("font-weight")).toString() + u']';
             if (name == u"path")
@@ -215,13 +216,15 @@ private slots:
             if (xml.name() == u"title")
                 title = xml.readElementText();
             if (xml.name() == u"text") {
+                QCOMPARE(a.value(QStringLiteral("stroke")), QStringLiteral("none"));
                 textAttributes = a;
                 text = xml.readElementText();
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(elements, QStringList({"svg", "title", "g", "g[8 4]", "path[M0 0L10 0 M0 5L10 5]",
-                                        "g", "polyline", "ellipse[#00ff00]", "g[10 700]", "text"}));
+        QCOMPARE(elements,
+                 QStringList({"svg", "title", "g", "g[8 4][13 400]", "path[M0 0L10 0 M0 5L10 5]",
+                              "g[13 400]", "polyline", "ellipse[#00ff00]", "g[10 700]", "text"}));
         QCOMPARE(title, QStringLiteral("a <b> & c"));
         QCOMPARE(text, QStringLiteral("<script>\uFFFD]0;x\uFFFD&amp;"));
         QFont font(QStringLiteral("Courier New"));
