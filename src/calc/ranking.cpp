@@ -415,12 +415,11 @@ void scoreGroup(const Group &group, std::int32_t mode, int groupNo,
         double heatTime = 0.0; // of cleared figures
         if (!valid)
             appendWithoutResult(e, groupNo);
-        else if constexpr (R == Rule::BestHeat)
-            heatTime = finishModeV(e, groupNo);
         else if constexpr (R == Rule::Points)
             ties = finishModeH(e, groupNo);
         else
-            heatTime = finishModeO(e, groupNo, sorted);
+            heatTime =
+                R == Rule::BestHeat ? finishModeV(e, groupNo) : finishModeO(e, groupNo, sorted);
         keys[std::size_t(appendedIndex)] = sortKey(e, ties, heatTime, appendedIndex);
     }
 }
