@@ -26,7 +26,11 @@ bool validResult(std::int32_t status) {
     return status > statusValidAbove;
 }
 
-// The lap times each heat's block holds in a work mode and the slots a group has.
+// Heats a competitor rides in a work mode, the lap times each heat's block holds and the
+// slots a group has.
+int heatsOf(std::int32_t mode) {
+    return mode == ModeV ? 2 : 4;
+}
 int lapBlockOf(std::int32_t mode) {
     return mode == ModeV ? 200 : 100;
 }
@@ -113,26 +117,33 @@ bool heatEntryBetter(std::int32_t statusA, double timeA, std::int32_t statusB, d
 // swap, so the passes are fixed by the places of the four entries in the stable order. This
 // table gives, for each arrangement of places (place of entry i in bits 2i, 2i+1), the entry
 // that each position takes, so that the entries move once, straight from the group record.
-constexpr std::array<HeatOrder, 256> sortedHeatsTable() {
-    std::array<HeatOrder, 256> table{};
+struct SortedHeats {
+    HeatOrder from;
+    bool moved = false;
+};
+
+constexpr std::array<SortedHeats, 256> sortedHeatsTable() {
+    std::array<SortedHeats, 256> table{};
     std::array<int, 4> place{0, 1, 2, 3};
     do {
         std::array<int, 4> at = place; // at[p]: the place of the entry at position p
         std::array<std::uint8_t, heatEntries> from{0, 1, 2, 3, 4};
+        bool moved = false;
         for (int pass = 0; pass < 4; ++pass)
             for (std::size_t i = 3; i-- > 0;)
                 if (at[i + 1] < at[i]) {
                     std::swap(at[i], at[i + 1]);
                     std::swap(from[i], from[i + 1]);
                     from[4] = from[i];
+                    moved = true;
                 }
         const int code = place[0] | place[1] << 2 | place[2] << 4 | place[3] << 6;
-        table[std::size_t(code)] = HeatOrder(from);
+        table[std::size_t(code)] = {HeatOrder(from), moved};
     } while (std::next_permutation(place.begin(), place.end()));
     return table;
 }
 
-constexpr std::array<HeatOrder, 256> sortedHeatsOf = sortedHeatsTable();
+constexpr std::array<SortedHeats, 256> sortedHeatsOf = sortedHeatsTable();
 
 // The entries of f in an order of entries 0..4.
 template <class T>
@@ -149,17 +160,12 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
     : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
 
-// Inlined into the scoring loop, where the order and the scored figures are still in
-// registers.
-[[gnu::always_inline]] inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
-                                                   const HeatInts &scoredStatus,
-                                                   const HeatInts &scoredHeatNo,
-                                                   const HeatOrder &from)
+RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &scoredStatus,
+                     const HeatInts &scoredHeatNo, const HeatOrder &from)
     : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
       heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
 
-[[gnu::always_inline]] inline void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties,
-                                                        double ride, double extra) {
+void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra) {
     ownTotals_ = true;
     lapsFloored_ = true;
     laps0_ = laps;
@@ -183,99 +189,71 @@ namespace {
 
 // The steps of scoring.
 
-// What the rule of a work mode makes of a competitor's heats: modes V and O keep their best
-// heat or the sum of their three best, mode H adds up points. Any other mode is scored as V
-// over four heats.
-enum class Rule { BestHeat, BestThree, Points };
-
-// A slot of a blank surname holds nobody: its heats count as empty. Most names start with a
-// letter, which settles it at the first byte.
-bool blankSlot(const CompetitorRecord &r) {
-    const auto &name = r.surname;
-    return (name.length == 0 || static_cast<unsigned char>(name.chars[0]) <= 32) && name.isBlank();
+// Scores a competitor's heats, on the figures of its group record, into h (an entry or the
+// heat figures before they are sorted): a valid stored status becomes the heat's result,
+// -1500 for 0 or less (the heat's lap block is then cleared), and the heat gets its number.
+// True when a heat of the mode has a valid result.
+template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t mode, Heats &h) {
+    const bool blank = r.surname.isBlank();
+    const auto heats = std::size_t(heatsOf(mode));
+    bool valid = false;
+    for (std::size_t k = 0; k < heats; ++k) {
+        if (blank)
+            h.status[k] = statusEmpty;
+        if (h.status[k] >= 0) {
+            const long long result = mode == ModeH
+                                         ? heatPoints(r, int(k))
+                                         : static_cast<long long>(r.laps[k]) - r.penalties[k];
+            if (result <= 0) {
+                h.status[k] = statusComputedZero;
+                h.clearedBlocks |= 1u << k;
+            } else {
+                h.status[k] = clampInt32(result);
+            }
+            h.heatNo[k] = std::int32_t(k) + 1;
+        }
+        valid = valid || validResult(h.status[k]);
+    }
+    return valid;
 }
 
-// The heat figures that scoring changes, while they are still in the record's order; entry 4
-// stays the record's.
+bool hasStartedHeat(const HeatInts &status, std::int32_t mode) {
+    for (std::size_t k = 0; k < std::size_t(heatsOf(mode)); ++k)
+        if (status[k] > statusEmpty)
+            return true;
+    return false;
+}
+
+// The heat figures that scoring changes, while they are still in the record's order.
 struct ScoredHeats {
     HeatInts status;
     HeatInts heatNo;
     unsigned clearedBlocks = 0;
 };
 
-// Scores the first Heats heats of a competitor: a valid stored status becomes the heat's
-// result, -1500 for 0 or less (the heat's lap block is then cleared), and the heat gets its
-// number. Modes V and O score laps less penalties, mode H the heat's points.
-template <std::size_t Heats, Rule R> ScoredHeats scoreHeats(const CompetitorRecord &r) {
-    ScoredHeats h{r.status, r.heatNo};
-    for (std::size_t k = 0; k < Heats; ++k) {
-        if (h.status[k] < 0)
-            continue;
-        const long long result = R == Rule::Points
-                                     ? heatPoints(r, int(k))
-                                     : static_cast<long long>(r.laps[k]) - r.penalties[k];
-        if (result <= 0) {
-            h.status[k] = statusComputedZero;
-            h.clearedBlocks |= 1u << k;
-        } else {
-            h.status[k] = clampInt32(result);
-        }
-        h.heatNo[k] = std::int32_t(k) + 1;
-    }
-    return h;
-}
-
-// Whether any of the first Heats entries passes: a started heat (above -2000) or a valid
-// result (above -500).
-template <std::size_t Heats> bool anyAbove(const HeatInts &status, std::int32_t bound) {
-    bool above = false;
-    for (std::size_t k = 0; k < Heats; ++k)
-        above |= status[k] > bound;
-    return above;
-}
-
-// The ride and extra times of heats 1..4 as the sort and the sums count them, and where the
-// sorted heat entries come from.
-struct SortedTimes {
+// The ride and extra times of heats 1..4 as the sort and the sums count them.
+struct CountedTimes {
     std::array<double, 4> ride;
     std::array<double, 4> extra;
-    HeatOrder from;
 };
 
-// Whether every one of these times is a number: x - x is 0 for a number, NaN for NaN and the
-// infinities, so the sum tells for all of them at once.
-bool allNumbers(const HeatTimes &a, const HeatTimes &b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < 4; ++i)
-        sum += (a[i] - a[i]) + (b[i] - b[i]);
-    return sum == 0.0;
-}
-
-// Modes O and H: the counted times and the order of the heat entries.
-SortedTimes sortedHeats(const CompetitorRecord &r, const HeatInts &status) {
-    SortedTimes sorted;
-    if (allNumbers(r.rideTime, r.extraTime)) {
-        std::copy_n(r.rideTime.begin(), 4, sorted.ride.begin());
-        std::copy_n(r.extraTime.begin(), 4, sorted.extra.begin());
-    } else {
-        for (std::size_t i = 0; i < 4; ++i) {
-            sorted.ride[i] = finiteOrZero(r.rideTime[i]);
-            sorted.extra[i] = finiteOrZero(r.extraTime[i]);
-        }
-    }
+// Modes O and H: where the sorted heat entries come from.
+const SortedHeats &sortedHeats(const CompetitorRecord &r, const HeatInts &status,
+                               CountedTimes &counted) {
     std::array<double, 4> time{};
-    for (std::size_t i = 0; i < 4; ++i)
-        time[i] = sorted.ride[i] + sorted.extra[i];
+    for (std::size_t i = 0; i < 4; ++i) {
+        counted.ride[i] = finiteOrZero(r.rideTime[i]);
+        counted.extra[i] = finiteOrZero(r.extraTime[i]);
+        time[i] = counted.ride[i] + counted.extra[i];
+    }
     // The places in the stable order: for i < j, j goes first only when it is better, and
     // whichever goes second moves one place down.
     unsigned code = 0;
     for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = i + 1; j < 4; ++j) {
-            const bool jFirst = status[j] != status[i] ? status[j] > status[i] : time[j] < time[i];
-            code += jFirst ? 1u << 2 * i : 1u << 2 * j;
-        }
-    sorted.from = sortedHeatsOf[code];
-    return sorted;
+        for (unsigned j = i + 1; j < 4; ++j)
+            code +=
+                heatEntryBetter(status[j], time[j], status[i], time[i]) ? 1u << 2 * i : 1u << 2 * j;
+    return sortedHeatsOf[code];
 }
 
 void appendWithoutResult(RankEntry &r, int group) {
@@ -300,44 +278,24 @@ double finishModeV(RankEntry &r, int group) {
     return better ? second : first;
 }
 
-// The decimal list of the heats that count, of those of the first three sorted entries that
-// have a valid result.
-long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo) {
-    if (static_cast<std::uint32_t>(heatNo[0]) <= 9 && static_cast<std::uint32_t>(heatNo[1]) <= 9 &&
-        static_cast<std::uint32_t>(heatNo[2]) <= 9) {
-        // Single digits, as in any file that is not damaged: no overflow to guard.
-        long long digits = 0;
-        for (std::size_t j = 0; j < 3; ++j)
-            digits = validResult(status[j]) ? digits * 10 + heatNo[j] : digits;
-        return digits;
-    }
-    long long digits = 0;
-    for (std::size_t j = 0; j < 3; ++j)
-        if (validResult(status[j]))
-            digits = appendDigits(digits, heatNo[j]);
-    return digits;
-}
-
 // The heat entries are sorted, entry j from heat from[j], whose counted times the sort had.
 // Returns the heat time of the total.
-double finishModeO(RankEntry &r, int group, const SortedTimes &counted) {
-    const HeatOrder &from = counted.from;
+double finishModeO(RankEntry &r, int group, const CountedTimes &counted, const HeatOrder &from) {
     // The first three sorted entries are summed whatever their status, laps below 0 as 0.
     const CompetitorRecord &c = r.competitor();
-    const std::size_t a = from[0];
-    const std::size_t b = from[1];
-    const std::size_t d = from[2];
     const auto laps = [&](std::size_t j) { return static_cast<long long>(std::max(c.laps[j], 0)); };
-    const std::int32_t lapSum = clampInt32(laps(a) + laps(b) + laps(d));
-    const std::int32_t penaltySum =
-        clampInt32(static_cast<long long>(c.penalties[a]) + c.penalties[b] + c.penalties[d]);
-    const double ride = counted.ride[a] + counted.ride[b] + counted.ride[d];
-    const double extra = counted.extra[a] + counted.extra[b] + counted.extra[d];
-    r.setTotals(lapSum, penaltySum, ride, extra);
-    const long long digits = countedHeatDigits(r.status, r.heatNo);
-    r.status[0] = clampInt32(static_cast<long long>(lapSum) - penaltySum);
+    r.setTotals(clampInt32(laps(from[0]) + laps(from[1]) + laps(from[2])),
+                clampInt32(static_cast<long long>(c.penalties[from[0]]) + c.penalties[from[1]] +
+                           c.penalties[from[2]]),
+                counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]],
+                counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]]);
+    long long digits = 0;
+    for (int j = 0; j < 3; ++j)
+        if (validResult(r.status[j]))
+            digits = appendDigits(digits, r.heatNo[j]);
+    r.status[0] = clampInt32(static_cast<long long>(r.laps(0)) - r.penalties(0));
     r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
-    return finiteOrZero(ride) + finiteOrZero(extra);
+    return heatTimeOf(r, 0);
 }
 
 // Returns the tie sum.
@@ -390,53 +348,67 @@ std::int32_t tieSumOf(SortKey key) {
     return ofLargerFirst(static_cast<std::uint32_t>(key >> 64));
 }
 
-using SortKeys = std::array<SortKey, maxRanked>;
-
-// Scores the competitors of a group slot by slot by one rule over the first Heats heats and
-// appends those that have a started heat, with their keys.
-template <std::size_t Heats, Rule R>
-void scoreGroup(const Group &group, std::int32_t mode, int groupNo,
-                std::vector<RankEntry> &appended, SortKeys &keys) {
-    constexpr std::size_t competitors = R == Rule::Points ? 8 : 15;
-    for (std::size_t s = 1; s <= competitors; ++s) {
-        const CompetitorRecord &r = group[s];
-        if (!anyAbove<Heats>(r.status, statusEmpty) || blankSlot(r))
-            continue;
-        const ScoredHeats h = scoreHeats<Heats, R>(r);
-        const int appendedIndex = int(appended.size());
-        const bool valid = anyAbove<Heats>(h.status, statusValidAbove);
+// Scores a competitor and appends its entry; nothing for a competitor without any started
+// heat. Returns the entry, or null, and in mode H the tie sum, in the others the heat time
+// of heat entry 0.
+RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
+                            std::vector<RankEntry> &appended, std::int32_t &ties,
+                            double &heatTime) {
+    ties = 0;
+    heatTime = 0.0; // of cleared figures
+    if (mode != ModeO && mode != ModeH) {
         // Heat entries never move in mode V: the entry is scored where it stands.
-        SortedTimes sorted;
-        if (R != Rule::BestHeat && valid)
-            sorted = sortedHeats(r, h.status);
-        RankEntry &e = appended.emplace_back(r, mode, h.status, h.heatNo, sorted.from);
-        e.clearedBlocks = h.clearedBlocks;
-        std::int32_t ties = 0;
-        double heatTime = 0.0; // of cleared figures
-        if (!valid)
-            appendWithoutResult(e, groupNo);
-        else if constexpr (R == Rule::Points)
-            ties = finishModeH(e, groupNo);
-        else
-            heatTime =
-                R == Rule::BestHeat ? finishModeV(e, groupNo) : finishModeO(e, groupNo, sorted);
-        keys[std::size_t(appendedIndex)] = sortKey(e, ties, heatTime, appendedIndex);
+        RankEntry &e = appended.emplace_back(r, mode);
+        if (scoreHeats(r, mode, e)) {
+            heatTime = finishModeV(e, group);
+        } else if (hasStartedHeat(e.status, mode)) {
+            appendWithoutResult(e, group);
+        } else {
+            appended.pop_back();
+            return nullptr;
+        }
+        return &e;
     }
+    ScoredHeats h{r.status, r.heatNo};
+    const bool valid = scoreHeats(r, mode, h);
+    if (!valid && !hasStartedHeat(h.status, mode))
+        return nullptr;
+    CountedTimes counted{};
+    const SortedHeats *sorted = valid ? &sortedHeats(r, h.status, counted) : nullptr;
+    RankEntry *e = nullptr;
+    if (sorted && sorted->moved) {
+        e = &appended.emplace_back(r, mode, h.status, h.heatNo, sorted->from);
+    } else {
+        e = &appended.emplace_back(r, mode);
+        e->status = h.status;
+        e->heatNo = h.heatNo;
+    }
+    e->clearedBlocks = h.clearedBlocks;
+    if (!valid)
+        appendWithoutResult(*e, group);
+    else if (mode == ModeH)
+        ties = finishModeH(*e, group);
+    else
+        heatTime = finishModeO(*e, group, counted, sorted->from);
+    return e;
 }
 
+using SortKeys = std::array<SortKey, maxRanked>;
+
+// Scores the competitors of a group slot by slot and appends those that are ranked, with
+// their keys.
 void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
                 std::vector<RankEntry> &appended, SortKeys &keys) {
     if (!validGroup(group))
         return;
-    const Group &g = groups[std::size_t(group)];
-    if (mode == ModeV)
-        scoreGroup<2, Rule::BestHeat>(g, mode, group, appended, keys);
-    else if (mode == ModeO)
-        scoreGroup<4, Rule::BestThree>(g, mode, group, appended, keys);
-    else if (mode == ModeH)
-        scoreGroup<4, Rule::Points>(g, mode, group, appended, keys);
-    else
-        scoreGroup<4, Rule::BestHeat>(g, mode, group, appended, keys);
+    for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
+        std::int32_t ties = 0;
+        double heatTime = 0.0;
+        const int appendedIndex = int(appended.size());
+        if (const RankEntry *e = appendCompetitor(groups[std::size_t(group)][std::size_t(s)], mode,
+                                                  group, appended, ties, heatTime))
+            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
+    }
 }
 
 } // namespace
