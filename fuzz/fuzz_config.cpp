@@ -27,7 +27,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const QString path = qbxfuzz::scratch().filePath(configFileName());
+    static const QString path = qbxfuzz::memoryScratch().filePath(configFileName());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::abort();

@@ -99,7 +99,8 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             const qsizetype name = j;
             while (j < s.size() && isNameChar(s[j]))
                 ++j;
-            if (!siteElements().contains(s.mid(name, j - name)))
+            // Looked up in place: a page has thousands of elements.
+            if (!siteElements().contains(QString::fromRawData(s.constData() + name, j - name)))
                 return why = "an element the site does not write", false;
             // Attributes: a name, then optionally ="value" with no quote or "<" in the value.
             // Attributes, each after white space (SVG puts some on lines of their own).

@@ -103,18 +103,23 @@ public:
 
     const qbx::ClassData &build(Input &in, std::int32_t mode);
     // The bytes of the file the last build decoded.
-    QByteArrayView fileBytes() const { return bytes_; }
+    QByteArrayView fileBytes() const { return last_->patchedBytes; }
 
 private:
+    // A base, and the class of the last input built on it: only the records that input
+    // patched, and the group headers the class name is taken from, differ from the base. A
+    // whole copy per input costs more than the statistics or a report.
     struct Base {
         QByteArray bytes;
-        std::unique_ptr<qbx::GroupTable> decoded; // not normalised
+        std::unique_ptr<qbx::GroupTable> decoded; // normalised, the class name not taken
+        QByteArray patchedBytes;
+        std::unique_ptr<qbx::ClassData> patched;
+        std::bitset<qbx::layout::recordsRead> changed;
     };
-    const Base &base(std::int32_t mode, int which);
+    Base &base(std::int32_t mode, int which);
 
     std::array<std::array<Base, baseCount>, 3> bases_;
-    QByteArray bytes_;
-    qbx::ClassData class_;
+    const Base *last_ = nullptr;
 };
 
 // Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,

@@ -4,6 +4,7 @@
 // one source file, which so holds libFuzzer's start.
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #ifdef QBXFUZZ_GUI
 #include <QGuiApplication>
@@ -27,12 +28,30 @@ inline void startProcess(char **argv) {
 #endif
 }
 
-// A scratch folder for the files a target writes, kept to the end of the process too.
-inline QTemporaryDir &scratch() {
-    static auto *const dir = new QTemporaryDir;
+inline QTemporaryDir &validFolder(QTemporaryDir *dir) {
     if (!dir->isValid())
         std::abort();
     return *dir;
+}
+
+// A scratch folder for the files a target writes, kept to the end of the process too.
+inline QTemporaryDir &scratch() {
+    static QTemporaryDir &dir = validFolder(new QTemporaryDir);
+    return dir;
+}
+
+// The same on a memory file system where there is one, for a target that writes a file for
+// every input: ext4 sends a file cut to nothing and written again to the disk when it is
+// closed, which costs more than everything else such a target does.
+inline QTemporaryDir &memoryScratch() {
+    static QTemporaryDir &dir = []() -> QTemporaryDir & {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        return validFolder(
+            shm.isDir() && shm.isWritable()
+                ? new QTemporaryDir(shm.filePath() + QStringLiteral("/qbxfuzz-XXXXXX"))
+                : new QTemporaryDir);
+    }();
+    return dir;
 }
 
 } // namespace qbxfuzz

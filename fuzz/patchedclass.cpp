@@ -9,7 +9,7 @@ namespace qbxfuzz {
 
 using namespace qbx;
 
-const PatchedClass::Base &PatchedClass::base(std::int32_t mode, int which) {
+PatchedClass::Base &PatchedClass::base(std::int32_t mode, int which) {
     Base &b = bases_[std::size_t(mode - 1)][std::size_t(which)];
     if (b.decoded)
         return b;
@@ -28,16 +28,31 @@ const PatchedClass::Base &PatchedClass::base(std::int32_t mode, int which) {
     b.decoded = std::make_unique<GroupTable>();
     if (!decodeTable(b.bytes, *b.decoded))
         std::abort();
+    // Normalising is done record by record and a second time changes nothing, so a
+    // normalised record can stand in the table that is normalised after the patches.
+    normaliseGroups(*b.decoded);
+    // A copy of its own now: shared, the first patch would allocate it within an input.
+    b.patchedBytes = QByteArray(b.bytes.constData(), b.bytes.size());
+    b.patched = std::make_unique<ClassData>();
+    b.patched->groups = *b.decoded;
     return b;
 }
 
 const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
-    const Base &b = base(mode, in.choose(baseCount));
-    // Copied into a buffer kept for the process: a fresh one per input costs more than the
-    // ranking.
-    if (bytes_.size() != b.bytes.size())
-        bytes_.resize(b.bytes.size());
-    std::memcpy(bytes_.data(), b.bytes.constData(), std::size_t(b.bytes.size()));
+    Base &b = base(mode, in.choose(baseCount));
+    last_ = &b;
+    ClassData &c = *b.patched;
+    const auto recordBytes = [](QByteArray &bytes, int record) {
+        return bytes.data() + qsizetype(record) * layout::recordSize;
+    };
+    // What the last input on this base changed, back as the base has it.
+    for (int r = 0; r < layout::recordsRead; ++r)
+        if (b.changed[std::size_t(r)]) {
+            std::memcpy(recordBytes(b.patchedBytes, r), recordBytes(b.bytes, r),
+                        std::size_t(layout::recordSize));
+            c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)] =
+                (*b.decoded)[std::size_t(r / slotCount)][std::size_t(r % slotCount)];
+        }
     std::bitset<layout::recordsRead> touched;
     const std::uint8_t *p = in.data();
     std::size_t left = in.size();
@@ -46,21 +61,24 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
         const int offset = qFromLittleEndian<std::uint16_t>(p + 1) % layout::recordSize;
         const std::size_t length =
             std::min({std::size_t(p[3]), left - 4, std::size_t(layout::recordSize - offset)});
-        std::memcpy(bytes_.data() + qsizetype(record) * layout::recordSize + offset, p + 4, length);
+        std::memcpy(recordBytes(b.patchedBytes, record) + offset, p + 4, length);
         touched.set(std::size_t(record));
         p += 4 + length;
         left -= 4 + length;
     }
-    class_.workMode = mode;
-    class_.groups = *b.decoded;
+    c.workMode = mode;
     for (int r = 0; r < layout::recordsRead; ++r)
         if (touched[std::size_t(r)])
-            decodeRecordInto(QByteArrayView(bytes_).sliced(qsizetype(r) * layout::recordSize,
-                                                           layout::recordSize),
-                             class_.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)]);
-    normaliseGroups(class_.groups);
-    class_.className = takeClassName(class_.groups);
-    return class_;
+            decodeRecordInto(QByteArrayView(b.patchedBytes)
+                                 .sliced(qsizetype(r) * layout::recordSize, layout::recordSize),
+                             c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)]);
+    normaliseGroups(c.groups);
+    c.className = takeClassName(c.groups);
+    // The class name is stored back into every group's header.
+    b.changed = touched;
+    for (int g = 0; g < loadedGroups; ++g)
+        b.changed.set(std::size_t(g) * slotCount);
+    return c;
 }
 
 } // namespace qbxfuzz

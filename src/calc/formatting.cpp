@@ -6,7 +6,9 @@
 #include "shortstring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace qbx {
 
@@ -29,8 +31,8 @@ QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
 }
 
-// Minutes right-aligned in 2, ":" seconds, "," hundredths: 8 characters.
-QString lapClock(double t) {
+// Minutes right-aligned in 2, ":" seconds, "," hundredths: 8 characters from `at`.
+void putLapClock(QChar *at, double t) {
     const TimeParts p = decodeTime(t);
     // A decoded time's parts are in range; the lap lists hold thousands of these.
     const QChar d[8] = {p.minutes >= 10 ? digit(p.minutes / 10) : QChar(u' '),
@@ -41,7 +43,7 @@ QString lapClock(double t) {
                         QChar(u','),
                         digit(p.milliseconds / 100),
                         digit(p.milliseconds / 10 % 10)};
-    return QString(d, 8);
+    std::copy(std::begin(d), std::end(d), at);
 }
 
 } // namespace
@@ -67,6 +69,30 @@ QString formatTime(double t) {
     const TimeParts p = decodeTime(t);
     const int hours = p.hours > 2 ? 0 : p.hours;
     const int minutes = hours * 60 + p.minutes;
+    if (p.milliseconds >= 0 && p.milliseconds < 1000 &&
+        (minutes <= 0 || (p.seconds >= 0 && p.seconds < 100))) {
+        // The parts of a decoded time, in one piece: reports and pages show thousands.
+        char text[40];
+        char *end = text;
+        if (minutes > 0) {
+            end = std::to_chars(end, text + 12, minutes).ptr;
+            *end++ = ':';
+            *end++ = char('0' + p.seconds / 10);
+            *end++ = char('0' + p.seconds % 10);
+        } else {
+            end = std::to_chars(end, text + 12, p.seconds).ptr;
+        }
+        *end++ = ',';
+        *end++ = char('0' + p.milliseconds / 100); // hundredths are truncated, never rounded
+        *end++ = char('0' + p.milliseconds / 10 % 10);
+        const auto n = end - text;
+        if (n >= 9)
+            return QString::fromLatin1(end - 9, 9);
+        QString shown(9, u' ');
+        for (qsizetype i = 0; i < n; ++i)
+            shown[9 - n + i] = QLatin1Char(text[i]);
+        return shown;
+    }
     QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)
                                : QString::number(p.seconds);
     core += u',' + QStringLiteral("%1").arg(p.milliseconds, 3, 10, QChar(u'0'));
@@ -78,12 +104,18 @@ QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
     const bool marked = isMarked(cumTime);
     const double cum = stripFlag(cumTime);
     const double prev = stripFlag(prevTime);
+    // Written in place: a lap list has a line for every lap.
     QString line(30, u' ');
-    place(line, 1, rightAligned(lapNo, 3));
+    QChar *const chars = line.data();
+    // The number right-aligned in 3, its last 3 characters when it is longer.
+    char number[12];
+    const auto digits = std::to_chars(number, number + sizeof number, lapNo).ptr - number;
+    for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(digits, 3); ++i)
+        chars[2 - i] = QLatin1Char(number[digits - 1 - i]);
     if (marked)
-        place(line, 5, QStringLiteral("k"));
-    place(line, 7, lapClock(cum));
-    place(line, 17, lapClock(cum - prev));
+        chars[4] = u'k';
+    putLapClock(chars + 6, cum);
+    putLapClock(chars + 16, cum - prev);
     return line;
 }
 

@@ -191,7 +191,7 @@ LapChart lapChart(const ClassData &c, int group, int heat) {
     }
     for (int lap = 1; lap <= chart.laps; ++lap) {
         // Completed ones by their crossing, the rest behind them as they were; both stably.
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const auto before = [&](std::size_t a, std::size_t b) {
             const double ta = crossing(a, lap);
             const double tb = crossing(b, lap);
             const bool da = ta == ta;
@@ -199,7 +199,16 @@ LapChart lapChart(const ClassData &c, int group, int heat) {
             if (da != db)
                 return da;
             return da && ta < tb;
-        });
+        };
+        // By insertion, stable as std::stable_sort but without its buffer for every lap: a
+        // group has at most 15 lines.
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const std::size_t moved = order[i];
+            std::size_t j = i;
+            for (; j > 0 && before(moved, order[j - 1]); --j)
+                order[j] = order[j - 1];
+            order[j] = moved;
+        }
         const double leader = crossing(order.front(), lap);
         for (std::size_t p = 0; p < order.size(); ++p) {
             LapChartLine &line = chart.lines[order[p]];

@@ -11,6 +11,8 @@ namespace qbx {
 // Removes every character at or below the blank (code 32) at both ends.
 QByteArray trimmedBytes(QByteArrayView bytes);
 QString trimmedText(const QString &text);
+// The same, cut in place when the text is not shared: no copy of its own.
+QString trimmedText(QString &&text);
 
 // A length-prefixed single-byte string of fixed capacity, kept as the file's
 // bytes so that every character can be shown exactly as the timing program wrote it.

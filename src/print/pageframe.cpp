@@ -95,9 +95,8 @@ void drawFrame(PageFrame &f, int xL, int xR) {
 }
 
 void PageFrame::printRight(int x, int y, int width, const QString &text) {
-    const QString trimmed = trimmedText(text);
-    const qsizetype padding = width - trimmed.size();
-    canvas.drawText(x, y, padding > 0 ? QString(padding, u' ') + trimmed : trimmed);
+    // Padded in one piece: reports print thousands of these.
+    canvas.drawText(x, y, trimmedText(text).rightJustified(width, u' '));
 }
 
 std::int32_t PageFrame::xDots(double mm) const {

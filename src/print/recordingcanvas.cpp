@@ -78,7 +78,7 @@ void RecordingCanvas::drawEllipse(int cx, int cy, int rx, int ry) {
     op.y1 = cy;
     op.x2 = rx;
     op.y2 = ry;
-    ops_.push_back(op);
+    ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
@@ -87,7 +87,7 @@ void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
     op.y1 = y1;
     op.x2 = x2;
     op.y2 = y2;
-    ops_.push_back(op);
+    ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawText(int x, int y, const QString &text) {
@@ -95,7 +95,7 @@ void RecordingCanvas::drawText(int x, int y, const QString &text) {
     op.x1 = x;
     op.y1 = y;
     op.text = text;
-    ops_.push_back(op);
+    ops_.push_back(std::move(op));
 }
 
 std::vector<CanvasOp> RecordingCanvas::texts() const {

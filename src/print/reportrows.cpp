@@ -40,8 +40,8 @@ public:
         put(cell, from, text.mid(from, count));
     }
     ReportRow take() {
-        for (const QString &line : lines_)
-            row_.cells << trimmedText(line);
+        for (QString &line : lines_)
+            row_.cells << trimmedText(std::move(line));
         return std::move(row_);
     }
 
@@ -51,7 +51,7 @@ private:
             return;
         QString &line = lines_[std::size_t(cell)];
         if (line.size() < at + text.size())
-            line = line.leftJustified(at + text.size(), u' ');
+            line.resize(at + text.size(), u' '); // in place, not a padded copy
         line.replace(at, text.size(), text);
     }
 
@@ -71,33 +71,31 @@ void entrantFields(RowBuilder &b, const QString &entrant, int numberCell, int na
     b.field(entrant, 38, 10, licenceCell);
 }
 
-// Joins as the fixed-capacity strings of the timing program do: the result is cut to `cap`.
-QString joined(const QString &a, const QString &b, int cap) {
-    return (a + b).left(cap);
-}
-
-// Replaces the first characters of `base` by `block`, cut or padded to `width`.
-QString overlaid(QString base, const QString &block, int width) {
-    const QString head = block.leftJustified(width, u' ', true);
-    base.replace(0, std::min<qsizetype>(width, base.size()), head);
-    return base;
+// `lead` blanks, the surname, two blanks and the first name, cut or padded to `width`
+// characters, then `gap` blanks and the licence's first 16 characters. The timing program
+// joins them in strings of fixed capacities, which cut nothing of these characters: built
+// in one string here, as a report's every row has one.
+QString nameBlock(const CompetitorRecord &r, int lead, int width, int gap) {
+    const QString licence = r.licenceNo.text();
+    QString line(lead, u' ');
+    line.reserve(width + gap + 16);
+    line += r.surname.text();
+    line += QLatin1String("  ");
+    line += r.firstName.text();
+    line.resize(width, u' ');
+    line.resize(width + gap, u' ');
+    line += QStringView(licence).left(16);
+    return line;
 }
 
 // Name block in characters 1..30, the licence from character 32.
 QString summaryNameText(const CompetitorRecord &r) {
-    QString name = joined(QStringLiteral("     "), r.surname.text(), 37);
-    name = joined(name, QStringLiteral("  "), 39);
-    name = joined(name, r.firstName.text(), 71);
-    return overlaid(joined(QString(31, u' '), r.licenceNo.text(), 47), name, 30);
+    return nameBlock(r, 5, 30, 1);
 }
 
 // Names in characters 11..35, the licence from character 38.
 QString listNameText(const CompetitorRecord &e) {
-    QString name = joined(QString(10, u' '), e.surname.text(), 42);
-    name = joined(name, QStringLiteral("  "), 44);
-    name = joined(name, e.firstName.text(), 76);
-    name += QString(30, u' ');
-    return overlaid(joined(QString(37, u' '), e.licenceNo.text(), 53), name.left(35), 35);
+    return nameBlock(e, 10, 35, 2);
 }
 
 int heatsOfMode(std::int32_t workMode) {

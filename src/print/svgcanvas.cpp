@@ -46,26 +46,29 @@ void appendColour(QByteArray &out, std::uint32_t bgr) {
     out.append(text, sizeof text);
 }
 
-// Text as XML character data: markup escaped, unfit characters as U+FFFD.
+// Text as XML character data: markup escaped, unfit characters as U+FFFD. Encoded here, a
+// character at a time: every character left is one of the basic plane (surrogates are
+// unfit), and a chart writes hundreds of texts.
 void appendEscaped(QByteArray &out, const QString &text) {
-    QString clean;
-    clean.reserve(text.size());
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'<':
-            clean += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            clean += QStringLiteral("&gt;");
-            break;
-        case u'&':
-            clean += QStringLiteral("&amp;");
-            break;
-        default:
-            clean += unfitForMarkup(ch) ? QChar(0xFFFD) : ch;
+        const char16_t u = unfitForMarkup(ch) ? char16_t(0xFFFD) : ch.unicode();
+        if (u == u'<') {
+            out += "&lt;";
+        } else if (u == u'>') {
+            out += "&gt;";
+        } else if (u == u'&') {
+            out += "&amp;";
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            const char utf8[2] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
+            out.append(utf8, 2);
+        } else {
+            const char utf8[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
+                                  char(0x80 | (u & 0x3F))};
+            out.append(utf8, 3);
         }
     }
-    out += clean.toUtf8();
 }
 
 // Qt's dash patterns, in pen widths.
@@ -96,7 +99,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
     installPrintFontSubstitutes();
     setFontSize(10);
     out_.reserve(8192);
-    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
+    out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
     appendNumber(out_, size.height() * 25.4 / dpi_);
@@ -186,7 +189,7 @@ QByteArray SvgCanvas::groupKey() const {
     appendEscaped(key, family_);
     key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
     key += bold_ ? "700" : "400";
-    key += "\" xml:space=\"preserve\"";
+    key += R"(" xml:space="preserve")";
     return key;
 }
 
@@ -246,7 +249,7 @@ int SvgCanvas::ascent() {
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
     enter(true);
     if (!inPath_) {
-        out_ += "<path fill=\"none\" d=\"";
+        out_ += R"(<path fill="none" d=")";
         inPath_ = true;
     } else {
         out_ += ' ';
@@ -260,7 +263,7 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
         return;
     enter(true);
     endPath();
-    out_ += "<text stroke=\"none\" x=\"";
+    out_ += R"(<text stroke="none" x=")";
     appendInt(out_, x);
     out_ += "\" y=\"";
     appendInt(out_, qint64(y) + ascent());
