@@ -165,15 +165,18 @@ RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInt
     : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
       heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
 
-void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra,
-                          double runIn) {
+void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra) {
     ownTotals_ = true;
     lapsFloored_ = true;
     laps0_ = laps;
     penalties0_ = penalties;
     ride0_ = ride;
     extra0_ = extra;
-    runIn0_ = runIn;
+}
+
+double RankEntry::runInTotal() const {
+    const auto &t = record->runInTime;
+    return finiteOrZero(t[from_[0]]) + finiteOrZero(t[from_[1]]) + finiteOrZero(t[from_[2]]);
 }
 
 void RankEntry::clearFigures() {
@@ -285,9 +288,7 @@ double finishModeO(RankEntry &r, int group, const CountedTimes &counted, const H
                 clampInt32(static_cast<long long>(c.penalties[from[0]]) + c.penalties[from[1]] +
                            c.penalties[from[2]]),
                 counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]],
-                counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]],
-                finiteOrZero(c.runInTime[from[0]]) + finiteOrZero(c.runInTime[from[1]]) +
-                    finiteOrZero(c.runInTime[from[2]]));
+                counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]]);
     long long digits = 0;
     for (int j = 0; j < 3; ++j)
         if (validResult(r.status[j]))

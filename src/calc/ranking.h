@@ -71,14 +71,18 @@ struct RankEntry {
     std::int32_t penalties(int j) const { return figure(record->penalties, j, penalties0_); }
     double rideTime(int j) const { return figure(record->rideTime, j, ride0_); }
     double extraTime(int j) const { return figure(record->extraTime, j, extra0_); }
-    double runInTime(int j) const { return figure(record->runInTime, j, runIn0_); }
+    // The run-in total of mode O is summed when it is asked for: only one report reads it.
+    double runInTime(int j) const {
+        return j == 0 && ownTotals_ && !figuresCleared_ ? runInTotal()
+                                                        : figure(record->runInTime, j, 0.0);
+    }
 
     // Scoring: the heat entries are the record's in this order.
     void useOrder(const HeatOrder &from) { from_ = from; }
     // Scoring: heat entry 0 holds these totals, and entries 1 and 2 count laps below 0 as 0
     // (mode O's three best heats).
-    void setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra,
-                   double runIn);
+    // The run-in time of entry 0 is then the sum of those of entries 0..2.
+    void setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra);
     // Scoring: every heat's figures read 0 (ranked without a result).
     void clearFigures();
 
@@ -91,6 +95,8 @@ private:
         return f[from_[std::size_t(j)]];
     }
 
+    double runInTotal() const;
+
     HeatOrder from_;
     bool figuresCleared_ = false;
     bool ownTotals_ = false;
@@ -99,7 +105,6 @@ private:
     std::int32_t penalties0_ = 0;
     double ride0_ = 0.0;
     double extra0_ = 0.0;
-    double runIn0_ = 0.0;
 };
 
 // What an entry reads as where a ranking has none: a cleared record, status -2000.

@@ -145,8 +145,12 @@ private slots:
 
     void modeOThreeBestOfFour() {
         c->workMode = ModeO;
-        competitor(2, 1, "A", {laps(20, 300), laps(25, 301), laps(22, 302), laps(18, 303)})
-            .place = {7, 6, 5, 4, 3};
+        CompetitorRecord &first =
+            competitor(2, 1, "A", {laps(20, 300), laps(25, 301), laps(22, 302), laps(18, 303)});
+        first.place = {7, 6, 5, 4, 3};
+        // The run-in total counts the three best heats, a time that is no number as 0.
+        first.runInTime = {seconds(1), std::numeric_limits<double>::quiet_NaN(), seconds(4),
+                           seconds(8), seconds(16)};
         competitor(2, 2, "B",
                    {laps(30, 300), {-1000, 7, 1, 100.0}, laps(10, 200), {-2000, 0, 0, 0.0}});
         const Ranking r = rankNow(2);
@@ -157,6 +161,8 @@ private slots:
         QCOMPARE(a.heatNo[0], 20231);
         QCOMPARE(a.laps(0), 67);
         QVERIFY(qAbs(a.rideTime(0) - seconds(903)) < 1e-9);
+        QCOMPARE(a.runInTime(0), 0.0 + seconds(4) + seconds(1));
+        QCOMPARE(a.runInTime(3), seconds(8));
         // Behind the totals the sorted heat entries, each with its own figures; the places
         // stay where they were.
         QCOMPARE(a.status[1], 22);
