@@ -37,6 +37,13 @@ template <int Cap> void clampLength(ShortString<Cap> &s) {
     s.length = std::min<std::uint8_t>(s.length, Cap);
 }
 
+// What a record copied as it is in the file still needs.
+void clampLengths(CompetitorRecord &r) {
+    clampLength(r.firstName);
+    clampLength(r.surname);
+    clampLength(r.licenceNo);
+}
+
 } // namespace
 
 std::optional<WorkMode> workModeForExtension(const QString &fileName) {
@@ -66,9 +73,7 @@ void decodeRecordInto(QByteArrayView b, CompetitorRecord &r) {
         return;
     if constexpr (recordIsFileLayout) {
         std::memcpy(static_cast<void *>(&r), b.data(), layout::recordSize);
-        clampLength(r.firstName);
-        clampLength(r.surname);
-        clampLength(r.licenceNo);
+        clampLengths(r);
         return;
     }
     readString(b, layout::firstName, r.firstName);
@@ -114,11 +119,8 @@ char *tableMemory(GroupTable &groups) {
 
 void decodeTableInPlace(GroupTable &groups) {
     for (int g = 0; g < loadedGroups; ++g)
-        for (CompetitorRecord &r : groups[g]) {
-            clampLength(r.firstName);
-            clampLength(r.surname);
-            clampLength(r.licenceNo);
-        }
+        for (CompetitorRecord &r : groups[g])
+            clampLengths(r);
 }
 
 QString readErrorMessage(const QString &fileName, Language language) {

@@ -17,6 +17,10 @@ constexpr int labelPoints = 7;
 constexpr int titlePoints = 8;
 constexpr int svgDpi = 96;
 
+QString chartFontFamily() {
+    return QStringLiteral("Courier New");
+}
+
 // Dark colours that stay apart on screen and print as distinct greys.
 constexpr std::uint32_t palette[] = {0x000000, 0xB00000, 0x0000C0, 0x007000,
                                      0x8000A0, 0x006AA0, 0x707000, 0x505050};
@@ -71,7 +75,7 @@ public:
     }
 
     void font(int points, bool bold = false) {
-        c.setFontName(QStringLiteral("Courier New"));
+        c.setFontName(chartFontFamily());
         c.setFontSize(points);
         c.setFontBold(bold);
     }
@@ -507,7 +511,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
 void measureSvgChartFonts(FontAscents &ascents) {
     for (const int points : {labelPoints, titlePoints})
         for (const bool bold : {false, true})
-            ascents.ascent(QStringLiteral("Courier New"), points * svgDpi / 72, bold);
+            ascents.ascent(chartFontFamily(), SvgCanvas::fontPixels(points, svgDpi), bold);
 }
 
 QByteArray chartSvg(int widthMm, int heightMm, const QString &title,

@@ -2,6 +2,7 @@
 
 #include "qtcanvas.h"
 
+#include <QFont>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -71,19 +72,19 @@ void appendEscaped(QByteArray &out, const QString &text) {
     }
 }
 
-// Qt's dash patterns, in pen widths.
-const char *dashPattern(LineStyle style) {
+// Qt's dash patterns, in pen widths; none for a solid line.
+std::vector<int> dashPattern(LineStyle style) {
     switch (style) {
     case LineStyle::Dash:
-        return "4 2";
+        return {4, 2};
     case LineStyle::Dot:
-        return "1 2";
+        return {1, 2};
     case LineStyle::DashDot:
-        return "4 2 1 2";
+        return {4, 2, 1, 2};
     case LineStyle::Solid:
         break;
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -126,9 +127,13 @@ void SvgCanvas::setFontName(const QString &family) {
     ascent_ = -1;
 }
 
-void SvgCanvas::setFontSize(int points) {
+int SvgCanvas::fontPixels(int points, int dpi) {
     // In the device's dots, as on a painter of this resolution.
-    const int pixels = std::max(1, std::clamp(points, 1, 500) * dpi_ / 72);
+    return std::max(1, std::clamp(points, 1, 500) * std::max(dpi, 1) / 72);
+}
+
+void SvgCanvas::setFontSize(int points) {
+    const int pixels = fontPixels(points, dpi_);
     if (pixels == pixels_)
         return;
     pixels_ = pixels;
@@ -173,13 +178,12 @@ QByteArray SvgCanvas::groupKey() const {
     QByteArray key = "stroke=\"";
     appendColour(key, colour_);
     key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
-    if (const char *dashes = dashPattern(style_)) {
+    if (const std::vector<int> dashes = dashPattern(style_); !dashes.empty()) {
         key += " stroke-dasharray=\"";
-        const QList<QByteArray> parts = QByteArray(dashes).split(' ');
-        for (qsizetype i = 0; i < parts.size(); ++i) {
+        for (std::size_t i = 0; i < dashes.size(); ++i) {
             if (i > 0)
                 key += ' ';
-            key += QByteArray::number(parts[i].toInt() * width);
+            appendInt(key, qint64(dashes[i]) * width);
         }
         key += '"';
     }

@@ -3,12 +3,12 @@
 #include "pagecanvas.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QSize>
 
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 namespace qbx {
 
@@ -38,6 +38,9 @@ class SvgCanvas : public PageCanvas {
 public:
     // `ascents` must outlive the canvas.
     SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &ascents);
+
+    // The pixel size text of `points` has at `dpi`.
+    static int fontPixels(int points, int dpi);
 
     // The document drawn so far, closed.
     QByteArray document();
