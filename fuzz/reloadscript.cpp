@@ -354,19 +354,16 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     Writer &writer = *writer_;
     writer.reset();
 
-    // The version a shown class is, or -1 for none of them.
-    std::vector<std::pair<std::shared_ptr<const ClassData>, int>> identified;
-    const auto versionOf = [&](const std::shared_ptr<const ClassData> &c) {
-        for (const auto &[seen, k] : identified)
-            if (seen == c)
+    const auto isVersion = [&](const ClassData &c, int k) {
+        return c.className == names_[std::size_t(k)] &&
+               sameTable(c.groups, *tables_[std::size_t(k)]);
+    };
+    // The version a class is, or -1 for none of them.
+    const auto versionOf = [&](const ClassData *c) {
+        for (int k = 0; c && k < versionCount; ++k)
+            if (isVersion(*c, k))
                 return k;
-        int found = -1;
-        for (int k = 0; c && k < versionCount && found < 0; ++k)
-            if (c->className == names_[std::size_t(k)] &&
-                sameTable(c->groups, *tables_[std::size_t(k)]))
-                found = k;
-        identified.emplace_back(c, found); // kept, so that no other class takes its address
-        return found;
+        return -1;
     };
     // The version the file holds whole now, or -1; looked for once per state of the file.
     std::pair<std::uint64_t, int> held{writer.changes() - 1, -1};
@@ -377,8 +374,12 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         if (!writer.exists() || writer.bytes().size() < table)
             return -1;
         const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
+        // The first record tells the versions apart (their class names differ), and a check of
+        // it costs the sanitizer little: its compare looks at all of both tables at every call.
+        constexpr qsizetype record = layout::recordSize;
         for (int k = 0; k < versionCount && held.second == -1; ++k)
-            if (head == QByteArrayView(versions_[std::size_t(k)]).first(table))
+            if (const QByteArrayView v = QByteArrayView(versions_[std::size_t(k)]).first(table);
+                head.first(record) == v.first(record) && head.sliced(record) == v.sliced(record))
                 held.second = k;
         if (held.second == -1)
             held.second = -2; // a mix on disk while the writer rests: the script went wrong
@@ -387,6 +388,20 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     const auto fail = [&out](const QString &what) {
         if (out.failure.isEmpty())
             out.failure = what;
+    };
+    // The class shown, held as the viewer holds it, with its version as told when it was
+    // offered. The viewer lets go of the one before, so a load may take that one's memory;
+    // the one held must stay as it was.
+    std::shared_ptr<const ClassData> shown;
+    int shownAs = -1;
+    const auto shownVersion = [&](const std::shared_ptr<const ClassData> &c) {
+        return c && c == shown ? shownAs : versionOf(c.get());
+    };
+    const auto show = [&](std::shared_ptr<const ClassData> c, int k) {
+        if (shown && shownAs >= 0 && !isVersion(*shown, shownAs))
+            fail(QStringLiteral("a class changed while it was shown"));
+        shown = std::move(c);
+        shownAs = k;
     };
 
     if (const QString e = writer.replace(versions_[0]); !e.isEmpty()) {
@@ -400,6 +415,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     shown_->version = written;
     shown_->modified = QDateTime::fromMSecsSinceEpoch(written.modifiedNs / 1000000);
     const std::shared_ptr<const ClassData> first = shown_;
+    show(first, 0);
 
     LiveFile &follower = *follower_;
     // Ends the connections to this play's checks, and the following, on every way out.
@@ -419,7 +435,8 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     QObject::connect(
         &follower, &LiveFile::loaded, &scope, [&](const std::shared_ptr<const ClassData> &data) {
             ++out.loaded;
-            const int k = versionOf(data);
+            const int k = versionOf(data.get());
+            show(data, k);
             if (k < 0)
                 fail(QStringLiteral("offered a class that is no version written whole"));
             else if (expected == -2)
@@ -455,7 +472,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     };
     const auto checkLoad = [&](const LoadResult &read, const char *what) {
         const int k = fileVersion();
-        if (k >= 0 ? versionOf(read.data) != k
+        if (k >= 0 ? versionOf(read.data.get()) != k
                    : read.data || read.error != (writer.exists() ? LoadError::TooShort
                                                                  : LoadError::CannotOpen))
             fail(QStringLiteral("%1 gave what the file does not hold").arg(QLatin1String(what)));
@@ -523,14 +540,14 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         case Load:
             wrote = false;
             if (writer.atRest())
-                checkLoad(loadClass(path_), "a load");
+                checkLoad(loadClass(path_, loadRoom_), "a load");
             break;
         case OpenSettled:
             wrote = false;
             if (writer.atRest()) {
                 // Nobody writes while it waits: its pauses need not be waited.
                 SettleClock clock(/*pausesSkipped=*/true);
-                checkLoad(loadSettledClass(path_, 1, 1000, clock), "a settled load");
+                checkLoad(loadSettledClass(path_, 1, 1000, clock, loadRoom_), "a settled load");
             }
             break;
         case Age:
@@ -554,7 +571,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             fail(error);
         if (writer.atRest() && fileVersion() == -2)
             fail(QStringLiteral("the writer left a mix")); // a fault of this harness
-        if (versionOf(follower.current()) < 0)
+        if (shownVersion(follower.current()) < 0)
             fail(QStringLiteral("the class shown is no version written whole"));
         if (wrote)
             writer.distinguish(driver);
@@ -574,7 +591,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     driver.fileNotice(writer.watchLost());
     driver.folderNotice();
     driver.quietOver();
-    out.finalShown = versionOf(follower.current());
+    out.finalShown = shownVersion(follower.current());
     out.finalMissing = follower.fileMissing();
     const int k = fileVersion();
     if (k >= 0 && out.finalShown != k)
@@ -587,6 +604,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                  .arg(out.finalMissing));
     if (writer.exists() && k < 0 && !(driver.attempted() == fileVersionOf(path_)))
         fail(QStringLiteral("a short file was not found short"));
+    show(nullptr, -1);
     return out;
 }
 

@@ -87,7 +87,8 @@ private:
     // Kept from play to play, as the viewer keeps its follower from file to file: a new
     // watcher per play would wait for the system to retire the old one's watches.
     std::unique_ptr<LiveFile> follower_;
-    std::unique_ptr<Writer> writer_; // its copy of the file's bytes reuses its memory
+    std::unique_ptr<Writer> writer_;      // its copy of the file's bytes reuses its memory
+    std::shared_ptr<ClassData> loadRoom_; // the memory the Load and OpenSettled steps read into
 };
 
 } // namespace qbx::reload

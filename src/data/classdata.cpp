@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
+
 namespace qbx {
 
 namespace {
@@ -22,9 +24,29 @@ void finishClass(ClassData &data, std::int32_t workMode) {
     data.className = takeClassName(data.groups);
 }
 
+// A class to read into: the memory of `room`, or a fresh class. A whole read writes every
+// field but the groups a results file does not hold, which are set here as in a fresh class.
+std::shared_ptr<ClassData> takeRoom(std::shared_ptr<ClassData> &room) {
+    if (!room)
+        room = std::make_shared<ClassData>();
+    else
+        for (int g = loadedGroups; g < groupCount; ++g)
+            room->groups[g].fill(CompetitorRecord{});
+    return room;
+}
+
 } // namespace
 
 LoadResult loadClass(const QString &path) {
+    std::shared_ptr<ClassData> room;
+    return loadClass(path, room);
+}
+
+LoadResult loadClass(const QString &path, std::shared_ptr<ClassData> &room) {
+    if (room.use_count() > 1)
+        room.reset(); // still held: it stays as it is, and the load takes fresh memory
+    // The last other holder let go before this: its reads come before the writes below.
+    std::atomic_thread_fence(std::memory_order_acquire);
     LoadResult result;
     const std::optional<WorkMode> mode = workModeForExtension(path);
     if (!mode) {
@@ -37,21 +59,21 @@ LoadResult loadClass(const QString &path) {
     // without a copy of the file's bytes beside it.
     std::shared_ptr<ClassData> data;
     bool inPlace = false;
-    const ReadRoom room = [&](qsizetype count) -> char * {
+    const ReadRoom into = [&](qsizetype count) -> char * {
         inPlace = false;
         if (count < layout::fileSize)
             return nullptr; // a short file, only to be told short
         if (!data)
-            data = std::make_shared<ClassData>();
+            data = takeRoom(room);
         char *memory = tableMemory(data->groups);
         inPlace = memory != nullptr;
         return memory;
     };
-    RegularFileRead read = readRegularFile(path, layout::fileSize, room);
+    RegularFileRead read = readRegularFile(path, layout::fileSize, into);
     // A writer that is still at it holds still within a moment; one that never does fails.
     for (int wait = 20; read.problem == RegularFileRead::Changed && wait <= 160; wait *= 2) {
         QThread::msleep(unsigned(wait));
-        read = readRegularFile(path, layout::fileSize, room);
+        read = readRegularFile(path, layout::fileSize, into);
     }
     if (read.problem == RegularFileRead::Changed)
         return keptChangingFailure();
@@ -80,6 +102,7 @@ LoadResult loadClass(const QString &path) {
     data->modified = read.modified;
     data->version = read.version;
     data->readAt = QDateTime::currentDateTime();
+    room = data;
     result.data = std::move(data);
     return result;
 }

@@ -43,6 +43,12 @@ struct LoadResult {
 // file changed is never used: it is tried again a few times, a few tens of milliseconds
 // apart, and then given up (Changed). Read-only.
 LoadResult loadClass(const QString &path);
+// The same, into the memory of a class an earlier call of this kind read (`room`), once
+// nobody else holds that class, instead of a fresh one: a class is built whole before it is
+// given, and the one it replaces is seen by nobody any more. `room` is null at first; after
+// a whole read it points to the class given, after a failed one to memory no one sees. No
+// weak_ptr may watch a class given here, as holders are counted by its use count.
+LoadResult loadClass(const QString &path, std::shared_ptr<ClassData> &room);
 // What a load gives for a file that would not hold still while it was read.
 LoadResult keptChangingFailure();
 

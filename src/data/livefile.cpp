@@ -38,16 +38,18 @@ void SettleClock::pause(qint64 ms) {
 
 LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs) {
     SettleClock clock;
-    return loadSettledClass(path, settleMs, patienceMs, clock);
+    std::shared_ptr<ClassData> room; // a read too young to give is read again into its memory
+    return loadSettledClass(path, settleMs, patienceMs, clock, room);
 }
 
-LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock) {
+LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock,
+                            std::shared_ptr<ClassData> &room) {
     FileVersion seen;
     qint64 seenSince = 0;
     for (;;) {
         const qint64 startedAt = clock.elapsedMs();
         const qint64 startedAtTime = clock.sinceEpochMs();
-        LoadResult read = loadClass(path);
+        LoadResult read = loadClass(path, room);
         // Only a whole read or a short file may be a writer's half-done work.
         if (!read.data && read.error != LoadError::TooShort)
             return read;
@@ -174,7 +176,11 @@ void LiveFile::settle(bool force) {
         noticeChange();
         return;
     }
-    LoadResult read = loadClass(path_);
+    // Into the memory of one of the last two classes read that nobody holds any more: the
+    // last is mostly still shown, the one before let go once the new one was.
+    if (room_.use_count() > 1)
+        std::swap(room_, previousRoom_);
+    LoadResult read = loadClass(path_, room_);
     // A write that began after `now` may still have been under way during the read, even
     // where the read itself looked whole; a file found short on demand may be in the middle
     // of a truncation, whose new times come after its new size. Once quiet, it is read again.

@@ -46,7 +46,9 @@ private:
 // Changed. Returns at once for a file that was not just written.
 LoadResult loadSettledClass(const QString &path, int settleMs = defaultSettleMs,
                             int patienceMs = 1000);
-LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock);
+// The same by `clock`, each read into the memory of `room` as loadClass(path, room) does.
+LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, SettleClock &clock,
+                            std::shared_ptr<ClassData> &room);
 
 // Follows a results file while another program rewrites it. It notices changes of the file
 // and of its folder (rewritten in place, truncated and rewritten, a new file renamed over it,
@@ -106,6 +108,10 @@ private:
     QTimer quiet_;
     QTimer poll_;
     FileVersion lastSeen_;
+    // The last two classes read, whose memory a read takes once nobody holds them any more (a
+    // class is the size of a whole table); kept from file to file.
+    std::shared_ptr<ClassData> room_;
+    std::shared_ptr<ClassData> previousRoom_;
 };
 
 } // namespace qbx

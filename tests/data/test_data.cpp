@@ -286,6 +286,43 @@ private slots:
         QVERIFY(std::memcmp(decoded->groups.data(), c.groups.data(), sizeof(GroupTable)) == 0);
     }
 
+    // A load into the memory of an earlier class takes it only once nobody else holds it,
+    // and then gives what a fresh load gives.
+    void loadIntoRoomTakesOnlyAClassLetGo() {
+        QTemporaryDir dir;
+        const QByteArray first = fileOf(112);
+        QByteArray second = fileOf(113);
+        second[5] = 'Q';
+        const QString a = writeFile(dir, "a.daV", first);
+        const QString b = writeFile(dir, "b.daH", second);
+        const QString shortFile = writeFile(dir, "c.daV", first.left(100));
+        const auto sameClass = [](const ClassData &x, const ClassData &y) {
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): byte for byte
+            return std::memcmp(x.groups.data(), y.groups.data(), sizeof(GroupTable)) == 0 &&
+                   x.workMode == y.workMode && x.className == y.className && x.path == y.path &&
+                   x.size == y.size && x.modified == y.modified && x.version == y.version;
+        };
+
+        std::shared_ptr<ClassData> room;
+        std::shared_ptr<const ClassData> held = loadClass(a, room).data;
+        QVERIFY(held);
+        QCOMPARE(room.get(), held.get());
+        // Still held: a fresh class, and the one held stays as it was.
+        std::shared_ptr<const ClassData> again = loadClass(b, room).data;
+        QVERIFY(again && again != held);
+        QCOMPARE(room.get(), again.get());
+        QVERIFY(sameClass(*held, *loadClass(a).data));
+
+        // Let go (with bytes in the run-off group that no load writes): its memory is taken.
+        const ClassData *memory = again.get();
+        again.reset();
+        room->groups[7][2].startNo = 99;
+        QVERIFY(!loadClass(shortFile, room).data);
+        const std::shared_ptr<const ClassData> reused = loadClass(a, room).data;
+        QCOMPARE(reused.get(), memory);
+        QVERIFY(sameClass(*reused, *loadClass(a).data));
+    }
+
     void loadClassSaysWhy_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind"); // 0 file of 100 bytes, 1 folder, 2 pipe, 3 missing
