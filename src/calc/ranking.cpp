@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace qbx {
@@ -231,37 +230,17 @@ struct CountedTimes {
     std::array<double, 4> extra;
 };
 
-// Two doubles side by side, and the lanes where a comparison of two of them holds (-1).
-using TimePair = double __attribute__((vector_size(16)));
-using TimePairMask = std::int64_t __attribute__((vector_size(16)));
-
-TimePair timePairOf(const HeatTimes &t, std::size_t first) {
-    TimePair pair;
-    std::memcpy(&pair, t.data() + first, sizeof pair);
-    return pair;
-}
-
-// finiteOrZero of both.
-TimePair countedPair(TimePair t) {
-    const auto bits = std::bit_cast<TimePairMask>(t);
-    const auto magnitude = std::bit_cast<TimePair>(bits & std::numeric_limits<std::int64_t>::max());
-    const TimePairMask finite = magnitude <= std::numeric_limits<double>::max();
-    return std::bit_cast<TimePair>(bits & finite);
-}
-
-// heatEntryBetter of both pairs of heat entries.
-TimePairMask heatEntriesBetter(TimePair statusA, TimePair timeA, TimePair statusB, TimePair timeB) {
-    return (statusA > statusB) | ((statusA == statusB) & (timeA < timeB));
-}
-
+// Modes O and H: where the sorted heat entries come from, and the counted times.
 const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
-                               CountedTimes &counted) {
+                             CountedTimes &counted) {
     std::array<double, 4> time{};
     for (std::size_t i = 0; i < 4; ++i) {
         counted.ride[i] = finiteOrZero(r.rideTime[i]);
         counted.extra[i] = finiteOrZero(r.extraTime[i]);
         time[i] = counted.ride[i] + counted.extra[i];
     }
+    // The places in the stable order: for i < j, j goes first only when it is better, and
+    // whichever goes second moves one place down.
     unsigned code = 0;
     for (unsigned i = 0; i < 4; ++i)
         for (unsigned j = i + 1; j < 4; ++j)
@@ -342,85 +321,13 @@ std::int32_t tieSumOf(SortKey key) {
     return ofLargerFirst(static_cast<std::uint32_t>(key >> 64));
 }
 
-// Modes O and H: a competitor's four heats, scored side by side on the figures of its group
-// record (as scoreHeats does), with the status and heat number of entry 4 as they stand.
-struct FourHeats {
+// Modes O and H: the heat figures that scoring changes, while they are still in the record's
+// order.
+struct ScoredHeats {
     HeatInts status;
     HeatInts heatNo;
     unsigned clearedBlocks = 0;
-    bool valid = false;   // a heat has a valid result
-    bool started = false; // a heat was started
 };
-
-// Four int32 lanes, one per heat; a comparison gives -1 in the lanes where it holds.
-using HeatLanes = std::int32_t __attribute__((vector_size(16)));
-using HeatLanesUnsigned = std::uint32_t __attribute__((vector_size(16)));
-
-HeatLanes lanesOf(const HeatInts &v) {
-    HeatLanes lanes;
-    std::memcpy(&lanes, v.data(), sizeof lanes);
-    return lanes;
-}
-void storeLanes(HeatInts &v, HeatLanes lanes) {
-    std::memcpy(v.data(), &lanes, sizeof lanes);
-}
-// Lane by lane: a where the mask is set, b elsewhere.
-HeatLanes choose(HeatLanes mask, HeatLanes a, HeatLanes b) {
-    return (mask & a) | (~mask & b);
-}
-HeatLanes splat(std::int32_t v) {
-    return HeatLanes{v, v, v, v};
-}
-bool anyLane(HeatLanes mask) {
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
-}
-unsigned laneBits(HeatLanes mask) {
-    return unsigned(mask[0] & 1) | unsigned(mask[1] & 2) | unsigned(mask[2] & 4) |
-           unsigned(mask[3] & 8);
-}
-
-// The result of each heat, before 0 or less becomes -1500: mode O the laps less the penalties
-// (kept below 2^31), mode H the points. Also the lanes where it is 0 or less.
-template <std::int32_t Mode> HeatLanes heatResults(const CompetitorRecord &r, HeatLanes &zero) {
-    if constexpr (Mode == ModeH) {
-        const HeatLanes points{heatPoints(r, 0), heatPoints(r, 1), heatPoints(r, 2),
-                               heatPoints(r, 3)};
-        zero = points <= 0;
-        return points;
-    } else {
-        const HeatLanes laps = lanesOf(r.laps);
-        const HeatLanes penalties = lanesOf(r.penalties);
-        zero = laps <= penalties;
-        // Where the laps are more, the difference is positive: below 0 it wrapped past 2^31.
-        const auto difference = std::bit_cast<HeatLanes>(std::bit_cast<HeatLanesUnsigned>(laps) -
-                                                         std::bit_cast<HeatLanesUnsigned>(penalties));
-        return choose(difference < 0, splat(std::numeric_limits<std::int32_t>::max()), difference);
-    }
-}
-
-template <std::int32_t Mode> FourHeats scoreFourHeats(const CompetitorRecord &r) {
-    FourHeats h{r.status, r.heatNo};
-    const bool blank = r.surname.isBlank();
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (blank)
-            h.status[k] = statusEmpty;
-        if (h.status[k] >= 0) {
-            const long long result = Mode == ModeH
-                                         ? heatPoints(r, int(k))
-                                         : static_cast<long long>(r.laps[k]) - r.penalties[k];
-            if (result <= 0) {
-                h.status[k] = statusComputedZero;
-                h.clearedBlocks |= 1u << k;
-            } else {
-                h.status[k] = clampInt32(result);
-            }
-            h.heatNo[k] = std::int32_t(k) + 1;
-        }
-        h.valid = h.valid || validResult(h.status[k]);
-        h.started = h.started || h.status[k] > statusEmpty;
-    }
-    return h;
-}
 
 // Mode O: the totals of the three best heats, which the entry holds in heat entry 0.
 struct ModeOTotals {
@@ -439,24 +346,25 @@ long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo, cons
     return digits;
 }
 
-// Appends the entry of a competitor whose heats are scored (h) and sorted (from, with the
-// counted times); nothing for a competitor without any started heat. Returns the entry, or
-// null, and in mode H the tie sum, in mode O the heat time of heat entry 0.
+// Modes O and H: scores a competitor and appends its entry; nothing for a competitor without
+// any started heat. Returns the entry, or null, and in mode H the tie sum, in mode O the heat
+// time of heat entry 0.
 template <std::int32_t Mode>
-RankEntry *appendSortedHeats(const CompetitorRecord &r, const FourHeats &h, const HeatOrder &from,
-                             const CountedTimes &counted, int group,
-                             std::vector<RankEntry> &appended, std::int32_t &ties,
-                             double &heatTime) {
+RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<RankEntry> &appended,
+                             std::int32_t &ties, double &heatTime) {
     ties = 0;
     heatTime = 0.0; // of cleared figures
-    if (!h.valid) {
-        if (!h.started)
+    ScoredHeats h{r.status, r.heatNo};
+    if (!scoreHeats(r, Mode, h)) {
+        if (!hasStartedHeat(h.status, Mode))
             return nullptr;
         RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, HeatOrder());
         e.clearedBlocks = h.clearedBlocks;
         appendWithoutResult(e, group);
         return &e;
     }
+    CountedTimes counted;
+    const HeatOrder from = sortedOrder(r, h.status, counted);
     RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
     e.clearedBlocks = h.clearedBlocks;
     if constexpr (Mode == ModeH) {
@@ -483,8 +391,7 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, const FourHeats &h, cons
     return &e;
 }
 
-// Mode V (and any mode that is not O or H): scores a competitor and appends its entry, as
-// appendSortedHeats does.
+// The other modes: scores a competitor and appends its entry, as appendSortedHeats does.
 RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
                             std::vector<RankEntry> &appended, std::int32_t &ties,
                             double &heatTime) {
@@ -505,23 +412,16 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
 
 using SortKeys = std::array<SortKey, maxRanked>;
 
-// Modes O and H: a group's competitors are taken step by step, each step for every slot
-// before the next: the slots do not depend on each other, so the processor works on several
-// at once instead of waiting on one competitor's chain of figures.
+// Modes O and H: the group's loop is one of its own, for one rule known when it is compiled.
 template <std::int32_t Mode>
 void scoreSortedGroup(const Group &records, int group, std::vector<RankEntry> &appended,
                       SortKeys &keys) {
-    constexpr std::size_t count = Mode == ModeH ? 8 : 15;
-    for (std::size_t s = 0; s < count; ++s) {
-        FourHeats heats = scoreFourHeats<Mode>(records[s + 1]);
-        CountedTimes counted;
-        HeatOrder from = sortedOrder(records[s + 1], heats.status, counted);
+    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Mode)); ++s) {
         std::int32_t ties = 0;
         double heatTime = 0.0;
         const int appendedIndex = int(appended.size());
-        if (const RankEntry *e = appendSortedHeats<Mode>(records[s + 1], heats, from,
-                                                         counted, group, appended, ties,
-                                                         heatTime))
+        if (const RankEntry *e =
+                appendSortedHeats<Mode>(records[s], group, appended, ties, heatTime))
             keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
     }
 }
