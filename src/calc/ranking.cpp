@@ -339,6 +339,15 @@ struct ModeOTotals {
 
 // The decimal list of the counted heats, from sorted heat entries 0..2.
 long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo, const HeatOrder &from) {
+    const auto digit = [&](std::size_t j) { return static_cast<std::uint32_t>(heatNo[from[j]]); };
+    if ((digit(0) | digit(1) | digit(2)) <= 9) {
+        // Heat numbers 0..9, as in any file that is not damaged: three digits cannot overflow.
+        std::uint32_t digits = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            if (validResult(status[from[j]]))
+                digits = digits * 10 + digit(j);
+        return digits;
+    }
     long long digits = 0;
     for (std::size_t j = 0; j < 3; ++j)
         if (validResult(status[from[j]]))
