@@ -160,12 +160,14 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
     : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
 
-RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &scoredStatus,
-                     const HeatInts &scoredHeatNo, const HeatOrder &from)
+inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
+                            const HeatInts &scoredStatus, const HeatInts &scoredHeatNo,
+                            const HeatOrder &from)
     : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
       heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
 
-void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra) {
+inline void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride,
+                                 double extra) {
     ownTotals_ = true;
     lapsFloored_ = true;
     laps0_ = laps;
