@@ -235,10 +235,15 @@ struct CountedTimes {
 // Modes O and H: where the sorted heat entries come from, and the counted times.
 const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
                              CountedTimes &counted) {
+    // t * 0 is 0 for a number and NaN for anything else: one test for all eight times.
+    double probe = 0.0;
+    for (std::size_t i = 0; i < 4; ++i)
+        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
+    const bool allNumbers = probe == 0.0;
     std::array<double, 4> time{};
     for (std::size_t i = 0; i < 4; ++i) {
-        counted.ride[i] = finiteOrZero(r.rideTime[i]);
-        counted.extra[i] = finiteOrZero(r.extraTime[i]);
+        counted.ride[i] = allNumbers ? r.rideTime[i] : finiteOrZero(r.rideTime[i]);
+        counted.extra[i] = allNumbers ? r.extraTime[i] : finiteOrZero(r.extraTime[i]);
         time[i] = counted.ride[i] + counted.extra[i];
     }
     // The places in the stable order: for i < j, j goes first only when it is better, and
