@@ -210,7 +210,8 @@ template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t m
                 h.status[k] = statusComputedZero;
                 h.clearedBlocks |= 1u << k;
             } else {
-                h.status[k] = clampInt32(result);
+                h.status[k] = static_cast<std::int32_t>( // above 0: only the top can be passed
+                    std::min<long long>(result, std::numeric_limits<std::int32_t>::max()));
             }
             h.heatNo[k] = std::int32_t(k) + 1;
         }
@@ -233,8 +234,8 @@ struct CountedTimes {
 };
 
 // Modes O and H: where the sorted heat entries come from, and the counted times.
-const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
-                             CountedTimes &counted) {
+inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
+                                    CountedTimes &counted) {
     // t * 0 is 0 for a number and NaN for anything else: one test for all eight times.
     double probe = 0.0;
     for (std::size_t i = 0; i < 4; ++i)
