@@ -117,33 +117,26 @@ bool heatEntryBetter(std::int32_t statusA, double timeA, std::int32_t statusB, d
 // swap, so the passes are fixed by the places of the four entries in the stable order. This
 // table gives, for each arrangement of places (place of entry i in bits 2i, 2i+1), the entry
 // that each position takes, so that the entries move once, straight from the group record.
-struct SortedHeats {
-    HeatOrder from;
-    bool moved = false;
-};
-
-constexpr std::array<SortedHeats, 256> sortedHeatsTable() {
-    std::array<SortedHeats, 256> table{};
+constexpr std::array<HeatOrder, 256> sortedHeatsTable() {
+    std::array<HeatOrder, 256> table{};
     std::array<int, 4> place{0, 1, 2, 3};
     do {
         std::array<int, 4> at = place; // at[p]: the place of the entry at position p
         std::array<std::uint8_t, heatEntries> from{0, 1, 2, 3, 4};
-        bool moved = false;
         for (int pass = 0; pass < 4; ++pass)
             for (std::size_t i = 3; i-- > 0;)
                 if (at[i + 1] < at[i]) {
                     std::swap(at[i], at[i + 1]);
                     std::swap(from[i], from[i + 1]);
                     from[4] = from[i];
-                    moved = true;
                 }
         const int code = place[0] | place[1] << 2 | place[2] << 4 | place[3] << 6;
-        table[std::size_t(code)] = {HeatOrder(from), moved};
+        table[std::size_t(code)] = HeatOrder(from);
     } while (std::next_permutation(place.begin(), place.end()));
     return table;
 }
 
-constexpr std::array<SortedHeats, 256> sortedHeatsOf = sortedHeatsTable();
+constexpr std::array<HeatOrder, 256> sortedHeatsOf = sortedHeatsTable();
 
 // The entries of f in an order of entries 0..4.
 template <class T>
@@ -160,6 +153,7 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
     : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
 
+// Inline: only the ranking's loop below builds and totals sorted entries.
 inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
                             const HeatInts &scoredStatus, const HeatInts &scoredHeatNo,
                             const HeatOrder &from)
@@ -254,7 +248,7 @@ inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &s
         for (unsigned j = i + 1; j < 4; ++j)
             code +=
                 heatEntryBetter(status[j], time[j], status[i], time[i]) ? 1u << 2 * i : 1u << 2 * j;
-    return sortedHeatsOf[code].from;
+    return sortedHeatsOf[code];
 }
 
 void appendWithoutResult(RankEntry &r, int group) {
