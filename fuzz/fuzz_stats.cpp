@@ -27,6 +27,15 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
+// Canvas 0 or 1 of the process, as a new one: a new canvas grows its list of operations
+// for every chart.
+RecordingCanvas &freshCanvas(int which) {
+    static RecordingCanvas canvases[2];
+    RecordingCanvas &canvas = canvases[which];
+    canvas.restart(600);
+    return canvas;
+}
+
 bool finiteOrNaN(double v) {
     return std::isfinite(v) || std::isnan(v);
 }
@@ -70,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::vector<HeatSeries> series = competitorSeries(r, mode);
         for (const HeatSeries &h : series)
             checkStats(h.stats, int(h.laps.size()));
-        RecordingCanvas canvas;
+        RecordingCanvas &canvas = freshCanvas(0);
         // From a stamp-sized chart to a page.
         const ChartBox box{10, 10, 40 << (2 * chartSize), 30 << (2 * chartSize), 600 / 25.4};
         drawLapTimeChart(canvas, box, series, heat + 1, language);
@@ -90,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(csv.endsWith(QLatin1String("\r\n")), "CSV lines end in CRLF");
 
     // The position chart or the gap chart, small or large.
-    RecordingCanvas canvas;
+    RecordingCanvas &canvas = freshCanvas(1);
     const int scale = 2 * (chartSize >> 1) + 1;
     const ChartBox box{0, 0, 60 << scale, 40 << scale, 600 / 25.4};
     if (chartSize & 1)

@@ -74,10 +74,14 @@ public:
             table_ = QByteArrayView(data_, qsizetype(qbx::layout::fileSize));
             return table_;
         }
+        // Zeros behind what the inputs before held: only those bytes are cleared again.
         static QByteArray padded(qbx::layout::fileSize, '\0');
+        static std::size_t held = 0;
         if (size_ > 0)
             std::memcpy(padded.data(), data_, size_);
-        std::memset(padded.data() + size_, 0, std::size_t(qbx::layout::fileSize) - size_);
+        if (held > size_)
+            std::memset(padded.data() + size_, 0, held - size_);
+        held = size_;
         table_ = padded;
         return table_;
     }

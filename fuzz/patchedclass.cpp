@@ -45,7 +45,7 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
     const auto recordBytes = [](QByteArray &bytes, int record) {
         return bytes.data() + qsizetype(record) * layout::recordSize;
     };
-    // What the last input on this base changed, back as the base has it.
+    // What the last input on this base patched, back as the base has it.
     for (int r = 0; r < layout::recordsRead; ++r)
         if (b.changed[std::size_t(r)]) {
             std::memcpy(recordBytes(b.patchedBytes, r), recordBytes(b.bytes, r),
@@ -53,6 +53,10 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
             c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)] =
                 (*b.decoded)[std::size_t(r / slotCount)][std::size_t(r % slotCount)];
         }
+    // The other group headers differ from the base only by the class name stored in them.
+    for (int g = 0; g < loadedGroups; ++g)
+        if (!b.changed[std::size_t(g) * slotCount])
+            c.groups[std::size_t(g)][0].firstName = (*b.decoded)[std::size_t(g)][0].firstName;
     std::bitset<layout::recordsRead> touched;
     const std::uint8_t *p = in.data();
     std::size_t left = in.size();
@@ -74,10 +78,7 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
                              c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)]);
     normaliseGroups(c.groups);
     c.className = takeClassName(c.groups);
-    // The class name is stored back into every group's header.
     b.changed = touched;
-    for (int g = 0; g < loadedGroups; ++g)
-        b.changed.set(std::size_t(g) * slotCount);
     return c;
 }
 
