@@ -19,6 +19,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qbxfuzz {
 
@@ -118,7 +120,8 @@ private:
         std::unique_ptr<qbx::GroupTable> decoded; // normalised, the class name not taken
         QByteArray patchedBytes;
         std::unique_ptr<qbx::ClassData> patched;
-        std::bitset<qbx::layout::recordsRead> changed;
+        std::bitset<qbx::layout::recordsRead> changed;        // the records that input patched
+        std::vector<std::pair<qsizetype, qsizetype>> written; // its bytes: offset, length
     };
     Base &base(std::int32_t mode, int which);
 
