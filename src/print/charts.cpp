@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace qbx {
 
@@ -139,13 +141,13 @@ public:
             c.drawEllipse(x, y, r, r);
             break;
         case Marker::Square:
-            c.drawPolygon({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}});
+            polygon({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}});
             break;
         case Marker::Triangle:
-            c.drawPolygon({{x, y - r - r / 4}, {x + r, y + r}, {x - r, y + r}});
+            polygon({{x, y - r - r / 4}, {x + r, y + r}, {x - r, y + r}});
             break;
         case Marker::Diamond:
-            c.drawPolygon(
+            polygon(
                 {{x, y - r - r / 4}, {x + r + r / 4, y}, {x, y + r + r / 4}, {x - r - r / 4, y}});
             break;
         case Marker::Cross:
@@ -153,6 +155,12 @@ public:
             c.drawLine(x - r, y + r, x + r, y - r);
             break;
         }
+    }
+
+    // A marker's outline, in the corners of the one before: a chart has hundreds of markers.
+    void polygon(std::initializer_list<QPoint> corners) {
+        corners_.assign(corners);
+        c.drawPolygon(corners_);
     }
 
     // Joined lines through the points, broken where a point is missing (nullopt y).
@@ -199,6 +207,9 @@ public:
             text(x + dots(1.8), label.y, label.text, labelPoints);
         }
     }
+
+private:
+    std::vector<QPoint> corners_; // of the last marker drawn
 };
 
 // Every k-th point carries a marker, so that long heats stay readable.

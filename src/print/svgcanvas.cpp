@@ -91,6 +91,8 @@ std::vector<int> dashPattern(LineStyle style) {
 
 bool unfitForMarkup(QChar ch) {
     const char16_t u = ch.unicode();
+    if (u >= 0x20 && u < 0x7F) // most characters: decided in two comparisons
+        return false;
     return (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F) || ch.isSurrogate() ||
            u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF);
 }

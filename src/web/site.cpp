@@ -64,25 +64,33 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
 // control characters a results file may hold (which no HTML page may) shown as U+FFFD.
 bool plainText(QStringView text) {
     for (const QChar ch : text) {
+        // Split at '?', above every markup character: letters cost two comparisons.
         const char16_t u = ch.unicode();
-        if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'' ||
-            (u >= 0x7F && u <= 0x9F) || u >= 0xD800)
+        if (u >= u'?' ? (u >= 0x7F && u <= 0x9F) || u >= 0xD800
+                      : u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'')
             return false;
     }
     return true;
 }
 
 // A chart as an element of the page: the SVG document without its XML declaration, named
-// for those who cannot see it.
-QString inlineChart(const QByteArray &svg, const QString &escapedName) {
+// for those who cannot see it, on lines of its own. Written into the page in place: a group
+// page has eight charts of some ten kilobytes.
+void appendChart(QString &h, const QByteArray &svg, const QString &escapedName) {
     const qsizetype start = svg.indexOf("<svg");
     if (start < 0)
-        return {};
-    QString element = QString::fromUtf8(svg.mid(start));
-    element.replace(0, 4,
-                    QStringLiteral("<svg class=\"chart\" role=\"img\" aria-label=\"") +
-                        escapedName + u'"');
-    return element.trimmed() + u'\n';
+        return;
+    const qsizetype element = h.size();
+    h += QLatin1String("<svg class=\"chart\" role=\"img\" aria-label=\"");
+    h += escapedName;
+    h += u'"';
+    const qsizetype rest = start + 4;
+    h += QString::fromUtf8(svg.constData() + rest, svg.size() - rest);
+    qsizetype end = h.size();
+    while (end > element && h.at(end - 1).isSpace())
+        --end;
+    h.truncate(end);
+    h += u'\n';
 }
 
 QString escaped(const QString &text) {
@@ -134,7 +142,6 @@ public:
             if (validGroup(g) && countStarters(c, g) > 0)
                 groups_.push_back(g);
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
-        measureSvgChartFonts(ascents_); // here, so that no page's thread has to
     }
 
     // A file of the site and how it is made.
@@ -147,6 +154,8 @@ public:
         // Every page only reads the class, so they are built side by side: the charts' SVG
         // takes most of the time.
         const std::vector<Job> jobs = this->jobs();
+        // Here, so that no page's thread has to; a single page measures what it draws.
+        measureSvgChartFonts(ascents_);
         std::vector<SitePage> pages(jobs.size());
         std::vector<std::size_t> indexes(jobs.size());
         std::iota(indexes.begin(), indexes.end(), std::size_t(0));
@@ -306,21 +315,23 @@ private:
         const Language language = o_.language;
         h += QStringLiteral("<div class=\"charts\">\n");
         const QString positions = analysisText(AnalysisText::PositionTitle, language);
-        h += inlineChart(chartSvg(
-                             140, 85, positions,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawPositionChart(canvas, box, chart, language);
-                             },
-                             &ascents_),
-                         escaped(positions));
+        appendChart(h,
+                    chartSvg(
+                        140, 85, positions,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawPositionChart(canvas, box, chart, language);
+                        },
+                        &ascents_),
+                    escaped(positions));
         const QString gaps = analysisText(AnalysisText::GapTitle, language);
-        h += inlineChart(chartSvg(
-                             140, 85, gaps,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawGapChart(canvas, box, chart, language);
-                             },
-                             &ascents_),
-                         escaped(gaps));
+        appendChart(h,
+                    chartSvg(
+                        140, 85, gaps,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawGapChart(canvas, box, chart, language);
+                        },
+                        &ascents_),
+                    escaped(gaps));
         h += QStringLiteral("</div>\n");
     }
 
@@ -494,13 +505,14 @@ private:
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n");
         const QString title = a(AnalysisText::LapTimeTitle);
-        h += inlineChart(chartSvg(
-                             150, 90, title,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawLapTimeChart(canvas, box, series, 0, language);
-                             },
-                             &ascents_),
-                         escaped(title));
+        appendChart(h,
+                    chartSvg(
+                        150, 90, title,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawLapTimeChart(canvas, box, series, 0, language);
+                        },
+                        &ascents_),
+                    escaped(title));
         h += QStringLiteral("</section>\n");
     }
 
