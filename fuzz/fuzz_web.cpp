@@ -133,10 +133,10 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
     const qsizetype n = bytes.size();
     if (!strictPageUtf8(reinterpret_cast<const unsigned char *>(s), n))
         return why = "not UTF-8", false;
-    constexpr std::string_view doctype = "<!DOCTYPE html>";
-    if (!bytes.startsWith(QByteArrayView(doctype.data(), qsizetype(doctype.size()))))
+    const QByteArrayView doctype("<!DOCTYPE html>");
+    if (!bytes.startsWith(doctype))
         return why = "no doctype", false;
-    for (qsizetype i = qsizetype(doctype.size()); i < n; where = i) {
+    for (qsizetype i = doctype.size(); i < n; where = i) {
         const char c = s[i];
         if (c == '<') {
             qsizetype j = i + 1;
@@ -189,10 +189,9 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             if (end < 0)
                 return why = "a bare & in a text", false;
             i = end;
-        } else if ((c >= 0 && c < 0x20 && !strictPageSpace(c)) || c == 0x7F) {
-            return why = "a control character", false;
-        } else if (c == '\xC2' && i + 1 < n && static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
-            return why = "a control character", false; // U+0080..U+009F
+        } else if ((c >= 0 && c < 0x20 && !strictPageSpace(c)) || c == 0x7F ||
+                   (c == '\xC2' && i + 1 < n && static_cast<unsigned char>(s[i + 1]) <= 0x9F)) {
+            return why = "a control character", false; // C0 but white space, DEL, or C1
         } else {
             ++i;
         }

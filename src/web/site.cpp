@@ -81,7 +81,7 @@ void appendChart(QString &h, const QByteArray &svg, const QString &escapedName) 
     if (start < 0)
         return;
     const qsizetype element = h.size();
-    h += QLatin1String("<svg class=\"chart\" role=\"img\" aria-label=\"");
+    h += QLatin1String(R"(<svg class="chart" role="img" aria-label=")");
     h += escapedName;
     h += u'"';
     const qsizetype rest = start + 4;
