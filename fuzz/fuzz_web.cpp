@@ -11,6 +11,7 @@
 #include "classdata.h"
 #include "language.h"
 #include "site.h"
+#include "svgcanvas.h"
 
 #include "fuzzinput.h"
 #include "fuzzprocess.h"
@@ -209,14 +210,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Language language = in.language();
     const ClassData &c = patched.build(in, mode);
 
+    // What no input changes is made once: the configured names, and the charts' font
+    // metrics (measured anew, they would cost every input the same font look-ups).
+    static const QStringList transponders = [] {
+        QStringList names{QString(12, u' ')};
+        for (int entry = 1; entry <= 40; ++entry)
+            names << QStringLiteral("A%1 <%2>&").arg(entry).arg(entry * 11);
+        return names;
+    }();
+    static FontAscents ascents;
     SiteOptions options;
     options.language = language;
     options.refresh = flags & 1;
-    if (flags & 2) {
-        options.transponders << QString(12, u' ');
-        for (int entry = 1; entry <= 40; ++entry)
-            options.transponders << QStringLiteral("A%1 <%2>&").arg(entry).arg(entry * 11);
-    }
+    if (flags & 2)
+        options.transponders = transponders;
+    options.ascents = &ascents;
     // One page per input: the whole site draws every chart of the class.
     const QStringList names = sitePageNames(c, options);
     check(!names.isEmpty(), "a site has pages");

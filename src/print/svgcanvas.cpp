@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <span>
 
 namespace qbx {
 
@@ -72,15 +74,19 @@ void appendEscaped(QByteArray &out, const QString &text) {
     }
 }
 
-// Qt's dash patterns, in pen widths; none for a solid line.
-std::vector<int> dashPattern(LineStyle style) {
+// Qt's dash patterns, in pen widths; none for a solid line. Constant tables: a chart
+// changes its pen hundreds of times.
+std::span<const int> dashPattern(LineStyle style) {
+    static constexpr std::array<int, 2> dash{4, 2};
+    static constexpr std::array<int, 2> dot{1, 2};
+    static constexpr std::array<int, 4> dashDot{4, 2, 1, 2};
     switch (style) {
     case LineStyle::Dash:
-        return {4, 2};
+        return dash;
     case LineStyle::Dot:
-        return {1, 2};
+        return dot;
     case LineStyle::DashDot:
-        return {4, 2, 1, 2};
+        return dashDot;
     case LineStyle::Solid:
         break;
     }
@@ -177,10 +183,15 @@ QByteArray SvgCanvas::groupKey() const {
     // A pen of width 0 draws one dot wide, as on a painter.
     const int width = std::max(width_, 1);
     // Text is filled with the pen's colour and not stroked; every shape names its own fill.
-    QByteArray key = "stroke=\"";
+    // Written into one buffer of room enough: the key is made at every change of pen.
+    QByteArray key;
+    key.reserve(160 + 3 * family_.size());
+    key += "stroke=\"";
     appendColour(key, colour_);
-    key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
-    if (const std::vector<int> dashes = dashPattern(style_); !dashes.empty()) {
+    key += "\" stroke-width=\"";
+    appendInt(key, width);
+    key += '"';
+    if (const std::span<const int> dashes = dashPattern(style_); !dashes.empty()) {
         key += " stroke-dasharray=\"";
         for (std::size_t i = 0; i < dashes.size(); ++i) {
             if (i > 0)
@@ -193,7 +204,9 @@ QByteArray SvgCanvas::groupKey() const {
     appendColour(key, colour_);
     key += "\" font-family=\"";
     appendEscaped(key, family_);
-    key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
+    key += "\" font-size=\"";
+    appendInt(key, pixels_);
+    key += "\" font-weight=\"";
     key += bold_ ? "700" : "400";
     key += R"(" xml:space="preserve")";
     return key;
@@ -212,8 +225,11 @@ void SvgCanvas::enter(bool drawing) {
         out_ += "</g>\n";
     open_ = drawing;
     openKey_ = std::move(key);
-    if (drawing)
-        out_ += "<g " + openKey_ + ">\n";
+    if (drawing) {
+        out_ += "<g ";
+        out_ += openKey_;
+        out_ += ">\n";
+    }
 }
 
 void SvgCanvas::endPath() {

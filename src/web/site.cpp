@@ -13,7 +13,6 @@
 #include "sitetexts.h"
 #include "svgcanvas.h"
 
-#include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -155,7 +154,7 @@ public:
         // takes most of the time.
         const std::vector<Job> jobs = this->jobs();
         // Here, so that no page's thread has to; a single page measures what it draws.
-        measureSvgChartFonts(ascents_);
+        measureSvgChartFonts(ascents());
         std::vector<SitePage> pages(jobs.size());
         std::vector<std::size_t> indexes(jobs.size());
         std::iota(indexes.begin(), indexes.end(), std::size_t(0));
@@ -187,6 +186,8 @@ public:
 
 private:
     QString t(SiteText id) const { return siteText(id, o_.language); }
+
+    FontAscents &ascents() const { return o_.ascents ? *o_.ascents : ascents_; }
 
     bool hasGroupPage(int group) const {
         return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
@@ -321,7 +322,7 @@ private:
                         [&](PageCanvas &canvas, const ChartBox &box) {
                             drawPositionChart(canvas, box, chart, language);
                         },
-                        &ascents_),
+                        &ascents()),
                     escaped(positions));
         const QString gaps = analysisText(AnalysisText::GapTitle, language);
         appendChart(h,
@@ -330,7 +331,7 @@ private:
                         [&](PageCanvas &canvas, const ChartBox &box) {
                             drawGapChart(canvas, box, chart, language);
                         },
-                        &ascents_),
+                        &ascents()),
                     escaped(gaps));
         h += QStringLiteral("</div>\n");
     }
@@ -511,7 +512,7 @@ private:
                         [&](PageCanvas &canvas, const ChartBox &box) {
                             drawLapTimeChart(canvas, box, series, 0, language);
                         },
-                        &ascents_),
+                        &ascents()),
                     escaped(title));
         h += QStringLiteral("</section>\n");
     }
@@ -548,7 +549,7 @@ private:
     const SiteOptions &o_;
     std::vector<int> groups_;
     bool beforeFinal_ = false;
-    mutable FontAscents ascents_; // shared by the pages built side by side
+    mutable FontAscents ascents_; // shared by the pages built side by side, unless the caller's
 };
 
 } // namespace
@@ -575,10 +576,23 @@ std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &opt
 }
 
 bool isSiteFileName(const QString &name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(index\\.html|style\\.css|before-final\\.html|group-[0-6]\\.html|"
-                       "competitor-[0-6]-([1-9]|1[0-5])\\.html)$"));
-    return pattern.match(name).hasMatch();
+    // The names of ^(index\.html|style\.css|before-final\.html|group-[0-6]\.html|
+    // competitor-[0-6]-([1-9]|1[0-5])\.html)$, read by hand: a site's writer asks for every
+    // file of its folder. As that pattern's "$", one line feed may follow.
+    QStringView n(name);
+    if (n.endsWith(u'\n'))
+        n.chop(1);
+    if (n == u"index.html" || n == u"style.css" || n == u"before-final.html")
+        return true;
+    const auto groupDigit = [](QChar c) { return c >= u'0' && c <= u'6'; };
+    if (n.startsWith(u"group-"))
+        return n.size() == 12 && groupDigit(n[6]) && n.sliced(7) == u".html";
+    if (!n.startsWith(u"competitor-") || n.size() < 19 || !groupDigit(n[11]) || n[12] != u'-')
+        return false;
+    const QStringView slot = n.sliced(13).chopped(5);
+    const bool slotOk = (slot.size() == 1 && slot[0] >= u'1' && slot[0] <= u'9') ||
+                        (slot.size() == 2 && slot[0] == u'1' && slot[1] >= u'0' && slot[1] <= u'5');
+    return slotOk && n.endsWith(u".html");
 }
 
 } // namespace qbx
