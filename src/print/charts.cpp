@@ -166,6 +166,7 @@ public:
     // Joined lines through the points, broken where a point is missing (nullopt y).
     void series(const std::vector<std::pair<double, double>> &points) {
         std::vector<QPoint> run;
+        run.reserve(points.size());
         const auto flush = [&] {
             if (run.size() >= 2)
                 c.drawPolyline(run);
@@ -478,6 +479,7 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
+        points.reserve(std::size_t(std::max(chart.laps, 0)));
         for (int lap = 1; lap <= chart.laps; ++lap)
             points.emplace_back(lap,
                                 line.completed(lap) ? line.position[std::size_t(lap - 1)] : noTime);
@@ -504,6 +506,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
+        points.reserve(std::size_t(std::max(chart.laps, 0)));
         double last = noTime;
         for (int lap = 1; lap <= chart.laps; ++lap) {
             const double g = line.gapMs[std::size_t(lap - 1)];

@@ -107,7 +107,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
     : dpi_(std::max(dpi, 1)), ascents_(ascents) {
     installPrintFontSubstitutes();
     setFontSize(10);
-    out_.reserve(8192);
+    out_.reserve(16384); // a chart of the site is some 12 kB
     out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
