@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 using namespace qbx;
@@ -75,6 +77,14 @@ bool strictPageHexDigit(char c) {
 // U+10FFFF, no sequence cut short.
 bool strictPageUtf8(const unsigned char *s, qsizetype n) {
     for (qsizetype i = 0; i < n;) {
+        // Eight ASCII bytes at a time: most of a page is markup.
+        if (std::uint64_t word = 0; n - i >= 8) {
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char b = s[i];
         if (b < 0x80) {
             ++i;
