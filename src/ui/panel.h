@@ -51,7 +51,11 @@ protected:
 private:
     void updateCutTooltip();
 
-    std::uint32_t colour_ = 0;
+    std::uint32_t colour_ = ~0u; // no colour of $00BBGGRR: the first one is always set
+    // Of the font, measured when first asked; -1 until then. The cell advance (in 64ths of a
+    // pixel) is -1 for a font that is not of fixed pitch.
+    int widestGlyph_ = -1;
+    qint64 cellAdvance64_ = -1;
     bool bevels_ = false;
     int bevelWidth_ = 1;
     bool pressed_ = false;
