@@ -117,33 +117,26 @@ bool heatEntryBetter(std::int32_t statusA, double timeA, std::int32_t statusB, d
 // swap, so the passes are fixed by the places of the four entries in the stable order. This
 // table gives, for each arrangement of places (place of entry i in bits 2i, 2i+1), the entry
 // that each position takes, so that the entries move once, straight from the group record.
-struct SortedHeats {
-    HeatOrder from;
-    bool moved = false;
-};
-
-constexpr std::array<SortedHeats, 256> sortedHeatsTable() {
-    std::array<SortedHeats, 256> table{};
+constexpr std::array<HeatOrder, 256> sortedHeatsTable() {
+    std::array<HeatOrder, 256> table{};
     std::array<int, 4> place{0, 1, 2, 3};
     do {
         std::array<int, 4> at = place; // at[p]: the place of the entry at position p
         std::array<std::uint8_t, heatEntries> from{0, 1, 2, 3, 4};
-        bool moved = false;
         for (int pass = 0; pass < 4; ++pass)
             for (std::size_t i = 3; i-- > 0;)
                 if (at[i + 1] < at[i]) {
                     std::swap(at[i], at[i + 1]);
                     std::swap(from[i], from[i + 1]);
                     from[4] = from[i];
-                    moved = true;
                 }
         const int code = place[0] | place[1] << 2 | place[2] << 4 | place[3] << 6;
-        table[std::size_t(code)] = {HeatOrder(from), moved};
+        table[std::size_t(code)] = HeatOrder(from);
     } while (std::next_permutation(place.begin(), place.end()));
     return table;
 }
 
-constexpr std::array<SortedHeats, 256> sortedHeatsOf = sortedHeatsTable();
+constexpr std::array<HeatOrder, 256> sortedHeatsOf = sortedHeatsTable();
 
 // The entries of f in an order of entries 0..4.
 template <class T>
@@ -160,12 +153,15 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
     : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
 
-RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &scoredStatus,
-                     const HeatInts &scoredHeatNo, const HeatOrder &from)
+// Inline: only the ranking's loop below builds and totals sorted entries.
+inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
+                            const HeatInts &scoredStatus, const HeatInts &scoredHeatNo,
+                            const HeatOrder &from)
     : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
       heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
 
-void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra) {
+inline void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride,
+                                 double extra) {
     ownTotals_ = true;
     lapsFloored_ = true;
     laps0_ = laps;
@@ -208,7 +204,8 @@ template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t m
                 h.status[k] = statusComputedZero;
                 h.clearedBlocks |= 1u << k;
             } else {
-                h.status[k] = clampInt32(result);
+                h.status[k] = static_cast<std::int32_t>( // above 0: only the top can be passed
+                    std::min<long long>(result, std::numeric_limits<std::int32_t>::max()));
             }
             h.heatNo[k] = std::int32_t(k) + 1;
         }
@@ -224,26 +221,24 @@ bool hasStartedHeat(const HeatInts &status, std::int32_t mode) {
     return false;
 }
 
-// The heat figures that scoring changes, while they are still in the record's order.
-struct ScoredHeats {
-    HeatInts status;
-    HeatInts heatNo;
-    unsigned clearedBlocks = 0;
-};
-
 // The ride and extra times of heats 1..4 as the sort and the sums count them.
 struct CountedTimes {
     std::array<double, 4> ride;
     std::array<double, 4> extra;
 };
 
-// Modes O and H: where the sorted heat entries come from.
-const SortedHeats &sortedHeats(const CompetitorRecord &r, const HeatInts &status,
-                               CountedTimes &counted) {
+// Modes O and H: where the sorted heat entries come from, and the counted times.
+inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
+                                    CountedTimes &counted) {
+    // t * 0 is 0 for a number and NaN for anything else: one test for all eight times.
+    double probe = 0.0;
+    for (std::size_t i = 0; i < 4; ++i)
+        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
+    const bool allNumbers = probe == 0.0;
     std::array<double, 4> time{};
     for (std::size_t i = 0; i < 4; ++i) {
-        counted.ride[i] = finiteOrZero(r.rideTime[i]);
-        counted.extra[i] = finiteOrZero(r.extraTime[i]);
+        counted.ride[i] = allNumbers ? r.rideTime[i] : finiteOrZero(r.rideTime[i]);
+        counted.extra[i] = allNumbers ? r.extraTime[i] : finiteOrZero(r.extraTime[i]);
         time[i] = counted.ride[i] + counted.extra[i];
     }
     // The places in the stable order: for i < j, j goes first only when it is better, and
@@ -276,26 +271,6 @@ double finishModeV(RankEntry &r, int group) {
     }
     r.heatNo[0] = clampInt32(static_cast<long long>(r.heatNo[0]) + groupBase(group));
     return better ? second : first;
-}
-
-// The heat entries are sorted, entry j from heat from[j], whose counted times the sort had.
-// Returns the heat time of the total.
-double finishModeO(RankEntry &r, int group, const CountedTimes &counted, const HeatOrder &from) {
-    // The first three sorted entries are summed whatever their status, laps below 0 as 0.
-    const CompetitorRecord &c = r.competitor();
-    const auto laps = [&](std::size_t j) { return static_cast<long long>(std::max(c.laps[j], 0)); };
-    r.setTotals(clampInt32(laps(from[0]) + laps(from[1]) + laps(from[2])),
-                clampInt32(static_cast<long long>(c.penalties[from[0]]) + c.penalties[from[1]] +
-                           c.penalties[from[2]]),
-                counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]],
-                counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]]);
-    long long digits = 0;
-    for (int j = 0; j < 3; ++j)
-        if (validResult(r.status[j]))
-            digits = appendDigits(digits, r.heatNo[j]);
-    r.status[0] = clampInt32(static_cast<long long>(r.laps(0)) - r.penalties(0));
-    r.heatNo[0] = clampInt32(saturatingAdd(digits, groupBase(group)));
-    return heatTimeOf(r, 0);
 }
 
 // Returns the tie sum.
@@ -348,52 +323,119 @@ std::int32_t tieSumOf(SortKey key) {
     return ofLargerFirst(static_cast<std::uint32_t>(key >> 64));
 }
 
-// Scores a competitor and appends its entry; nothing for a competitor without any started
-// heat. Returns the entry, or null, and in mode H the tie sum, in the others the heat time
-// of heat entry 0.
+// Modes O and H: the heat figures that scoring changes, while they are still in the record's
+// order.
+struct ScoredHeats {
+    HeatInts status;
+    HeatInts heatNo;
+    unsigned clearedBlocks = 0;
+};
+
+// Mode O: the totals of the three best heats, which the entry holds in heat entry 0.
+struct ModeOTotals {
+    std::int32_t laps = 0;
+    std::int32_t penalties = 0;
+    double ride = 0.0;
+    double extra = 0.0;
+};
+
+// The decimal list of the counted heats, from sorted heat entries 0..2.
+long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo, const HeatOrder &from) {
+    const auto digit = [&](std::size_t j) { return static_cast<std::uint32_t>(heatNo[from[j]]); };
+    if ((digit(0) | digit(1) | digit(2)) <= 9) {
+        // Heat numbers 0..9, as in any file that is not damaged: three digits cannot overflow.
+        std::uint32_t digits = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            if (validResult(status[from[j]]))
+                digits = digits * 10 + digit(j);
+        return digits;
+    }
+    long long digits = 0;
+    for (std::size_t j = 0; j < 3; ++j)
+        if (validResult(status[from[j]]))
+            digits = appendDigits(digits, heatNo[from[j]]);
+    return digits;
+}
+
+// Modes O and H: scores a competitor and appends its entry; nothing for a competitor without
+// any started heat. Returns the entry, or null, and in mode H the tie sum, in mode O the heat
+// time of heat entry 0.
+template <std::int32_t Mode>
+RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<RankEntry> &appended,
+                             std::int32_t &ties, double &heatTime) {
+    ties = 0;
+    heatTime = 0.0; // of cleared figures
+    ScoredHeats h{r.status, r.heatNo};
+    if (!scoreHeats(r, Mode, h)) {
+        if (!hasStartedHeat(h.status, Mode))
+            return nullptr;
+        RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, HeatOrder());
+        e.clearedBlocks = h.clearedBlocks;
+        appendWithoutResult(e, group);
+        return &e;
+    }
+    CountedTimes counted;
+    const HeatOrder from = sortedOrder(r, h.status, counted);
+    RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
+    e.clearedBlocks = h.clearedBlocks;
+    if constexpr (Mode == ModeH) {
+        ties = finishModeH(e, group);
+    } else {
+        // The first three sorted entries are summed whatever their status, laps below 0 as 0.
+        const auto laps = [&](std::size_t j) {
+            return static_cast<long long>(std::max(r.laps[from[j]], 0));
+        };
+        const auto penalties = [&](std::size_t j) {
+            return static_cast<long long>(r.penalties[from[j]]);
+        };
+        ModeOTotals t;
+        t.laps = clampInt32(laps(0) + laps(1) + laps(2));
+        t.penalties = clampInt32(penalties(0) + penalties(1) + penalties(2));
+        t.ride = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
+        t.extra = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
+        e.setTotals(t.laps, t.penalties, t.ride, t.extra);
+        e.status[0] = clampInt32(static_cast<long long>(t.laps) - t.penalties);
+        e.heatNo[0] = clampInt32(
+            saturatingAdd(countedHeatDigits(h.status, h.heatNo, from), groupBase(group)));
+        heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
+    }
+    return &e;
+}
+
+// The other modes: scores a competitor and appends its entry, as appendSortedHeats does.
 RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
                             std::vector<RankEntry> &appended, std::int32_t &ties,
                             double &heatTime) {
     ties = 0;
     heatTime = 0.0; // of cleared figures
-    if (mode != ModeO && mode != ModeH) {
-        // Heat entries never move in mode V: the entry is scored where it stands.
-        RankEntry &e = appended.emplace_back(r, mode);
-        if (scoreHeats(r, mode, e)) {
-            heatTime = finishModeV(e, group);
-        } else if (hasStartedHeat(e.status, mode)) {
-            appendWithoutResult(e, group);
-        } else {
-            appended.pop_back();
-            return nullptr;
-        }
-        return &e;
-    }
-    ScoredHeats h{r.status, r.heatNo};
-    const bool valid = scoreHeats(r, mode, h);
-    if (!valid && !hasStartedHeat(h.status, mode))
-        return nullptr;
-    CountedTimes counted{};
-    const SortedHeats *sorted = valid ? &sortedHeats(r, h.status, counted) : nullptr;
-    RankEntry *e = nullptr;
-    if (sorted && sorted->moved) {
-        e = &appended.emplace_back(r, mode, h.status, h.heatNo, sorted->from);
+    // Heat entries never move in mode V: the entry is scored where it stands.
+    RankEntry &e = appended.emplace_back(r, mode);
+    if (scoreHeats(r, mode, e)) {
+        heatTime = finishModeV(e, group);
+    } else if (hasStartedHeat(e.status, mode)) {
+        appendWithoutResult(e, group);
     } else {
-        e = &appended.emplace_back(r, mode);
-        e->status = h.status;
-        e->heatNo = h.heatNo;
+        appended.pop_back();
+        return nullptr;
     }
-    e->clearedBlocks = h.clearedBlocks;
-    if (!valid)
-        appendWithoutResult(*e, group);
-    else if (mode == ModeH)
-        ties = finishModeH(*e, group);
-    else
-        heatTime = finishModeO(*e, group, counted, sorted->from);
-    return e;
+    return &e;
 }
 
 using SortKeys = std::array<SortKey, maxRanked>;
+
+// Modes O and H: the group's loop is one of its own, for one rule known when it is compiled.
+template <std::int32_t Mode>
+void scoreSortedGroup(const Group &records, int group, std::vector<RankEntry> &appended,
+                      SortKeys &keys) {
+    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Mode)); ++s) {
+        std::int32_t ties = 0;
+        double heatTime = 0.0;
+        const int appendedIndex = int(appended.size());
+        if (const RankEntry *e =
+                appendSortedHeats<Mode>(records[s], group, appended, ties, heatTime))
+            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
+    }
+}
 
 // Scores the competitors of a group slot by slot and appends those that are ranked, with
 // their keys.
@@ -401,6 +443,10 @@ void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
                 std::vector<RankEntry> &appended, SortKeys &keys) {
     if (!validGroup(group))
         return;
+    if (mode == ModeO)
+        return scoreSortedGroup<ModeO>(groups[std::size_t(group)], group, appended, keys);
+    if (mode == ModeH)
+        return scoreSortedGroup<ModeH>(groups[std::size_t(group)], group, appended, keys);
     for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
         std::int32_t ties = 0;
         double heatTime = 0.0;

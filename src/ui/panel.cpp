@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,6 +51,9 @@ Panel::Panel(QWidget *parent, std::uint32_t colour) : QLabel(parent) {
 }
 
 void Panel::setColour(std::uint32_t bgr) {
+    // Rows and heat panels are coloured again on every reload; a palette costs a propagation.
+    if (bgr == colour_)
+        return;
     colour_ = bgr;
     QPalette p = palette();
     p.setColor(QPalette::Window, colourFromBgr(bgr));
@@ -58,27 +62,81 @@ void Panel::setColour(std::uint32_t bgr) {
 }
 
 void Panel::setCaption(const QString &caption) {
+    // A reload sets every caption again, most of them to what they show: the tooltip of an
+    // unchanged caption is already right, as resizes and font changes keep it so.
+    if (caption == text())
+        return;
     setText(caption);
     updateCutTooltip();
 }
+
+namespace {
+
+// Characters that take one cell of a fixed-pitch font: printable ASCII and the letters of
+// Latin-1 and Latin Extended-A (all of Central European names), but the soft hyphen,
+// which is drawn only at a break.
+bool oneCell(char16_t u) {
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0x17F && u != 0xAD);
+}
+
+// The longest line of a caption in cells, lines broken as the caption's tooltip test
+// breaks them; -1 when a character might not take one cell.
+qsizetype longestLineInCells(const QString &caption) {
+    qsizetype longest = 0;
+    qsizetype line = 0;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const char16_t u = caption[i].unicode();
+        const bool crlf = u == u'\r' && i + 1 < caption.size() && caption[i + 1] == u'\n';
+        if (u == u'\n' || crlf) {
+            i += crlf;
+            longest = std::max(longest, line);
+            line = 0;
+        } else if (oneCell(u)) {
+            ++line;
+        } else {
+            return -1;
+        }
+    }
+    return std::max(longest, line);
+}
+
+} // namespace
 
 void Panel::updateCutTooltip() {
     static const QRegularExpression lineBreak(QStringLiteral("\\r?\\n"));
     const QString &caption = text();
     const int room = contentsRect().width() - 2 * std::max(indent(), 0);
-    const QFontMetrics metrics(font());
-    // A reload sets hundreds of captions: one that cannot be wider than its characters at
-    // the widest glyph needs no shaping.
-    bool cut = qint64(caption.size()) * metrics.maxWidth() > room;
-    if (cut) {
+    if (widestGlyph_ < 0) {
+        const QFont f = font();
+        const QFontMetricsF metrics(f);
+        // Above any glyph's advance, hinted or not.
+        widestGlyph_ = int(std::ceil(metrics.maxWidth())) + 1;
+        // A line is as wide as its glyphs' advances together, in 64ths of a pixel, rounded
+        // once at the end; the advance is the one shaping gives.
+        cellAdvance64_ = QFontInfo(f).fixedPitch()
+                             ? qRound64(metrics.horizontalAdvance(QStringLiteral("0")) * 64)
+                             : -1;
+    }
+    // A reload sets hundreds of captions, and shaping is most of their cost. A caption of
+    // characters the font has needs none when it cannot be wider than its characters at
+    // the widest glyph, nor in a fixed-pitch font, where each takes one cell. Other
+    // characters may come from fonts with wider glyphs.
+    const qsizetype cells = longestLineInCells(caption);
+    bool cut = cells < 0 || qint64(cells) * widestGlyph_ > room;
+    if (cut && cells >= 0 && cellAdvance64_ >= 0) {
+        cut = (qint64(cells) * cellAdvance64_ + 32) / 64 > room;
+    } else if (cut) {
+        const QFontMetrics metrics(font());
         int widest = 0;
         for (const QString &line : caption.split(lineBreak))
             widest = std::max(widest, metrics.horizontalAdvance(line));
         cut = widest > room;
     }
-    const QString tip = cut ? caption.trimmed() : QString();
-    if (tip != toolTip())
+    QString tip = cut ? caption.trimmed() : QString();
+    if (tip != tip_) {
         setToolTip(tip);
+        tip_ = std::move(tip);
+    }
 }
 
 void Panel::resizeEvent(QResizeEvent *event) {
@@ -88,8 +146,10 @@ void Panel::resizeEvent(QResizeEvent *event) {
 
 void Panel::changeEvent(QEvent *event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        widestGlyph_ = -1;
         updateCutTooltip();
+    }
 }
 
 void Panel::setBevels(bool raisedAndLowered) {

@@ -51,7 +51,12 @@ protected:
 private:
     void updateCutTooltip();
 
-    std::uint32_t colour_ = 0;
+    std::uint32_t colour_ = ~0u; // no colour of $00BBGGRR: the first one is always set
+    // Of the font, measured when first asked; -1 until then. The cell advance (in 64ths of a
+    // pixel) is -1 for a font that is not of fixed pitch.
+    int widestGlyph_ = -1;
+    qint64 cellAdvance64_ = -1;
+    QString tip_; // the tooltip set, compared here rather than in the widget's extra data
     bool bevels_ = false;
     int bevelWidth_ = 1;
     bool pressed_ = false;

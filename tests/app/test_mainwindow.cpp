@@ -1352,6 +1352,50 @@ private slots:
         }
     }
 
+    // Captions are measured without shaping where they can be: the tooltip must still come
+    // exactly where the shaped text stops fitting, whatever the font and size, also for
+    // characters another font draws.
+    void panelTooltipWithoutShaping_data() {
+        QTest::addColumn<QFont>("font");
+        installFontSubstitutes();
+        QTest::newRow("list cells") << pointFont("Courier New", 14, true);
+        QTest::newRow("20 pixels") << pixelFont("Courier New", 20);
+        QTest::newRow("13 pixels, bold") << pixelFont("Courier New", 13, true);
+        QFont fractional("Courier New");
+        fractional.setPointSizeF(10.7); // a scaled window's size
+        QTest::newRow("fractional size") << fractional;
+        QTest::newRow("headings") << pointFont("arial", 10);
+        QTest::newRow("proportional, 16 pixels") << pixelFont("Arial", 16);
+    }
+    void panelTooltipWithoutShaping() {
+        QFETCH(QFont, font);
+        QStringList captions;
+        for (char16_t u = 0x20; u <= 0x17F; ++u)
+            if (u < 0x7F || u >= 0xA0)
+                captions << QString(7, QChar(u));
+        captions << QString::fromUtf8("Zażółć gęślą jaźń ŁÓDŹ ~|{}") << "0123\r\n0123456789"
+                 << QString::fromUtf8("Ä\nłódź łódź") << QString(3, QChar(0xAD)) + "abc"
+                 << QString::fromUtf8("漢字漢字") << QString::fromUtf8("e\u0301e\u0301e\u0301");
+        const QFontMetrics metrics(font);
+        Panel p;
+        p.setFont(font);
+        p.show();
+        for (const QString &caption : captions) {
+            int shaped = 0;
+            for (const QString &line : caption.split(QRegularExpression("\\r?\\n")))
+                shaped = std::max(shaped, metrics.horizontalAdvance(line));
+            for (int width : {shaped, shaped - 1}) {
+                if (width < 0)
+                    continue;
+                p.setCaption(QString());
+                p.resize(width, 30);
+                p.setCaption(caption);
+                QVERIFY2(p.toolTip() == (width < shaped ? caption.trimmed() : QString()),
+                         qPrintable(QString("%1 in %2 pixels").arg(caption).arg(width)));
+            }
+        }
+    }
+
     // Results files offered first; the others as before.
     void openDialogFilters_data() {
         QTest::addColumn<QString>("name");

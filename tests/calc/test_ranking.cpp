@@ -182,6 +182,33 @@ private slots:
         QCOMPARE(b.status[3], statusEmpty);
     }
 
+    // Valid statuses below 0 are not scored: the heats keep the numbers the file holds, and
+    // the list of counted heats grows by each number's digits, saturating at the ends.
+    void modeOCountedHeatNumbersFromTheFile_data() {
+        QTest::addColumn<HeatInts>("heatNo");
+        QTest::addColumn<int>("listed");
+        const int big = std::numeric_limits<int>::max();
+        QTest::newRow("one digit each") << HeatInts{1, 2, 3, 4, 0} << 10123;
+        QTest::newRow("nine, zero, seven") << HeatInts{9, 0, 7, 1, 0} << 10907;
+        QTest::newRow("two digits, negative") << HeatInts{12, 3, -4, 1, 0} << 11226;
+        QTest::newRow("too large") << HeatInts{big, 5, 5, 1, 0} << big;
+    }
+    void modeOCountedHeatNumbersFromTheFile() {
+        QFETCH(HeatInts, heatNo);
+        QFETCH(int, listed);
+        c->workMode = ModeO;
+        CompetitorRecord &r = competitor(1, 1, "A",
+                                         {{-100, 20, 0, 300.0},
+                                          {-100, 20, 0, 301.0},
+                                          {-100, 20, 0, 302.0},
+                                          {-100, 20, 0, 303.0}});
+        r.heatNo = heatNo;
+        const Ranking ranked = rankNow(1);
+        QCOMPARE(ranked.size(), 1);
+        QCOMPARE(ranked[1].heatNo[0], listed);
+        QCOMPARE(ranked[1].status[0], 60);
+    }
+
     void modeHPointsAndSharedPlaces() {
         c->workMode = ModeH;
         competitor(0, 1, "A", {points(30), points(0), points(45), points(20)});
