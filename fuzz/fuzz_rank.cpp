@@ -33,22 +33,21 @@ bool inTable(const ClassData &c, const CompetitorRecord *r) {
 // scan every lap block, so they are asked of one ranking per input.
 void readEntry(const RankEntry &e, bool bestLaps) {
     for (int j = -1; j <= heatEntries; ++j) {
-        e.laps(j);
-        e.penalties(j);
-        e.rideTime(j);
-        e.extraTime(j);
+        const std::int32_t laps = e.laps(j);
+        const std::int32_t penalties = e.penalties(j);
+        const double rideTime = e.rideTime(j);
         e.runInTime(j);
-        heatTime(e, j);
+        heatTime(e, j); // the ride time and the extra time
         if (bestLaps)
             bestLapInHeatRanked(e, j);
+        if (j < 0 || j == heatEntries)
+            check(laps == 0 && penalties == 0 && rideTime == 0.0,
+                  "a heat entry outside the record reads 0");
     }
-    for (int j : {-1, heatEntries})
-        check(e.laps(j) == 0 && e.penalties(j) == 0 && e.rideTime(j) == 0.0,
-              "a heat entry outside the record reads 0");
+    // Lap entries 98, 198, 298 and 398, and 97 below.
     for (int i = 0; i < 4; ++i)
         heatPoints(e, i);
-    for (int i : {INT_MIN, -1, 0, 96, 97, 98, 99, 199, 200, 399, 400, lapTimeCount - 1,
-                  lapTimeCount, INT_MAX})
+    for (int i : {INT_MIN, 0, 96, 99, 199, 200, 399, 400, lapTimeCount - 1, INT_MAX})
         e.lapTime(i);
     check(e.lapTime(-1) == 0.0 && e.lapTime(lapTimeCount) == 0.0,
           "a lap time outside the list reads 0");

@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.size = printer & 0x20 ? PrintSize::Small : PrintSize::Normal;
     settings.language = language;
     settings.comments[0] = QStringLiteral("QBX-") + c.className;
-    RecordingCanvas canvas(dpi);
+    // One canvas for the process: a new one grows its list of operations for every report.
+    static RecordingCanvas canvas;
+    canvas.restart(dpi);
     canvas.setOrientation(start);
     canvas.setFailBegin((printer & 0x18) == 0x08);
     canvas.setFailEnd((printer & 0x18) == 0x10);

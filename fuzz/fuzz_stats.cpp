@@ -1,6 +1,6 @@
 // libFuzzer target: the lap statistics and charts of one heat per input: the laps and their
 // statistics of a competitor, the lap chart of its group, the statistics as CSV, and the
-// lap-time chart and the position or gap chart drawn on the recording canvas.
+// lap-time chart and the position or gap chart drawn on a canvas that reads what it is given.
 //
 // Input: byte 0 the work mode (mod 3 + 1), byte 1 the group (-1..7), byte 2 the slot
 // (-1..16), byte 3 the heat index (-1..4), byte 4 the language, byte 5 the charts' size and
@@ -11,7 +11,7 @@
 #include "classdata.h"
 #include "detailview.h"
 #include "lapstats.h"
-#include "recordingcanvas.h"
+#include "pagecanvas.h"
 
 #include "fuzzinput.h"
 #include "fuzzprocess.h"
@@ -26,6 +26,47 @@ using qbxfuzz::check;
 namespace {
 
 qbxfuzz::PatchedClass patched;
+
+// A canvas that reads everything drawn on it and keeps only a sum of it: the charts are
+// checked by what they compute, and every coordinate, point and character they hand over is
+// still read, where a recording canvas would copy each into an operation of its own.
+class ReadingCanvas : public PageCanvas {
+public:
+    PageOrientation orientation() const override { return orientation_; }
+    void setOrientation(PageOrientation orientation) override { orientation_ = orientation; }
+    int horizontalDpi() const override { return 600; }
+    bool beginDocument() override { return true; }
+    bool endDocument() override { return true; }
+    bool newPage() override { return true; }
+    void setFontName(const QString &family) override { add(family); }
+    void setFontSize(int points) override { add(points); }
+    void setFontBold(bool bold) override { add(bold); }
+    void setPen(std::uint32_t colour, int width) override { add(colour, width); }
+    void setBrush(std::uint32_t colour, bool clear) override { add(colour, clear); }
+    void drawLine(int x1, int y1, int x2, int y2) override { add(x1, y1, x2, y2); }
+    void drawText(int x, int y, const QString &text) override {
+        add(x, y);
+        add(text);
+    }
+    void setLineStyle(LineStyle style) override { add(int(style)); }
+    void drawPolyline(const std::vector<QPoint> &points) override { add(points); }
+    void drawPolygon(const std::vector<QPoint> &points) override { add(points); }
+    void drawEllipse(int cx, int cy, int rx, int ry) override { add(cx, cy, rx, ry); }
+
+private:
+    template <class... T> void add(T... values) { ((sum_ += std::uint64_t(values)), ...); }
+    void add(const QString &text) {
+        for (QChar c : text)
+            sum_ += c.unicode();
+    }
+    void add(const std::vector<QPoint> &points) {
+        for (const QPoint &p : points)
+            add(p.x(), p.y());
+    }
+
+    PageOrientation orientation_ = PageOrientation::Portrait;
+    std::uint64_t sum_ = 0;
+};
 
 bool finiteOrNaN(double v) {
     return std::isfinite(v) || std::isnan(v);
@@ -70,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::vector<HeatSeries> series = competitorSeries(r, mode);
         for (const HeatSeries &h : series)
             checkStats(h.stats, int(h.laps.size()));
-        RecordingCanvas canvas;
+        ReadingCanvas canvas;
         // From a stamp-sized chart to a page.
         const ChartBox box{10, 10, 40 << (2 * chartSize), 30 << (2 * chartSize), 600 / 25.4};
         drawLapTimeChart(canvas, box, series, heat + 1, language);
@@ -90,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(csv.endsWith(QLatin1String("\r\n")), "CSV lines end in CRLF");
 
     // The position chart or the gap chart, small or large.
-    RecordingCanvas canvas;
+    ReadingCanvas canvas;
     const int scale = 2 * (chartSize >> 1) + 1;
     const ChartBox box{0, 0, 60 << scale, 40 << scale, 600 / 25.4};
     if (chartSize & 1)

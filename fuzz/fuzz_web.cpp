@@ -11,15 +11,17 @@
 #include "classdata.h"
 #include "language.h"
 #include "site.h"
+#include "svgcanvas.h"
 
 #include "fuzzinput.h"
 #include "fuzzprocess.h"
 
-#include <QSet>
-#include <QStringDecoder>
 #include <QStringList>
 
-#include <iterator>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 using namespace qbx;
 using qbxfuzz::check;
@@ -28,124 +30,179 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-const QSet<QString> &siteElements() {
-    static const QSet<QString> names = [] {
-        QSet<QString> n;
-        // The pages' own elements, and those of the charts' inline SVG.
-        for (const char *name :
-             {"html", "head",   "meta",    "title", "link",  "body",     "header",  "nav",
-              "main", "footer", "section", "h1",    "h2",    "p",        "a",       "ul",
-              "li",   "div",    "table",   "thead", "tbody", "tr",       "th",      "td",
-              "svg",  "desc",   "defs",    "g",     "path",  "polyline", "polygon", "line",
-              "rect", "circle", "ellipse", "text",  "tspan", "image"})
-            n.insert(QLatin1String(name));
-        return n;
-    }();
-    return names;
+// The pages' own elements, and those of the charts' inline SVG; the most frequent first,
+// as the reader looks them up in order.
+constexpr std::array<std::string_view, 38> siteElements{
+    "text",   "path",  "g",     "ellipse", "polygon", "polyline", "td",     "tr",
+    "th",     "a",     "svg",   "title",   "div",     "p",        "li",     "table",
+    "thead",  "tbody", "h2",    "section", "line",    "rect",     "circle", "tspan",
+    "desc",   "defs",  "image", "html",    "head",    "meta",     "link",   "body",
+    "header", "nav",   "main",  "footer",  "h1",      "ul"};
+
+// The reader scans the page's bytes: every character it looks at is ASCII, and the rest
+// only has to be well-formed UTF-8, which strictPageUtf8 checks first. Its helpers are all
+// named strictPage* so that the fuzz build does not trace them either.
+// Compared by hand: libFuzzer's hook of memcmp would weigh every element of every page.
+bool strictPageElement(const char *name, std::size_t size) {
+    for (const std::string_view element : siteElements) {
+        if (element.size() != size)
+            continue;
+        std::size_t i = 0;
+        while (i < size && element[i] == name[i])
+            ++i;
+        if (i == size)
+            return true;
+    }
+    return false;
 }
 
 // The control characters HTML takes as white space; any other is a fault of the page.
-bool isHtmlSpace(char16_t u) {
-    return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r';
+bool strictPageSpace(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r';
 }
 
-bool isNameChar(QChar ch) {
-    return (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9') || ch == u'-';
+bool strictPageNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 // Attribute names of SVG also have capitals ("viewBox") and a prefix ("xml:space").
-bool isAttributeChar(QChar ch) {
-    return isNameChar(ch) || (ch >= u'A' && ch <= u'Z') || ch == u':' || ch == u'_';
+bool strictPageAttributeChar(char c) {
+    return strictPageNameChar(c) || (c >= 'A' && c <= 'Z') || c == ':' || c == '_';
+}
+
+bool strictPageHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Well-formed UTF-8 as Qt's decoder takes it: no overlong form, no surrogate, nothing past
+// U+10FFFF, no sequence cut short.
+bool strictPageUtf8(const unsigned char *s, qsizetype n) {
+    for (qsizetype i = 0; i < n;) {
+        // Eight ASCII bytes at a time: most of a page is markup.
+        if (std::uint64_t word = 0; n - i >= 8) {
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        char32_t least = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1, code = b & 0x1F, least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2, code = b & 0x0F, least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3, code = b & 0x07, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
 }
 
 // A character reference at `at` ("&" already there): named, decimal or hexadecimal.
-qsizetype reference(const QString &s, qsizetype at) {
+qsizetype reference(const char *s, qsizetype n, qsizetype at) {
     qsizetype i = at + 1;
-    if (i < s.size() && s[i] == u'#') {
+    if (i < n && s[i] == '#') {
         ++i;
-        const bool hex = i < s.size() && (s[i] == u'x' || s[i] == u'X');
+        const bool hex = i < n && (s[i] == 'x' || s[i] == 'X');
         i += hex;
         const qsizetype digits = i;
-        while (i < s.size() &&
-               (s[i].isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(s[i]))))
+        while (i < n && ((s[i] >= '0' && s[i] <= '9') || (hex && strictPageHexDigit(s[i]))))
             ++i;
         if (i == digits)
             return -1;
     } else {
         const qsizetype letters = i;
-        while (i < s.size() && s[i].isLetter() && s[i].unicode() < 0x80)
+        while (i < n && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z')))
             ++i;
         if (i == letters)
             return -1;
     }
-    return i < s.size() && s[i] == u';' ? i + 1 : -1;
+    return i < n && s[i] == ';' ? i + 1 : -1;
 }
 
-// Whether a page holds the site's markup only; `why` tells the first fault.
+// Whether a page holds the site's markup only; `why` tells the first fault, `where` its byte.
 bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = utf8(bytes);
-    if (utf8.hasError())
+    const char *const s = bytes.data();
+    const qsizetype n = bytes.size();
+    if (!strictPageUtf8(reinterpret_cast<const unsigned char *>(s), n))
         return why = "not UTF-8", false;
-    const QString doctype = QStringLiteral("<!DOCTYPE html>");
-    if (!s.startsWith(doctype))
+    const QByteArrayView doctype("<!DOCTYPE html>");
+    if (!bytes.startsWith(doctype))
         return why = "no doctype", false;
-    for (qsizetype i = doctype.size(); i < s.size(); where = i) {
-        const QChar ch = s[i];
-        const char16_t u = ch.unicode();
-        if (u == u'<') {
+    for (qsizetype i = doctype.size(); i < n; where = i) {
+        const char c = s[i];
+        if (c == '<') {
             qsizetype j = i + 1;
-            const bool closing = j < s.size() && s[j] == u'/';
+            const bool closing = j < n && s[j] == '/';
             j += closing;
             const qsizetype name = j;
-            while (j < s.size() && isNameChar(s[j]))
+            while (j < n && strictPageNameChar(s[j]))
                 ++j;
-            // Looked up in place: a page has thousands of elements.
-            if (!siteElements().contains(QString::fromRawData(s.constData() + name, j - name)))
+            if (!strictPageElement(s + name, std::size_t(j - name)))
                 return why = "an element the site does not write", false;
-            // Attributes: a name, then optionally ="value" with no quote or "<" in the value.
-            // Attributes, each after white space (SVG puts some on lines of their own).
-            while (!closing && j < s.size() && (isHtmlSpace(s[j].unicode()) || s[j] == u' ')) {
-                while (j < s.size() && (isHtmlSpace(s[j].unicode()) || s[j] == u' '))
+            // Attributes, each after white space (SVG puts some on lines of their own): a
+            // name, then optionally ="value" with no quote or "<" in the value.
+            while (!closing && j < n && (strictPageSpace(s[j]) || s[j] == ' ')) {
+                while (j < n && (strictPageSpace(s[j]) || s[j] == ' '))
                     ++j;
-                if (j < s.size() && (s[j] == u'/' || s[j] == u'>'))
+                if (j < n && (s[j] == '/' || s[j] == '>'))
                     break; // the element ends, or closes itself
                 const qsizetype attribute = j;
-                while (j < s.size() && isAttributeChar(s[j]))
+                while (j < n && strictPageAttributeChar(s[j]))
                     ++j;
                 if (j == attribute)
                     return why = "an attribute without a name", false;
-                if (j < s.size() && s[j] == u'=') {
-                    if (++j >= s.size() || s[j] != u'"')
+                if (j < n && s[j] == '=') {
+                    if (++j >= n || s[j] != '"')
                         return why = "an attribute value without quotes", false;
-                    for (++j; j < s.size() && s[j] != u'"'; ++j) {
-                        if (s[j] == u'<' || s[j] == u'>')
+                    for (++j; j < n && s[j] != '"'; ++j) {
+                        if (s[j] == '<' || s[j] == '>')
                             return why = "markup in an attribute", false;
-                        if (s[j] == u'&') {
-                            const qsizetype end = reference(s, j);
+                        if (s[j] == '&') {
+                            const qsizetype end = reference(s, n, j);
                             if (end < 0)
                                 return why = "a bare & in an attribute", false;
                             j = end - 1;
                         }
                     }
-                    if (j >= s.size())
+                    if (j >= n)
                         return why = "an attribute value that does not end", false;
                     ++j;
                 }
             }
-            if (!closing && j < s.size() && s[j] == u'/')
+            if (!closing && j < n && s[j] == '/')
                 ++j;
-            if (j >= s.size() || s[j] != u'>')
+            if (j >= n || s[j] != '>')
                 return why = "an element that does not end", false;
             i = j + 1;
-        } else if (u == u'>') {
+        } else if (c == '>') {
             return why = "a bare > in a text", false;
-        } else if (u == u'&') {
-            const qsizetype end = reference(s, i);
+        } else if (c == '&') {
+            const qsizetype end = reference(s, n, i);
             if (end < 0)
                 return why = "a bare & in a text", false;
             i = end;
-        } else if ((u < 0x20 && !isHtmlSpace(u)) || (u >= 0x7F && u <= 0x9F)) {
-            return why = "a control character", false;
+        } else if ((c >= 0 && c < 0x20 && !strictPageSpace(c)) || c == 0x7F ||
+                   (c == '\xC2' && i + 1 < n && static_cast<unsigned char>(s[i + 1]) <= 0x9F)) {
+            return why = "a control character", false; // C0 but white space, DEL, or C1
         } else {
             ++i;
         }
@@ -163,14 +220,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Language language = in.language();
     const ClassData &c = patched.build(in, mode);
 
+    // What no input changes is made once: the configured names, and the charts' font
+    // metrics (measured anew, they would cost every input the same font look-ups).
+    static const QStringList transponders = [] {
+        QStringList names{QString(12, u' ')};
+        for (int entry = 1; entry <= 40; ++entry)
+            names << QStringLiteral("A%1 <%2>&").arg(entry).arg(entry * 11);
+        return names;
+    }();
+    static FontAscents ascents;
     SiteOptions options;
     options.language = language;
     options.refresh = flags & 1;
-    if (flags & 2) {
-        options.transponders << QString(12, u' ');
-        for (int entry = 1; entry <= 40; ++entry)
-            options.transponders << QStringLiteral("A%1 <%2>&").arg(entry).arg(entry * 11);
-    }
+    if (flags & 2)
+        options.transponders = transponders;
+    options.ascents = &ascents;
     // One page per input: the whole site draws every chart of the class.
     const QStringList names = sitePageNames(c, options);
     check(!names.isEmpty(), "a site has pages");
@@ -185,11 +249,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char *why = nullptr;
     qsizetype where = 0;
     if (!strictPage(chosen.content, why, where)) {
-        const QString page = QString::fromUtf8(chosen.content);
-        std::fprintf(stderr, "%s: %s at character %lld (U+%04X): %s\n", qPrintable(chosen.fileName),
-                     why, static_cast<long long>(where),
-                     where < page.size() ? unsigned(page[where].unicode()) : 0u,
-                     qPrintable(page.mid(std::max<qsizetype>(0, where - 80), 160)));
+        const QByteArray &page = chosen.content;
+        std::fprintf(stderr, "%s: %s at byte %lld (0x%02X): %s\n", qPrintable(chosen.fileName), why,
+                     static_cast<long long>(where),
+                     where < page.size() ? unsigned(static_cast<unsigned char>(page[where])) : 0u,
+                     page.mid(std::max<qsizetype>(0, where - 80), 160).constData());
         qbxfuzz::fail("a page the strict reader refuses");
     }
     return 0;

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qbxfuzz {
 
@@ -74,10 +76,14 @@ public:
             table_ = QByteArrayView(data_, qsizetype(qbx::layout::fileSize));
             return table_;
         }
+        // Zeros behind what the inputs before held: only those bytes are cleared again.
         static QByteArray padded(qbx::layout::fileSize, '\0');
+        static std::size_t held = 0;
         if (size_ > 0)
             std::memcpy(padded.data(), data_, size_);
-        std::memset(padded.data() + size_, 0, std::size_t(qbx::layout::fileSize) - size_);
+        if (held > size_)
+            std::memset(padded.data() + size_, 0, held - size_);
+        held = size_;
         table_ = padded;
         return table_;
     }
@@ -114,7 +120,8 @@ private:
         std::unique_ptr<qbx::GroupTable> decoded; // normalised, the class name not taken
         QByteArray patchedBytes;
         std::unique_ptr<qbx::ClassData> patched;
-        std::bitset<qbx::layout::recordsRead> changed;
+        std::bitset<qbx::layout::recordsRead> changed;        // the records that input patched
+        std::vector<std::pair<qsizetype, qsizetype>> written; // its bytes: offset, length
     };
     Base &base(std::int32_t mode, int which);
 

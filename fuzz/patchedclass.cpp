@@ -42,17 +42,10 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
     Base &b = base(mode, in.choose(baseCount));
     last_ = &b;
     ClassData &c = *b.patched;
-    const auto recordBytes = [](QByteArray &bytes, int record) {
-        return bytes.data() + qsizetype(record) * layout::recordSize;
-    };
-    // What the last input on this base changed, back as the base has it.
-    for (int r = 0; r < layout::recordsRead; ++r)
-        if (b.changed[std::size_t(r)]) {
-            std::memcpy(recordBytes(b.patchedBytes, r), recordBytes(b.bytes, r),
-                        std::size_t(layout::recordSize));
-            c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)] =
-                (*b.decoded)[std::size_t(r / slotCount)][std::size_t(r % slotCount)];
-        }
+    // What the last input on this base wrote, back as the base has it.
+    for (const auto &[at, length] : b.written)
+        std::memcpy(b.patchedBytes.data() + at, b.bytes.constData() + at, std::size_t(length));
+    b.written.clear();
     std::bitset<layout::recordsRead> touched;
     const std::uint8_t *p = in.data();
     std::size_t left = in.size();
@@ -61,23 +54,32 @@ const ClassData &PatchedClass::build(Input &in, std::int32_t mode) {
         const int offset = qFromLittleEndian<std::uint16_t>(p + 1) % layout::recordSize;
         const std::size_t length =
             std::min({std::size_t(p[3]), left - 4, std::size_t(layout::recordSize - offset)});
-        std::memcpy(recordBytes(b.patchedBytes, record) + offset, p + 4, length);
+        const qsizetype at = qsizetype(record) * layout::recordSize + offset;
+        std::memcpy(b.patchedBytes.data() + at, p + 4, length);
+        b.written.emplace_back(at, qsizetype(length));
         touched.set(std::size_t(record));
         p += 4 + length;
         left -= 4 + length;
     }
     c.workMode = mode;
-    for (int r = 0; r < layout::recordsRead; ++r)
+    // A patched record is decoded whole; one the last input patched is the base's again;
+    // the other group headers differ from the base only by the class name stored in them.
+    for (int r = 0; r < layout::recordsRead; ++r) {
+        CompetitorRecord &record = c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)];
+        const CompetitorRecord &base =
+            (*b.decoded)[std::size_t(r / slotCount)][std::size_t(r % slotCount)];
         if (touched[std::size_t(r)])
             decodeRecordInto(QByteArrayView(b.patchedBytes)
                                  .sliced(qsizetype(r) * layout::recordSize, layout::recordSize),
-                             c.groups[std::size_t(r / slotCount)][std::size_t(r % slotCount)]);
+                             record);
+        else if (b.changed[std::size_t(r)])
+            record = base;
+        else if (r % slotCount == 0)
+            record.firstName = base.firstName;
+    }
     normaliseGroups(c.groups);
     c.className = takeClassName(c.groups);
-    // The class name is stored back into every group's header.
     b.changed = touched;
-    for (int g = 0; g < loadedGroups; ++g)
-        b.changed.set(std::size_t(g) * slotCount);
     return c;
 }
 

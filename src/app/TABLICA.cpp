@@ -1221,9 +1221,13 @@ void TForm1::showLiveStatus(const char16_t *problem) {
         return;
     }
     const QString time = shown().readAt.toString(QStringLiteral("HH:mm:ss"));
-    QPalette palette = liveStatus->palette();
-    palette.setColor(QPalette::WindowText, problem ? Qt::red : Qt::black);
-    liveStatus->setPalette(palette);
+    // Every reload says its time here; the palette changes only with a problem.
+    const QColor colour = problem ? Qt::red : Qt::black;
+    if (liveStatus->palette().color(QPalette::WindowText) != colour) {
+        QPalette palette = liveStatus->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        liveStatus->setPalette(palette);
+    }
     const auto t = [this](const char16_t *polish) { return textIn(textLanguage(), polish); };
     if (problem) {
         liveStatus->setText(t(problem) + t(u" – dane z odczytu ") + time);

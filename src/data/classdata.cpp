@@ -115,6 +115,9 @@ LoadResult keptChangingFailure() {
 }
 
 std::shared_ptr<ClassData> decodeClass(QByteArrayView bytes, std::int32_t workMode) {
+    // Told short before a class of 400 kB is made for it.
+    if (bytes.size() < layout::fileSize)
+        return nullptr;
     auto data = std::make_shared<ClassData>();
     if (!decodeTable(bytes, data->groups))
         return nullptr;

@@ -19,14 +19,16 @@ QByteArray trimmedBytes(QByteArrayView bytes) {
 namespace {
 
 // Where the text is left when every character at or below the blank is cut off both ends.
+// By pointers: every field of every row is trimmed, most of them padded with blanks.
 std::pair<qsizetype, qsizetype> trimmedRange(const QString &text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
+    const QChar *const data = text.constData();
+    const QChar *begin = data;
+    const QChar *end = data + text.size();
+    while (begin != end && begin->unicode() <= 32)
         ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
+    while (end != begin && end[-1].unicode() <= 32)
         --end;
-    return {begin, end};
+    return {begin - data, end - data};
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace qbx {
 
@@ -139,13 +141,13 @@ public:
             c.drawEllipse(x, y, r, r);
             break;
         case Marker::Square:
-            c.drawPolygon({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}});
+            polygon({{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}});
             break;
         case Marker::Triangle:
-            c.drawPolygon({{x, y - r - r / 4}, {x + r, y + r}, {x - r, y + r}});
+            polygon({{x, y - r - r / 4}, {x + r, y + r}, {x - r, y + r}});
             break;
         case Marker::Diamond:
-            c.drawPolygon(
+            polygon(
                 {{x, y - r - r / 4}, {x + r + r / 4, y}, {x, y + r + r / 4}, {x - r - r / 4, y}});
             break;
         case Marker::Cross:
@@ -155,9 +157,16 @@ public:
         }
     }
 
+    // A marker's outline, in the corners of the one before: a chart has hundreds of markers.
+    void polygon(std::initializer_list<QPoint> corners) {
+        corners_.assign(corners);
+        c.drawPolygon(corners_);
+    }
+
     // Joined lines through the points, broken where a point is missing (nullopt y).
     void series(const std::vector<std::pair<double, double>> &points) {
         std::vector<QPoint> run;
+        run.reserve(points.size());
         const auto flush = [&] {
             if (run.size() >= 2)
                 c.drawPolyline(run);
@@ -199,6 +208,9 @@ public:
             text(x + dots(1.8), label.y, label.text, labelPoints);
         }
     }
+
+private:
+    std::vector<QPoint> corners_; // of the last marker drawn
 };
 
 // Every k-th point carries a marker, so that long heats stay readable.
@@ -467,6 +479,7 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
+        points.reserve(std::size_t(std::max(chart.laps, 0)));
         for (int lap = 1; lap <= chart.laps; ++lap)
             points.emplace_back(lap,
                                 line.completed(lap) ? line.position[std::size_t(lap - 1)] : noTime);
@@ -493,6 +506,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
         std::vector<std::pair<double, double>> points;
+        points.reserve(std::size_t(std::max(chart.laps, 0)));
         double last = noTime;
         for (int lap = 1; lap <= chart.laps; ++lap) {
             const double g = line.gapMs[std::size_t(lap - 1)];

@@ -1,5 +1,7 @@
 #include "recordingcanvas.h"
 
+#include <utility>
+
 namespace qbx {
 
 CanvasOp RecordingCanvas::stateOp(CanvasOp::Kind kind) const {
@@ -15,6 +17,13 @@ CanvasOp RecordingCanvas::stateOp(CanvasOp::Kind kind) const {
     op.lineStyle = lineStyle_;
     op.orientation = orientation_;
     return op;
+}
+
+void RecordingCanvas::restart(int dpi) {
+    std::vector<CanvasOp> ops = std::move(ops_);
+    ops.clear();
+    *this = RecordingCanvas(dpi);
+    ops_ = std::move(ops);
 }
 
 void RecordingCanvas::setOrientation(PageOrientation orientation) {

@@ -70,6 +70,9 @@ public:
     // Whether a line joins exactly these two points (in either direction).
     bool hasLine(int x1, int y1, int x2, int y2) const;
     void clear() { ops_.clear(); }
+    // As a new canvas of `dpi`: nothing drawn, every setting as it starts. The room of the
+    // operations is kept for the next drawing, which then grows no list.
+    void restart(int dpi);
 
 private:
     CanvasOp stateOp(CanvasOp::Kind kind) const;

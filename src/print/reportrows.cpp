@@ -22,6 +22,7 @@ constexpr int summaryRowLimit = 15;
 // stands in, at the character column where the page shows it.
 class RowBuilder {
 public:
+    // `columns` 0: the texts only, no cells.
     RowBuilder(int group, int slot, int columns) {
         row_.group = group;
         row_.slot = slot;
@@ -30,6 +31,8 @@ public:
     // printRight(width, text) into `cell` (-1: a column the work mode does not use).
     void right(int width, const QString &text, int cell) {
         row_.drawn.push_back({text, width, -1});
+        if (!hasCell(cell))
+            return;
         const QString t = trimmedText(text);
         put(cell, std::max<qsizetype>(0, width - t.size()), t);
     }
@@ -37,7 +40,8 @@ public:
     void raw(const QString &text, double xMm = -1) { row_.drawn.push_back({text, 0, xMm}); }
     // Characters from..from+count-1 (0-based) of a drawn text, as a cell's content.
     void field(const QString &text, int from, int count, int cell) {
-        put(cell, from, text.mid(from, count));
+        if (hasCell(cell))
+            put(cell, from, text.mid(from, count));
     }
     ReportRow take() {
         for (QString &line : lines_)
@@ -46,9 +50,8 @@ public:
     }
 
 private:
+    bool hasCell(int cell) const { return cell >= 0 && cell < int(lines_.size()); }
     void put(int cell, qsizetype at, const QString &text) {
-        if (cell < 0 || cell >= int(lines_.size()))
-            return;
         QString &line = lines_[std::size_t(cell)];
         if (line.size() < at + text.size())
             line.resize(at + text.size(), u' '); // in place, not a padded copy
@@ -58,6 +61,11 @@ private:
     ReportRow row_;
     std::vector<QString> lines_;
 };
+
+// The number of cells a row is cut into.
+int cellCount(RowCells cells, const std::vector<ColumnId> &columns) {
+    return cells == RowCells::Cut ? int(columns.size()) : 0;
+}
 
 QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
     return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
@@ -114,17 +122,18 @@ std::vector<ColumnId> startListColumns() {
     return {{C::StartNumber}, {C::Names}, {C::Licence}, {C::Frequency}, {C::Transponder}};
 }
 
-std::vector<ReportRow> startListRows(const ClassData &c, int group,
-                                     const QStringList &transponders) {
+std::vector<ReportRow> startListRows(const ClassData &c, int group, const QStringList &transponders,
+                                     RowCells cells) {
     std::vector<ReportRow> rows;
     if (!validGroup(group))
         return rows;
     const QString radioIndent(50, u' ');
+    const int columns = cellCount(cells, startListColumns());
     for (int s = firstSlot; s <= lastSlot; ++s) {
         const CompetitorRecord &r = c.groups[group][s];
         if (r.status[0] <= statusEmpty)
             continue;
-        RowBuilder b(group, s, 5);
+        RowBuilder b(group, s, columns);
         const QString radio = radioIndent + formatRadioColumns(r, transponders);
         const QString entrant = entrantRow(s, r);
         b.raw(radio);
@@ -149,13 +158,14 @@ std::vector<ColumnId> heatResultColumns(const ClassData &c, int group) {
             {C::Points}, {C::LapsPenalties}, {C::RideTime}, {C::BestLap}};
 }
 
-std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language) {
+std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language,
+                                      RowCells cells) {
     std::vector<ReportRow> rows;
     if (!validGroup(group) || heat < 0 || heat > 3)
         return rows;
     const bool modeH = c.workMode == ModeH;
     const bool narrow = narrowHeatLayout(c, group);
-    const int columns = int(heatResultColumns(c, group).size());
+    const int columns = cellCount(cells, heatResultColumns(c, group));
     // Rows in place order, each slot at most once; very poor codes are never listed.
     for (int p = firstSlot; p <= lastSlot; ++p) {
         const int s = slotAtPosition(c, group, heat, p);
@@ -221,13 +231,13 @@ std::vector<ColumnId> summaryColumns(const ClassData &c) {
 }
 
 std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranking &ranking,
-                                   Language language) {
+                                   Language language, RowCells cells) {
     std::vector<ReportRow> rows;
     if (!validGroup(group))
         return rows;
     const std::int32_t mode = data.workMode;
     const int heats = heatsOfMode(mode);
-    const int columns = int(summaryColumns(data).size());
+    const int columns = cellCount(cells, summaryColumns(data));
     const int total = 4 + 2 * heats;
     for (int k = 1; k <= summaryRowLimit; ++k) {
         // Positions behind the ranked ones read as cleared entries of start number 0.
@@ -310,10 +320,10 @@ std::vector<ColumnId> beforeFinalColumns(const ClassData &c) {
 }
 
 std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &ranking,
-                                       Language language) {
+                                       Language language, RowCells cells) {
     std::vector<ReportRow> rows;
     const bool modeH = c.workMode == ModeH;
-    const int columns = int(beforeFinalColumns(c).size());
+    const int columns = cellCount(cells, beforeFinalColumns(c));
     for (int k = 1; k <= ranking.size(); ++k) {
         const RankEntry &e = ranking[k];
         if (e.status[0] <= statusEmpty)

@@ -59,27 +59,31 @@ struct ReportRow {
     int group = 0;
     int slot = 0; // the competitor's slot in `group`; 0 when the row names none there
     std::vector<RowText> drawn;
-    QStringList cells;
+    QStringList cells; // empty when the rows were asked for the page only
 };
+
+// Whether rows are cut into their cells too: a printed page draws only the texts.
+enum class RowCells { Cut, Skipped };
 
 // The start list of a group: every entered competitor in slot order.
 std::vector<ColumnId> startListColumns();
-std::vector<ReportRow> startListRows(const ClassData &c, int group,
-                                     const QStringList &transponders);
+std::vector<ReportRow> startListRows(const ClassData &c, int group, const QStringList &transponders,
+                                     RowCells cells = RowCells::Cut);
 
 // The results of heat 0..3 of a group in place order, in the layout of the work mode.
 std::vector<ColumnId> heatResultColumns(const ClassData &c, int group);
-std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language);
+std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, Language language,
+                                      RowCells cells = RowCells::Cut);
 
 // The heat summary of a group from its ranking (that of rankFinalGroup for the final group in
 // mode H): at most its first 15 positions.
 std::vector<ColumnId> summaryColumns(const ClassData &c);
 std::vector<ReportRow> summaryRows(const ClassData &c, int group, const Ranking &ranking,
-                                   Language language);
+                                   Language language, RowCells cells = RowCells::Cut);
 
 // The list before the final from the ranking of all qualifying groups.
 std::vector<ColumnId> beforeFinalColumns(const ClassData &c);
 std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &ranking,
-                                       Language language);
+                                       Language language, RowCells cells = RowCells::Cut);
 
 } // namespace qbx

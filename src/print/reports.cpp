@@ -79,7 +79,7 @@ bool DrukujRaport0(PageCanvas &canvas, const ClassData &c, int group,
         headings(f, {{1001, 4}, {1002, 9}});
         rowFont(f);
         drawStartListGrid(f, yT);
-        for (const ReportRow &row : startListRows(c, group, transponders)) {
+        for (const ReportRow &row : startListRows(c, group, transponders, RowCells::Skipped)) {
             drawRowTexts(f, f.nextLine(rowHeight), row);
             drawStartListGrid(f, f.printLineY);
         }
@@ -98,7 +98,8 @@ bool DrukujRaport1(PageCanvas &canvas, const ClassData &c, int group, int heat,
         headings(f, {{1005, 4}, {1006, 4}, {1007, 9}});
         rowFont(f);
         drawHeatGrid(f, yT);
-        for (const ReportRow &row : heatResultRows(c, group, heat, settings.language)) {
+        for (const ReportRow &row :
+             heatResultRows(c, group, heat, settings.language, RowCells::Skipped)) {
             drawRowTexts(f, f.nextLine(rowHeight), row);
             drawHeatGrid(f, f.printLineY);
         }
@@ -122,7 +123,8 @@ bool DrukujRaport1H(PageCanvas &canvas, const ClassData &c, int group, int heat,
             headings(f, {{1013, 4}, {1014, 4}, {1015, 9}});
         rowFont(f);
         drawHeatGridH(f, yT, narrow);
-        for (const ReportRow &row : heatResultRows(c, group, heat, settings.language)) {
+        for (const ReportRow &row :
+             heatResultRows(c, group, heat, settings.language, RowCells::Skipped)) {
             drawRowTexts(f, f.nextLine(rowHeight), row);
             drawHeatGridH(f, f.printLineY, narrow);
         }

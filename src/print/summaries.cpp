@@ -93,7 +93,8 @@ bool DrukujRaport4(PageCanvas &canvas, const ClassData &data, int group, const R
         f.drawRule(111, 281, f.printLineY - 18, f.printLineY - 18);
         f.drawRule(12, 281, f.printLineY - 2, f.printLineY - 2);
         drawSummaryGrid(f, yT);
-        for (const ReportRow &row : summaryRows(data, group, ranking, settings.language)) {
+        for (const ReportRow &row :
+             summaryRows(data, group, ranking, settings.language, RowCells::Skipped)) {
             drawRowTexts(f, f.nextLine(9), row);
             drawSummaryGrid(f, f.printLineY);
         }
@@ -106,7 +107,8 @@ bool DrukujRaport6(PageCanvas &canvas, const ClassData &data, const Ranking &ran
     const JobParameters job{PageOrientation::Portrait, 17, false, true, listStartLineY};
     return runPrintJob(canvas, job, data, settings.language, [&](PageFrame &f) {
         listPageTop(f);
-        for (const ReportRow &row : beforeFinalRows(data, ranking, settings.language)) {
+        for (const ReportRow &row :
+             beforeFinalRows(data, ranking, settings.language, RowCells::Skipped)) {
             if (f.printLineY + listLineHeight > listPageBottom) {
                 if (!canvas.newPage())
                     return;

@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <span>
 
 namespace qbx {
 
@@ -72,15 +74,19 @@ void appendEscaped(QByteArray &out, const QString &text) {
     }
 }
 
-// Qt's dash patterns, in pen widths; none for a solid line.
-std::vector<int> dashPattern(LineStyle style) {
+// Qt's dash patterns, in pen widths; none for a solid line. Constant tables: a chart
+// changes its pen hundreds of times.
+std::span<const int> dashPattern(LineStyle style) {
+    static constexpr std::array<int, 2> dash{4, 2};
+    static constexpr std::array<int, 2> dot{1, 2};
+    static constexpr std::array<int, 4> dashDot{4, 2, 1, 2};
     switch (style) {
     case LineStyle::Dash:
-        return {4, 2};
+        return dash;
     case LineStyle::Dot:
-        return {1, 2};
+        return dot;
     case LineStyle::DashDot:
-        return {4, 2, 1, 2};
+        return dashDot;
     case LineStyle::Solid:
         break;
     }
@@ -91,6 +97,8 @@ std::vector<int> dashPattern(LineStyle style) {
 
 bool unfitForMarkup(QChar ch) {
     const char16_t u = ch.unicode();
+    if (u >= 0x20 && u < 0x7F) // most characters: decided in two comparisons
+        return false;
     return (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F) || ch.isSurrogate() ||
            u == 0xFFFE || u == 0xFFFF || (u >= 0xFDD0 && u <= 0xFDEF);
 }
@@ -99,7 +107,7 @@ SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &asc
     : dpi_(std::max(dpi, 1)), ascents_(ascents) {
     installPrintFontSubstitutes();
     setFontSize(10);
-    out_.reserve(8192);
+    out_.reserve(16384); // a chart of the site is some 12 kB
     out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
@@ -175,10 +183,15 @@ QByteArray SvgCanvas::groupKey() const {
     // A pen of width 0 draws one dot wide, as on a painter.
     const int width = std::max(width_, 1);
     // Text is filled with the pen's colour and not stroked; every shape names its own fill.
-    QByteArray key = "stroke=\"";
+    // Written into one buffer of room enough: the key is made at every change of pen.
+    QByteArray key;
+    key.reserve(160 + 3 * family_.size());
+    key += "stroke=\"";
     appendColour(key, colour_);
-    key += "\" stroke-width=\"" + QByteArray::number(width) + '"';
-    if (const std::vector<int> dashes = dashPattern(style_); !dashes.empty()) {
+    key += "\" stroke-width=\"";
+    appendInt(key, width);
+    key += '"';
+    if (const std::span<const int> dashes = dashPattern(style_); !dashes.empty()) {
         key += " stroke-dasharray=\"";
         for (std::size_t i = 0; i < dashes.size(); ++i) {
             if (i > 0)
@@ -191,7 +204,9 @@ QByteArray SvgCanvas::groupKey() const {
     appendColour(key, colour_);
     key += "\" font-family=\"";
     appendEscaped(key, family_);
-    key += "\" font-size=\"" + QByteArray::number(pixels_) + "\" font-weight=\"";
+    key += "\" font-size=\"";
+    appendInt(key, pixels_);
+    key += "\" font-weight=\"";
     key += bold_ ? "700" : "400";
     key += R"(" xml:space="preserve")";
     return key;
@@ -210,8 +225,11 @@ void SvgCanvas::enter(bool drawing) {
         out_ += "</g>\n";
     open_ = drawing;
     openKey_ = std::move(key);
-    if (drawing)
-        out_ += "<g " + openKey_ + ">\n";
+    if (drawing) {
+        out_ += "<g ";
+        out_ += openKey_;
+        out_ += ">\n";
+    }
 }
 
 void SvgCanvas::endPath() {

@@ -132,9 +132,11 @@ void Panel::updateCutTooltip() {
             widest = std::max(widest, metrics.horizontalAdvance(line));
         cut = widest > room;
     }
-    const QString tip = cut ? caption.trimmed() : QString();
-    if (tip != toolTip())
+    QString tip = cut ? caption.trimmed() : QString();
+    if (tip != tip_) {
         setToolTip(tip);
+        tip_ = std::move(tip);
+    }
 }
 
 void Panel::resizeEvent(QResizeEvent *event) {

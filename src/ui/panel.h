@@ -56,6 +56,7 @@ private:
     // pixel) is -1 for a font that is not of fixed pitch.
     int widestGlyph_ = -1;
     qint64 cellAdvance64_ = -1;
+    QString tip_; // the tooltip set, compared here rather than in the widget's extra data
     bool bevels_ = false;
     int bevelWidth_ = 1;
     bool pressed_ = false;

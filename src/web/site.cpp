@@ -13,7 +13,6 @@
 #include "sitetexts.h"
 #include "svgcanvas.h"
 
-#include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -64,25 +63,33 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
 // control characters a results file may hold (which no HTML page may) shown as U+FFFD.
 bool plainText(QStringView text) {
     for (const QChar ch : text) {
+        // Split at '?', above every markup character: letters cost two comparisons.
         const char16_t u = ch.unicode();
-        if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'' ||
-            (u >= 0x7F && u <= 0x9F) || u >= 0xD800)
+        if (u >= u'?' ? (u >= 0x7F && u <= 0x9F) || u >= 0xD800
+                      : u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'')
             return false;
     }
     return true;
 }
 
 // A chart as an element of the page: the SVG document without its XML declaration, named
-// for those who cannot see it.
-QString inlineChart(const QByteArray &svg, const QString &escapedName) {
+// for those who cannot see it, on lines of its own. Written into the page in place: a group
+// page has eight charts of some ten kilobytes.
+void appendChart(QString &h, const QByteArray &svg, const QString &escapedName) {
     const qsizetype start = svg.indexOf("<svg");
     if (start < 0)
-        return {};
-    QString element = QString::fromUtf8(svg.mid(start));
-    element.replace(0, 4,
-                    QStringLiteral("<svg class=\"chart\" role=\"img\" aria-label=\"") +
-                        escapedName + u'"');
-    return element.trimmed() + u'\n';
+        return;
+    const qsizetype element = h.size();
+    h += QLatin1String(R"(<svg class="chart" role="img" aria-label=")");
+    h += escapedName;
+    h += u'"';
+    const qsizetype rest = start + 4;
+    h += QString::fromUtf8(svg.constData() + rest, svg.size() - rest);
+    qsizetype end = h.size();
+    while (end > element && h.at(end - 1).isSpace())
+        --end;
+    h.truncate(end);
+    h += u'\n';
 }
 
 QString escaped(const QString &text) {
@@ -134,7 +141,6 @@ public:
             if (validGroup(g) && countStarters(c, g) > 0)
                 groups_.push_back(g);
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
-        measureSvgChartFonts(ascents_); // here, so that no page's thread has to
     }
 
     // A file of the site and how it is made.
@@ -147,6 +153,8 @@ public:
         // Every page only reads the class, so they are built side by side: the charts' SVG
         // takes most of the time.
         const std::vector<Job> jobs = this->jobs();
+        // Here, so that no page's thread has to; a single page measures what it draws.
+        measureSvgChartFonts(ascents());
         std::vector<SitePage> pages(jobs.size());
         std::vector<std::size_t> indexes(jobs.size());
         std::iota(indexes.begin(), indexes.end(), std::size_t(0));
@@ -178,6 +186,8 @@ public:
 
 private:
     QString t(SiteText id) const { return siteText(id, o_.language); }
+
+    FontAscents &ascents() const { return o_.ascents ? *o_.ascents : ascents_; }
 
     bool hasGroupPage(int group) const {
         return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
@@ -306,21 +316,23 @@ private:
         const Language language = o_.language;
         h += QStringLiteral("<div class=\"charts\">\n");
         const QString positions = analysisText(AnalysisText::PositionTitle, language);
-        h += inlineChart(chartSvg(
-                             140, 85, positions,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawPositionChart(canvas, box, chart, language);
-                             },
-                             &ascents_),
-                         escaped(positions));
+        appendChart(h,
+                    chartSvg(
+                        140, 85, positions,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawPositionChart(canvas, box, chart, language);
+                        },
+                        &ascents()),
+                    escaped(positions));
         const QString gaps = analysisText(AnalysisText::GapTitle, language);
-        h += inlineChart(chartSvg(
-                             140, 85, gaps,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawGapChart(canvas, box, chart, language);
-                             },
-                             &ascents_),
-                         escaped(gaps));
+        appendChart(h,
+                    chartSvg(
+                        140, 85, gaps,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawGapChart(canvas, box, chart, language);
+                        },
+                        &ascents()),
+                    escaped(gaps));
         h += QStringLiteral("</div>\n");
     }
 
@@ -494,13 +506,14 @@ private:
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n");
         const QString title = a(AnalysisText::LapTimeTitle);
-        h += inlineChart(chartSvg(
-                             150, 90, title,
-                             [&](PageCanvas &canvas, const ChartBox &box) {
-                                 drawLapTimeChart(canvas, box, series, 0, language);
-                             },
-                             &ascents_),
-                         escaped(title));
+        appendChart(h,
+                    chartSvg(
+                        150, 90, title,
+                        [&](PageCanvas &canvas, const ChartBox &box) {
+                            drawLapTimeChart(canvas, box, series, 0, language);
+                        },
+                        &ascents()),
+                    escaped(title));
         h += QStringLiteral("</section>\n");
     }
 
@@ -536,7 +549,7 @@ private:
     const SiteOptions &o_;
     std::vector<int> groups_;
     bool beforeFinal_ = false;
-    mutable FontAscents ascents_; // shared by the pages built side by side
+    mutable FontAscents ascents_; // shared by the pages built side by side, unless the caller's
 };
 
 } // namespace
@@ -563,10 +576,23 @@ std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &opt
 }
 
 bool isSiteFileName(const QString &name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(index\\.html|style\\.css|before-final\\.html|group-[0-6]\\.html|"
-                       "competitor-[0-6]-([1-9]|1[0-5])\\.html)$"));
-    return pattern.match(name).hasMatch();
+    // The names of ^(index\.html|style\.css|before-final\.html|group-[0-6]\.html|
+    // competitor-[0-6]-([1-9]|1[0-5])\.html)$, read by hand: a site's writer asks for every
+    // file of its folder. As that pattern's "$", one line feed may follow.
+    QStringView n(name);
+    if (n.endsWith(u'\n'))
+        n.chop(1);
+    if (n == u"index.html" || n == u"style.css" || n == u"before-final.html")
+        return true;
+    const auto groupDigit = [](QChar c) { return c >= u'0' && c <= u'6'; };
+    if (n.startsWith(u"group-"))
+        return n.size() == 12 && groupDigit(n[6]) && n.sliced(7) == u".html";
+    if (!n.startsWith(u"competitor-") || n.size() < 19 || !groupDigit(n[11]) || n[12] != u'-')
+        return false;
+    const QStringView slot = n.sliced(13).chopped(5);
+    const bool slotOk = (slot.size() == 1 && slot[0] >= u'1' && slot[0] <= u'9') ||
+                        (slot.size() == 2 && slot[0] == u'1' && slot[1] >= u'0' && slot[1] <= u'5');
+    return slotOk && n.endsWith(u".html");
 }
 
 } // namespace qbx

@@ -12,6 +12,8 @@
 
 namespace qbx {
 
+class FontAscents;
+
 // One file of the results site, by its name in the site's folder.
 struct SitePage {
     QString fileName;
@@ -22,6 +24,9 @@ struct SiteOptions {
     Language language = Language::Polish;
     QStringList transponders; // the configured names of transponders 1..99
     bool refresh = false;     // the site is kept current: its pages reload every 30 s
+    // The charts' font metrics, kept by a caller that builds many sites or pages (they do not
+    // change while it runs); none: each site measures its own.
+    FontAscents *ascents = nullptr;
 };
 
 // The static site of a class: index.html, a page per group with competitors, the list before

@@ -1,10 +1,12 @@
 #include "bestlap.h"
 #include "fixtures.h"
 #include "formatting.h"
+#include "generator.h"
 #include "offered.h"
 #include "printfixtures.h"
 #include "ranking.h"
 #include "recordingcanvas.h"
+#include "reportrows.h"
 #include "reports.h"
 #include "testmain.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace qbx;
@@ -692,8 +695,71 @@ private slots:
     }
 };
 
+// The rows of a report of a class, with or without their cells.
+using Rows = std::function<std::vector<qbx::ReportRow>(const qbx::ClassData &, qbx::RowCells)>;
+Q_DECLARE_METATYPE(Rows)
+
+// The rows a printed report asks for without their cells draw what the cut rows draw.
+class TestPrintedRows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameTextsWithoutCells_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<Rows>("rows");
+        const Rows startList = [](const ClassData &c, RowCells cells) {
+            return startListRows(c, 1, {QStringLiteral("T1")}, cells);
+        };
+        const Rows heat = [](const ClassData &c, RowCells cells) {
+            return heatResultRows(c, 1, 1, Language::English, cells);
+        };
+        const Rows summary = [](const ClassData &c, RowCells cells) {
+            return summaryRows(c, 1, rank(c, 1), Language::German, cells);
+        };
+        const Rows final = [](const ClassData &c, RowCells cells) {
+            return heatResultRows(c, 0, 0, Language::Polish, cells);
+        };
+        const Rows list = [](const ClassData &c, RowCells cells) {
+            return beforeFinalRows(c, rank(c, rankAllQualifying), Language::Polish, cells);
+        };
+        for (int mode : {ModeV, ModeO, ModeH}) {
+            const QByteArray m = QByteArray(1, "VOH"[mode - 1]);
+            QTest::newRow(m + " start list") << mode << startList;
+            QTest::newRow(m + " heat") << mode << heat;
+            QTest::newRow(m + " summary") << mode << summary;
+            QTest::newRow(m + " final") << mode << final;
+            QTest::newRow(m + " list before the final") << mode << list;
+        }
+    }
+    void sameTextsWithoutCells() {
+        QFETCH(int, mode);
+        QFETCH(Rows, rows);
+        const auto c = decodeClass(
+            gen::encodeResultsFile(gen::simulateClass(WorkMode(mode), 2026, {3, true, {}, {}})),
+            mode);
+        QVERIFY(c);
+        const std::vector<ReportRow> cut = rows(*c, RowCells::Cut);
+        const std::vector<ReportRow> printed = rows(*c, RowCells::Skipped);
+        QVERIFY(!cut.empty());
+        QCOMPARE(printed.size(), cut.size());
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            QVERIFY(!cut[i].cells.isEmpty());
+            QVERIFY(printed[i].cells.isEmpty());
+            QCOMPARE(printed[i].group, cut[i].group);
+            QCOMPARE(printed[i].slot, cut[i].slot);
+            QCOMPARE(printed[i].drawn.size(), cut[i].drawn.size());
+            for (std::size_t t = 0; t < cut[i].drawn.size(); ++t) {
+                QCOMPARE(printed[i].drawn[t].text, cut[i].drawn[t].text);
+                QCOMPARE(printed[i].drawn[t].rightTo, cut[i].drawn[t].rightTo);
+                QCOMPARE(printed[i].drawn[t].xMm, cut[i].drawn[t].xMm);
+            }
+        }
+    }
+};
+
 QBX_TEST_CLASS(TestHeatSummary)
 QBX_TEST_CLASS(TestBeforeFinal)
 QBX_TEST_CLASS(TestLapSheet)
 QBX_TEST_CLASS(TestOfferedReports)
+QBX_TEST_CLASS(TestPrintedRows)
 #include "test_summaries.moc"
