@@ -189,6 +189,13 @@ private:
 
     FontAscents &ascents() const { return o_.ascents ? *o_.ascents : ascents_; }
 
+    // A chart of widthMm x heightMm drawn by `draw`, as an element of the page named by its
+    // title.
+    void drawnChart(QString &h, int widthMm, int heightMm, const QString &title,
+                    const std::function<void(PageCanvas &, const ChartBox &)> &draw) const {
+        appendChart(h, chartSvg(widthMm, heightMm, title, draw, &ascents()), escaped(title));
+    }
+
     bool hasGroupPage(int group) const {
         return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
     }
@@ -315,24 +322,14 @@ private:
             return;
         const Language language = o_.language;
         h += QStringLiteral("<div class=\"charts\">\n");
-        const QString positions = analysisText(AnalysisText::PositionTitle, language);
-        appendChart(h,
-                    chartSvg(
-                        140, 85, positions,
-                        [&](PageCanvas &canvas, const ChartBox &box) {
-                            drawPositionChart(canvas, box, chart, language);
-                        },
-                        &ascents()),
-                    escaped(positions));
-        const QString gaps = analysisText(AnalysisText::GapTitle, language);
-        appendChart(h,
-                    chartSvg(
-                        140, 85, gaps,
-                        [&](PageCanvas &canvas, const ChartBox &box) {
-                            drawGapChart(canvas, box, chart, language);
-                        },
-                        &ascents()),
-                    escaped(gaps));
+        drawnChart(h, 140, 85, analysisText(AnalysisText::PositionTitle, language),
+                   [&](PageCanvas &canvas, const ChartBox &box) {
+                       drawPositionChart(canvas, box, chart, language);
+                   });
+        drawnChart(h, 140, 85, analysisText(AnalysisText::GapTitle, language),
+                   [&](PageCanvas &canvas, const ChartBox &box) {
+                       drawGapChart(canvas, box, chart, language);
+                   });
         h += QStringLiteral("</div>\n");
     }
 
@@ -505,15 +502,10 @@ private:
             h += QStringLiteral("</tr>\n");
         }
         h += QStringLiteral("</tbody>\n</table>\n</div>\n");
-        const QString title = a(AnalysisText::LapTimeTitle);
-        appendChart(h,
-                    chartSvg(
-                        150, 90, title,
-                        [&](PageCanvas &canvas, const ChartBox &box) {
-                            drawLapTimeChart(canvas, box, series, 0, language);
-                        },
-                        &ascents()),
-                    escaped(title));
+        drawnChart(h, 150, 90, a(AnalysisText::LapTimeTitle),
+                   [&](PageCanvas &canvas, const ChartBox &box) {
+                       drawLapTimeChart(canvas, box, series, 0, language);
+                   });
         h += QStringLiteral("</section>\n");
     }
 
