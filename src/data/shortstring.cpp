@@ -16,30 +16,28 @@ QByteArray trimmedBytes(QByteArrayView bytes) {
     return bytes.sliced(begin, end - begin).toByteArray();
 }
 
-namespace {
-
-// Where the text is left when every character at or below the blank is cut off both ends.
 // By pointers: every field of every row is trimmed, most of them padded with blanks.
-std::pair<qsizetype, qsizetype> trimmedRange(const QString &text) {
-    const QChar *const data = text.constData();
-    const QChar *begin = data;
-    const QChar *end = data + text.size();
+QStringView trimmedView(QStringView text) {
+    const QChar *begin = text.begin();
+    const QChar *end = text.end();
     while (begin != end && begin->unicode() <= 32)
         ++begin;
     while (end != begin && end[-1].unicode() <= 32)
         --end;
-    return {begin - data, end - data};
+    return {begin, end};
 }
 
-} // namespace
-
 QString trimmedText(const QString &text) {
-    const auto [begin, end] = trimmedRange(text);
-    return text.mid(begin, end - begin);
+    const QStringView whole(text);
+    const QStringView kept = trimmedView(whole);
+    return text.mid(kept.data() - whole.data(), kept.size());
 }
 
 QString trimmedText(QString &&text) {
-    const auto [begin, end] = trimmedRange(text);
+    const QStringView whole(text);
+    const QStringView kept = trimmedView(whole);
+    const qsizetype begin = kept.data() - whole.data();
+    const qsizetype end = begin + kept.size();
     if (!text.isDetached() || (begin == 0 && end == text.size()))
         return text.mid(begin, end - begin);
     text.truncate(end);

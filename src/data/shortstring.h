@@ -11,6 +11,8 @@ namespace qbx {
 // Removes every character at or below the blank (code 32) at both ends.
 QByteArray trimmedBytes(QByteArrayView bytes);
 QString trimmedText(const QString &text);
+// The same as a view of the text: nothing copied.
+QStringView trimmedView(QStringView text);
 // The same, cut in place when the text is not shared: no copy of its own.
 QString trimmedText(QString &&text);
 

@@ -528,15 +528,39 @@ void measureSvgChartFonts(FontAscents &ascents) {
             ascents.ascent(chartFontFamily(), SvgCanvas::fontPixels(points, svgDpi), bold);
 }
 
+namespace {
+
+QSize chartSize(int widthMm, int heightMm) {
+    const double dotsPerMm = svgDpi / 25.4;
+    return {clampDots(widthMm * dotsPerMm), clampDots(heightMm * dotsPerMm)};
+}
+
+void drawChart(SvgCanvas &canvas, QSize size,
+               const std::function<void(PageCanvas &, const ChartBox &)> &draw) {
+    draw(canvas, {0, 0, size.width(), size.height(), svgDpi / 25.4});
+}
+
+} // namespace
+
 QByteArray chartSvg(int widthMm, int heightMm, const QString &title,
                     const std::function<void(PageCanvas &, const ChartBox &)> &draw,
                     FontAscents *ascents) {
-    const double dotsPerMm = svgDpi / 25.4;
-    const QSize size(clampDots(widthMm * dotsPerMm), clampDots(heightMm * dotsPerMm));
+    const QSize size = chartSize(widthMm, heightMm);
     FontAscents own;
     SvgCanvas canvas(size, svgDpi, title, ascents ? *ascents : own);
-    draw(canvas, {0, 0, size.width(), size.height(), dotsPerMm});
+    drawChart(canvas, size, draw);
     return canvas.document();
+}
+
+void appendChartSvg(QByteArray &out, QByteArrayView rootAttributes, int widthMm, int heightMm,
+                    const QString &title,
+                    const std::function<void(PageCanvas &, const ChartBox &)> &draw,
+                    FontAscents *ascents) {
+    const QSize size = chartSize(widthMm, heightMm);
+    FontAscents own;
+    SvgCanvas canvas(out, rootAttributes, size, svgDpi, title, ascents ? *ascents : own);
+    drawChart(canvas, size, draw);
+    canvas.finish();
 }
 
 } // namespace qbx

@@ -70,6 +70,12 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
 QByteArray chartSvg(int widthMm, int heightMm, const QString &title,
                     const std::function<void(PageCanvas &, const ChartBox &)> &draw,
                     FontAscents *ascents = nullptr);
+// The same written into `out` behind what it holds, with `rootAttributes` (each after a
+// blank) first in its svg element: a page's charts in the page itself.
+void appendChartSvg(QByteArray &out, QByteArrayView rootAttributes, int widthMm, int heightMm,
+                    const QString &title,
+                    const std::function<void(PageCanvas &, const ChartBox &)> &draw,
+                    FontAscents *ascents = nullptr);
 // Measures the fonts the charts write into SVG, so that threads drawing charts with
 // `ascents` find them measured.
 void measureSvgChartFonts(FontAscents &ascents);

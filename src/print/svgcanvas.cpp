@@ -1,5 +1,6 @@
 #include "svgcanvas.h"
 
+#include "bytetail.h"
 #include "qtcanvas.h"
 
 #include <QFont>
@@ -18,59 +19,38 @@ void appendNumber(QByteArray &out, double value) {
     out += QByteArray::number(value, 'g', 6);
 }
 
-// Appended in place: a chart writes thousands of coordinates.
-void appendInt(QByteArray &out, qint64 value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
-}
-
-// "x,y" of a point, `separator` first when there is one.
-void appendPoint(QByteArray &out, char separator, int x, char between, int y) {
-    char text[32]; // separator, up to 11 characters, between, up to 11 characters
-    std::size_t n = 0;
-    if (separator != 0)
-        text[n++] = separator;
-    n = std::size_t(std::to_chars(text + n, text + n + 12, x).ptr - text);
-    text[n++] = between;
-    n = std::size_t(std::to_chars(text + n, text + n + 12, y).ptr - text);
-    out.append(text, qsizetype(n));
-}
-
-// $00BBGGRR as #rrggbb.
-void appendColour(QByteArray &out, std::uint32_t bgr) {
+// $00BBGGRR as #rrggbb: colourSize bytes.
+constexpr qsizetype colourSize = 7;
+void putColour(ByteTail &out, std::uint32_t bgr) {
     static constexpr char hex[] = "0123456789abcdef";
-    char text[7] = {'#'};
-    int at = 1;
-    for (const unsigned byte : {bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu}) {
-        text[at++] = hex[byte >> 4];
-        text[at++] = hex[byte & 0xF];
-    }
-    out.append(text, sizeof text);
+    out << '#';
+    for (const unsigned byte : {bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu})
+        out << hex[byte >> 4] << hex[byte & 0xF];
+}
+
+// "x,y" of a point, `separator` first when there is one: pointSize bytes at most.
+constexpr qsizetype pointSize = 2 + 2 * ByteTail::numberSize;
+void putPoint(ByteTail &out, char separator, int x, char between, int y) {
+    if (separator != 0)
+        out << separator;
+    out << x << between << y;
 }
 
 // Text as XML character data: markup escaped, unfit characters as U+FFFD. Encoded here, a
 // character at a time: every character left is one of the basic plane (surrogates are
 // unfit), and a chart writes hundreds of texts.
-void appendEscaped(QByteArray &out, const QString &text) {
+void appendEscaped(QByteArray &out, QStringView text) {
+    ByteTail tail(out, 5 * text.size()); // "&amp;" the longest
     for (const QChar ch : text) {
         const char16_t u = unfitForMarkup(ch) ? char16_t(0xFFFD) : ch.unicode();
-        if (u == u'<') {
-            out += "&lt;";
-        } else if (u == u'>') {
-            out += "&gt;";
-        } else if (u == u'&') {
-            out += "&amp;";
-        } else if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            const char utf8[2] = {char(0xC0 | (u >> 6)), char(0x80 | (u & 0x3F))};
-            out.append(utf8, 2);
-        } else {
-            const char utf8[3] = {char(0xE0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3F)),
-                                  char(0x80 | (u & 0x3F))};
-            out.append(utf8, 3);
-        }
+        if (u == u'<')
+            tail << "&lt;";
+        else if (u == u'>')
+            tail << "&gt;";
+        else if (u == u'&')
+            tail << "&amp;";
+        else
+            tail.utf8(u);
     }
 }
 
@@ -104,17 +84,30 @@ bool unfitForMarkup(QChar ch) {
 }
 
 SvgCanvas::SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &ascents)
-    : dpi_(std::max(dpi, 1)), ascents_(ascents) {
+    : out_(own_), dpi_(std::max(dpi, 1)), ascents_(ascents) {
+    out_.reserve(16384); // a chart of the site is some 12 kB
+    start({}, size, title);
+}
+
+SvgCanvas::SvgCanvas(QByteArray &out, QByteArrayView rootAttributes, QSize size, int dpi,
+                     const QString &title, FontAscents &ascents)
+    : out_(out), dpi_(std::max(dpi, 1)), ascents_(ascents) {
+    start(rootAttributes, size, title);
+}
+
+void SvgCanvas::start(QByteArrayView rootAttributes, QSize size, const QString &title) {
     installPrintFontSubstitutes();
     setFontSize(10);
-    out_.reserve(16384); // a chart of the site is some 12 kB
-    out_ += R"(<svg xmlns="http://www.w3.org/2000/svg" width=")";
+    out_ += "<svg";
+    out_.append(rootAttributes);
+    out_ += R"( xmlns="http://www.w3.org/2000/svg" width=")";
     appendNumber(out_, size.width() * 25.4 / dpi_);
     out_ += "mm\" height=\"";
     appendNumber(out_, size.height() * 25.4 / dpi_);
-    out_ += "mm\" viewBox=\"0 0 ";
-    out_ += QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height());
-    out_ += "\">\n<title>";
+    {
+        ByteTail out(out_, 32 + 2 * ByteTail::numberSize);
+        out << "mm\" viewBox=\"0 0 " << size.width() << ' ' << size.height() << "\">\n<title>";
+    }
     appendEscaped(out_, title);
     out_ += "</title>\n<g stroke-linecap=\"square\" stroke-linejoin=\"bevel\" "
             "fill-rule=\"evenodd\">\n";
@@ -125,6 +118,11 @@ QByteArray SvgCanvas::document() {
     QByteArray doc = out_;
     doc += "</g>\n</svg>\n";
     return doc;
+}
+
+void SvgCanvas::finish() {
+    enter(false);
+    out_ += "</g>\n</svg>\n";
 }
 
 void SvgCanvas::setFontName(const QString &family) {
@@ -183,32 +181,31 @@ QByteArray SvgCanvas::groupKey() const {
     // A pen of width 0 draws one dot wide, as on a painter.
     const int width = std::max(width_, 1);
     // Text is filled with the pen's colour and not stroked; every shape names its own fill.
-    // Written into one buffer of room enough: the key is made at every change of pen.
+    // Written into one buffer: the key is made at every change of pen.
     QByteArray key;
-    key.reserve(160 + 3 * family_.size());
-    key += "stroke=\"";
-    appendColour(key, colour_);
-    key += "\" stroke-width=\"";
-    appendInt(key, width);
-    key += '"';
-    if (const std::span<const int> dashes = dashPattern(style_); !dashes.empty()) {
-        key += " stroke-dasharray=\"";
-        for (std::size_t i = 0; i < dashes.size(); ++i) {
-            if (i > 0)
-                key += ' ';
-            appendInt(key, qint64(dashes[i]) * width);
+    key.reserve(256 + 3 * family_.size());
+    {
+        ByteTail out(key, 128 + 2 * colourSize + 5 * (ByteTail::numberSize + 1));
+        out << "stroke=\"";
+        putColour(out, colour_);
+        out << "\" stroke-width=\"" << width << '"';
+        if (const std::span<const int> dashes = dashPattern(style_); !dashes.empty()) {
+            out << " stroke-dasharray=\"";
+            for (std::size_t i = 0; i < dashes.size(); ++i) {
+                if (i > 0)
+                    out << ' ';
+                out << std::int64_t(dashes[i]) * width;
+            }
+            out << '"';
         }
-        key += '"';
+        out << " fill=\"";
+        putColour(out, colour_);
+        out << "\" font-family=\"";
     }
-    key += " fill=\"";
-    appendColour(key, colour_);
-    key += "\" font-family=\"";
     appendEscaped(key, family_);
-    key += "\" font-size=\"";
-    appendInt(key, pixels_);
-    key += "\" font-weight=\"";
-    key += bold_ ? "700" : "400";
-    key += R"(" xml:space="preserve")";
+    ByteTail out(key, 96 + ByteTail::numberSize);
+    out << "\" font-size=\"" << pixels_ << "\" font-weight=\"" << (bold_ ? "700" : "400")
+        << R"(" xml:space="preserve")";
     return key;
 }
 
@@ -239,9 +236,12 @@ void SvgCanvas::endPath() {
     inPath_ = false;
 }
 
-void SvgCanvas::appendPoints(const std::vector<QPoint> &points) {
-    for (std::size_t i = 0; i < points.size(); ++i)
-        appendPoint(out_, i > 0 ? ' ' : 0, points[i].x(), ',', points[i].y());
+void SvgCanvas::appendPoints(ByteTail &out, const std::vector<QPoint> &points) {
+    char separator = 0;
+    for (const QPoint &point : points) {
+        putPoint(out, separator, point.x(), ',', point.y());
+        separator = ' ';
+    }
 }
 
 int FontAscents::ascent(const QString &family, int pixels, bool bold) {
@@ -270,14 +270,15 @@ int SvgCanvas::ascent() {
 
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
     enter(true);
+    ByteTail out(out_, 32 + 2 * pointSize);
     if (!inPath_) {
-        out_ += R"(<path fill="none" d=")";
+        out << R"(<path fill="none" d=")";
         inPath_ = true;
     } else {
-        out_ += ' ';
+        out << ' ';
     }
-    appendPoint(out_, 'M', x1, ' ', y1);
-    appendPoint(out_, 'L', x2, ' ', y2);
+    putPoint(out, 'M', x1, ' ', y1);
+    putPoint(out, 'L', x2, ' ', y2);
 }
 
 void SvgCanvas::drawText(int x, int y, const QString &text) {
@@ -285,57 +286,55 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
         return;
     enter(true);
     endPath();
-    out_ += R"(<text stroke="none" x=")";
-    appendInt(out_, x);
-    out_ += "\" y=\"";
-    appendInt(out_, qint64(y) + ascent());
-    out_ += "\">";
+    const std::int64_t top = std::int64_t(y) + ascent();
+    {
+        ByteTail out(out_, 48 + 2 * ByteTail::numberSize);
+        out << R"(<text stroke="none" x=")" << x << "\" y=\"" << top << "\">";
+    }
     appendEscaped(out_, text);
     out_ += "</text>\n";
 }
 
-void SvgCanvas::beginShape(const char *element, bool filled) {
+// The room of a shape's element beside its points or numbers.
+constexpr qsizetype shapeSize = 64 + colourSize;
+
+void SvgCanvas::beginShape(ByteTail &out, std::string_view element, bool filled) {
+    out << '<' << element << " fill=\"";
+    if (filled && !brushClear_)
+        putColour(out, brush_);
+    else
+        out << "none";
+    out << '"';
+}
+
+void SvgCanvas::drawPoints(std::string_view element, bool filled,
+                           const std::vector<QPoint> &points) {
+    if (points.empty())
+        return;
     enter(true);
     endPath();
-    out_ += '<';
-    out_ += element;
-    out_ += " fill=\"";
-    if (filled && !brushClear_)
-        appendColour(out_, brush_);
-    else
-        out_ += "none";
-    out_ += '"';
+    ByteTail out(out_, shapeSize + qsizetype(points.size()) * pointSize);
+    beginShape(out, element, filled);
+    out << " points=\"";
+    appendPoints(out, points);
+    out << "\"/>\n";
 }
 
 void SvgCanvas::drawPolyline(const std::vector<QPoint> &points) {
-    if (points.empty())
-        return;
-    beginShape("polyline", false);
-    out_ += " points=\"";
-    appendPoints(points);
-    out_ += "\"/>\n";
+    drawPoints("polyline", false, points);
 }
 
 void SvgCanvas::drawPolygon(const std::vector<QPoint> &points) {
-    if (points.empty())
-        return;
-    beginShape("polygon", true);
-    out_ += " points=\"";
-    appendPoints(points);
-    out_ += "\"/>\n";
+    drawPoints("polygon", true, points);
 }
 
 void SvgCanvas::drawEllipse(int cx, int cy, int rx, int ry) {
-    beginShape("ellipse", true);
-    out_ += " cx=\"";
-    appendInt(out_, cx);
-    out_ += "\" cy=\"";
-    appendInt(out_, cy);
-    out_ += "\" rx=\"";
-    appendInt(out_, std::max(rx, 0));
-    out_ += "\" ry=\"";
-    appendInt(out_, std::max(ry, 0));
-    out_ += "\"/>\n";
+    enter(true);
+    endPath();
+    ByteTail out(out_, shapeSize + 4 * ByteTail::numberSize);
+    beginShape(out, "ellipse", true);
+    out << " cx=\"" << cx << "\" cy=\"" << cy << "\" rx=\"" << std::max(rx, 0) << "\" ry=\""
+        << std::max(ry, 0) << "\"/>\n";
 }
 
 } // namespace qbx

@@ -7,10 +7,13 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 namespace qbx {
+
+class ByteTail;
 
 // Whether a character may not stand in an HTML or XML page: controls but tab and line feed,
 // surrogates (a results file's code page has none), non-characters. Shown as U+FFFD.
@@ -38,12 +41,19 @@ class SvgCanvas : public PageCanvas {
 public:
     // `ascents` must outlive the canvas.
     SvgCanvas(QSize size, int dpi, const QString &title, FontAscents &ascents);
+    // The same written into `out`, behind what it holds, with `rootAttributes` (each after a
+    // blank) first in the svg element: for a page that holds its charts. `out` must outlive
+    // the canvas.
+    SvgCanvas(QByteArray &out, QByteArrayView rootAttributes, QSize size, int dpi,
+              const QString &title, FontAscents &ascents);
 
     // The pixel size text of `points` has at `dpi`.
     static int fontPixels(int points, int dpi);
 
     // The document drawn so far, closed.
     QByteArray document();
+    // Closes the document in the canvas's output; nothing is drawn after.
+    void finish();
 
     PageOrientation orientation() const override { return orientation_; }
     void setOrientation(PageOrientation orientation) override { orientation_ = orientation; }
@@ -67,6 +77,7 @@ public:
     void drawEllipse(int cx, int cy, int rx, int ry) override;
 
 private:
+    void start(QByteArrayView rootAttributes, QSize size, const QString &title);
     // Opens the group of the settings the next element is drawn with (or, not drawing,
     // closes the open one), closing the one before when they differ.
     void enter(bool drawing);
@@ -74,10 +85,13 @@ private:
     int ascent();
     void endPath();
     // Starts an element of the stroke group with its fill: the brush's, or none.
-    void beginShape(const char *element, bool filled);
-    void appendPoints(const std::vector<QPoint> &points);
+    void beginShape(ByteTail &out, std::string_view element, bool filled);
+    static void appendPoints(ByteTail &out, const std::vector<QPoint> &points);
+    // An element of `points` ("polygon" or "polyline").
+    void drawPoints(std::string_view element, bool filled, const std::vector<QPoint> &points);
 
-    QByteArray out_;
+    QByteArray own_;  // the document, unless the caller gave one
+    QByteArray &out_; // where it is written
     int dpi_;
     PageOrientation orientation_ = PageOrientation::Portrait;
 

@@ -1,6 +1,7 @@
 #include "site.h"
 
 #include "analysistexts.h"
+#include "bytetail.h"
 #include "charts.h"
 #include "detailview.h"
 #include "lapstats.h"
@@ -10,6 +11,7 @@
 #include "ranking.h"
 #include "record.h"
 #include "reportrows.h"
+#include "shortstring.h"
 #include "sitetexts.h"
 #include "svgcanvas.h"
 
@@ -17,8 +19,11 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <functional>
 #include <numeric>
+#include <string_view>
 
 namespace qbx {
 
@@ -59,80 +64,104 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
 }
 )css");
 
-// Text for an element's content or a quoted attribute: markup characters escaped, and the
-// control characters a results file may hold (which no HTML page may) shown as U+FFFD.
-bool plainText(QStringView text) {
-    for (const QChar ch : text) {
-        // Split at '?', above every markup character: letters cost two comparisons.
-        const char16_t u = ch.unicode();
-        if (u >= u'?' ? (u >= 0x7F && u <= 0x9F) || u >= 0xD800
-                      : u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u == u'\'')
-            return false;
+// Pages are written as UTF-8 bytes from the first: the charts' SVG, most of a page, is
+// already, and a page of UTF-16 would be converted whole at the end.
+
+// Text that needs no escaping (the site's own words, numbers, times) as UTF-8.
+void appendText(QByteArray &out, QStringView text) {
+    qsizetype i = 0;
+    {
+        ByteTail tail(out, 3 * text.size());
+        for (; i < text.size() && !text[i].isSurrogate(); ++i)
+            tail.utf8(text[i].unicode());
     }
-    return true;
+    if (i < text.size()) // a pair, or one alone: as Qt writes them
+        out += text.sliced(i).toUtf8();
 }
 
-// A chart as an element of the page: the SVG document without its XML declaration, named
-// for those who cannot see it, on lines of its own. Written into the page in place: a group
-// page has eight charts of some ten kilobytes.
-void appendChart(QString &h, const QByteArray &svg, const QString &escapedName) {
-    const qsizetype start = svg.indexOf("<svg");
-    if (start < 0)
-        return;
-    const qsizetype element = h.size();
-    h += QLatin1String(R"(<svg class="chart" role="img" aria-label=")");
-    h += escapedName;
-    h += u'"';
-    const qsizetype rest = start + 4;
-    h += QString::fromUtf8(svg.constData() + rest, svg.size() - rest);
-    qsizetype end = h.size();
-    while (end > element && h.at(end - 1).isSpace())
-        --end;
-    h.truncate(end);
-    h += u'\n';
+void appendNumber(QByteArray &out, int value) {
+    ByteTail(out, ByteTail::numberSize) << value;
 }
 
-QString escaped(const QString &text) {
-    if (plainText(text)) // most texts: shared, not copied
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
+// Text for an element's content or a quoted attribute, as UTF-8: markup characters escaped,
+// and the control characters a results file may hold (which no HTML page may) shown as
+// U+FFFD, as are surrogates, so that every character left is one of the basic plane.
+void appendEscaped(QByteArray &out, QStringView text) {
+    ByteTail tail(out, 6 * text.size()); // "&quot;" the longest
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         switch (u) {
         case u'<':
-            out += QStringLiteral("&lt;");
+            tail << "&lt;";
             break;
         case u'>':
-            out += QStringLiteral("&gt;");
+            tail << "&gt;";
             break;
         case u'&':
-            out += QStringLiteral("&amp;");
+            tail << "&amp;";
             break;
         case u'"':
-            out += QStringLiteral("&quot;");
+            tail << "&quot;";
             break;
         case u'\'':
-            out += QStringLiteral("&#39;");
+            tail << "&#39;";
             break;
         default:
-            out += unfitForMarkup(ch) ? QChar(0xFFFD) : ch;
+            tail.utf8(unfitForMarkup(ch) ? char16_t(0xFFFD) : u);
         }
     }
-    return out;
 }
 
-QString groupPageName(int group) {
-    return QStringLiteral("group-%1.html").arg(group);
-}
+// A file of the site: what it holds, and of which group and slot.
+struct Job {
+    enum Kind { Style, Group, Competitor, BeforeFinal, Index } kind = Index;
+    int group = 0;
+    int slot = 0;
+};
 
-QString competitorPageName(int group, int slot) {
-    return QStringLiteral("competitor-%1-%2.html").arg(group).arg(slot);
-}
+// A file's name, written by hand: a site of 105 competitors names them for every page.
+class PageName {
+public:
+    explicit PageName(const Job &job) {
+        switch (job.kind) {
+        case Job::Style:
+            add("style.css");
+            break;
+        case Job::Group:
+            add("group-");
+            number(job.group);
+            add(".html");
+            break;
+        case Job::Competitor:
+            add("competitor-");
+            number(job.group);
+            add("-");
+            number(job.slot);
+            add(".html");
+            break;
+        case Job::BeforeFinal:
+            add("before-final.html");
+            break;
+        case Job::Index:
+            add("index.html");
+            break;
+        }
+    }
+    QLatin1StringView view() const { return {text_.data(), size_}; }
+    QByteArrayView bytes() const { return {text_.data(), size_}; }
 
-const QString indexPage = QStringLiteral("index.html");
-const QString beforeFinalPage = QStringLiteral("before-final.html");
-const QString stylePage = QStringLiteral("style.css");
+private:
+    void add(std::string_view part) {
+        std::memcpy(text_.data() + size_, part.data(), part.size());
+        size_ += qsizetype(part.size());
+    }
+    void number(int value) {
+        size_ = std::to_chars(text_.data() + size_, text_.data() + text_.size(), value).ptr -
+                text_.data();
+    }
+    std::array<char, 64> text_{}; // "competitor-" and two numbers at most
+    qsizetype size_ = 0;
+};
 
 class SiteBuilder {
 public:
@@ -142,12 +171,6 @@ public:
                 groups_.push_back(g);
         beforeFinal_ = offeredReports(c, 0).beforeFinal;
     }
-
-    // A file of the site and how it is made.
-    struct Job {
-        QString fileName;
-        std::function<QByteArray()> make;
-    };
 
     std::vector<SitePage> build() const {
         // Every page only reads the class, so they are built side by side: the charts' SVG
@@ -162,7 +185,7 @@ public:
         // application object, whatever the caller does next.
         QThreadPool pool;
         QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
-            pages[i] = {jobs[i].fileName, jobs[i].make()};
+            pages[i] = {QString(PageName(jobs[i]).view()), make(jobs[i])};
         });
         return pages;
     }
@@ -170,18 +193,34 @@ public:
     // The site's files in the order they are put in place.
     std::vector<Job> jobs() const {
         std::vector<Job> jobs;
-        jobs.push_back({stylePage, [] { return styleSheet.toUtf8(); }});
+        jobs.reserve(std::size_t(3 + groups_.size() * slotCount));
+        jobs.push_back({Job::Style});
         for (int g : groups_) {
-            jobs.push_back({groupPageName(g), [this, g] { return groupPage(g); }});
+            jobs.push_back({Job::Group, g});
             for (int s = 1; s < slotCount; ++s)
                 if (present(g, s))
-                    jobs.push_back(
-                        {competitorPageName(g, s), [this, g, s] { return competitorPage(g, s); }});
+                    jobs.push_back({Job::Competitor, g, s});
         }
         if (beforeFinal_)
-            jobs.push_back({beforeFinalPage, [this] { return beforeFinalPageContent(); }});
-        jobs.push_back({indexPage, [this] { return indexPageContent(); }}); // last: the entrance
+            jobs.push_back({Job::BeforeFinal});
+        jobs.push_back({Job::Index}); // last: the entrance
         return jobs;
+    }
+
+    QByteArray make(const Job &job) const {
+        switch (job.kind) {
+        case Job::Style:
+            return styleSheet.toUtf8();
+        case Job::Group:
+            return groupPage(job.group);
+        case Job::Competitor:
+            return competitorPage(job.group, job.slot);
+        case Job::BeforeFinal:
+            return beforeFinalPageContent();
+        case Job::Index:
+            break;
+        }
+        return indexPageContent();
     }
 
 private:
@@ -190,10 +229,13 @@ private:
     FontAscents &ascents() const { return o_.ascents ? *o_.ascents : ascents_; }
 
     // A chart of widthMm x heightMm drawn by `draw`, as an element of the page named by its
-    // title.
-    void drawnChart(QString &h, int widthMm, int heightMm, const QString &title,
+    // title for those who cannot see it, on lines of its own.
+    void drawnChart(QByteArray &h, int widthMm, int heightMm, const QString &title,
                     const std::function<void(PageCanvas &, const ChartBox &)> &draw) const {
-        appendChart(h, chartSvg(widthMm, heightMm, title, draw, &ascents()), escaped(title));
+        QByteArray attributes(R"( class="chart" role="img" aria-label=")");
+        appendEscaped(attributes, title);
+        attributes += '"';
+        appendChartSvg(h, attributes, widthMm, heightMm, title, draw, &ascents());
     }
 
     bool hasGroupPage(int group) const {
@@ -208,44 +250,57 @@ private:
         return group == 0 ? t(SiteText::FinalGroup) : t(SiteText::Group) + QString::number(group);
     }
 
-    void begin(QString &h, const QString &title) const {
-        h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + siteLanguageCode(o_.language) +
-             QStringLiteral("\">\n<head>\n<meta charset=\"utf-8\">\n"
-                            "<meta name=\"viewport\" content=\"width=device-width, "
-                            "initial-scale=1\">\n");
+    void begin(QByteArray &h, const QString &title) const {
+        h += "<!DOCTYPE html>\n<html lang=\"";
+        appendText(h, siteLanguageCode(o_.language));
+        h += "\">\n<head>\n<meta charset=\"utf-8\">\n"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
         if (o_.refresh)
-            h += QStringLiteral("<meta http-equiv=\"refresh\" content=\"30\">\n");
-        h += QStringLiteral("<title>") + escaped(title) +
-             QStringLiteral("</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n"
-                            "<body>\n<header>\n<h1>") +
-             escaped(title) + QStringLiteral("</h1>\n");
+            h += "<meta http-equiv=\"refresh\" content=\"30\">\n";
+        QByteArray escapedTitle;
+        appendEscaped(escapedTitle, title);
+        h += "<title>";
+        h += escapedTitle;
+        h += "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n"
+             "<body>\n<header>\n<h1>";
+        h += escapedTitle;
+        h += "</h1>\n";
         nav(h);
-        h += QStringLiteral("</header>\n<main>\n");
+        h += "</header>\n<main>\n";
     }
 
-    void nav(QString &h) const {
-        h += QStringLiteral("<nav>\n<ul>\n");
-        link(h, indexPage, t(SiteText::BackToIndex));
+    void nav(QByteArray &h) const {
+        h += "<nav>\n<ul>\n";
+        link(h, {Job::Index}, t(SiteText::BackToIndex));
         for (int g : groups_)
-            link(h, groupPageName(g), groupName(g));
+            link(h, {Job::Group, g}, groupName(g));
         if (beforeFinal_)
-            link(h, beforeFinalPage, t(SiteText::BeforeFinal));
-        h += QStringLiteral("</ul>\n</nav>\n");
+            link(h, {Job::BeforeFinal}, t(SiteText::BeforeFinal));
+        h += "</ul>\n</nav>\n";
     }
 
-    static void link(QString &h, const QString &href, const QString &text) {
-        h += QStringLiteral("<li><a href=\"") + href + QStringLiteral("\">") + escaped(text) +
-             QStringLiteral("</a></li>\n");
+    static void link(QByteArray &h, const Job &to, const QString &text) {
+        h += "<li><a href=\"";
+        h.append(PageName(to).bytes());
+        h += "\">";
+        appendEscaped(h, text);
+        h += "</a></li>\n";
     }
 
-    void end(QString &h) const {
-        h += QStringLiteral("</main>\n<footer>\n<p>") + escaped(t(SiteText::ModeLabel)) +
-             workModeLetter(c_.workMode) + QStringLiteral("</p>\n<p>") +
-             escaped(t(SiteText::ReadAtLabel)) + escaped(readAt()) + QStringLiteral("</p>\n");
-        if (o_.refresh)
-            h += QStringLiteral("<p class=\"note\">") + escaped(t(SiteText::LiveNote)) +
-                 QStringLiteral("</p>\n");
-        h += QStringLiteral("</footer>\n</body>\n</html>\n");
+    void end(QByteArray &h) const {
+        h += "</main>\n<footer>\n<p>";
+        appendEscaped(h, t(SiteText::ModeLabel));
+        appendText(h, workModeLetter(c_.workMode));
+        h += "</p>\n<p>";
+        appendEscaped(h, t(SiteText::ReadAtLabel));
+        appendEscaped(h, readAt());
+        h += "</p>\n";
+        if (o_.refresh) {
+            h += "<p class=\"note\">";
+            appendEscaped(h, t(SiteText::LiveNote));
+            h += "</p>\n";
+        }
+        h += "</footer>\n</body>\n</html>\n";
     }
 
     QString readAt() const {
@@ -259,69 +314,86 @@ private:
 
     // A report's table: its column titles, then one row per printed row with one cell per
     // printed column; the names lead to the competitor's page.
-    void table(QString &h, const QString &cls, int heat, const std::vector<ColumnId> &columns,
+    void table(QByteArray &h, const char *cls, int heat, const std::vector<ColumnId> &columns,
                const std::vector<ReportRow> &rows) const {
-        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"") + cls + u'"';
-        if (heat > 0)
-            h += QStringLiteral(" data-heat=\"") + QString::number(heat) + u'"';
-        h += QStringLiteral(">\n<thead>\n<tr>");
-        for (const ColumnId &column : columns)
-            h += QStringLiteral("<th scope=\"col\">") +
-                 escaped(columnTitle(column, c_.workMode, o_.language)) + QStringLiteral("</th>");
-        h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+        h += "<div class=\"scroll\">\n<table class=\"";
+        h += cls;
+        h += '"';
+        if (heat > 0) {
+            h += " data-heat=\"";
+            appendNumber(h, heat);
+            h += '"';
+        }
+        h += ">\n<thead>\n<tr>";
+        for (const ColumnId &column : columns) {
+            h += "<th scope=\"col\">";
+            appendEscaped(h, columnTitle(column, c_.workMode, o_.language));
+            h += "</th>";
+        }
+        h += "</tr>\n</thead>\n<tbody>\n";
         for (const ReportRow &row : rows) {
-            h += QLatin1String("<tr>");
+            h += "<tr>";
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const QString cell =
-                    i < std::size_t(row.cells.size()) ? row.cells[qsizetype(i)] : QString();
-                h += textColumn(columns[i]) ? QLatin1String("<td class=\"text\">")
-                                            : QLatin1String("<td>");
+                const QStringView cell =
+                    i < std::size_t(row.cells.size()) ? row.cells[qsizetype(i)] : QStringView();
+                h += textColumn(columns[i]) ? "<td class=\"text\">" : "<td>";
                 if (columns[i].kind == ReportColumn::Names && !cell.isEmpty() &&
                     hasGroupPage(row.group) && present(row.group, row.slot)) {
-                    h += QLatin1String("<a href=\"");
-                    h += competitorPageName(row.group, row.slot);
-                    h += QLatin1String("\">");
-                    h += escaped(cell);
-                    h += QLatin1String("</a>");
+                    h += "<a href=\"";
+                    h.append(PageName({Job::Competitor, row.group, row.slot}).bytes());
+                    h += "\">";
+                    appendEscaped(h, cell);
+                    h += "</a>";
                 } else {
-                    h += escaped(cell);
+                    appendEscaped(h, cell);
                 }
-                h += QLatin1String("</td>");
+                h += "</td>";
             }
-            h += QLatin1String("</tr>\n");
+            h += "</tr>\n";
         }
-        h += QStringLiteral("</tbody>\n</table>\n</div>\n");
+        h += "</tbody>\n</table>\n</div>\n";
     }
 
-    void heading(QString &h, const QString &text) const {
-        h += QStringLiteral("<h2>") + escaped(text) + QStringLiteral("</h2>\n");
+    // A heading of the text, and the number after it when there is one (> 0).
+    static void heading(QByteArray &h, const QString &text, int number = 0) {
+        h += "<h2>";
+        appendEscaped(h, text);
+        if (number > 0)
+            appendNumber(h, number);
+        h += "</h2>\n";
     }
 
-    void heatStart(QString &h, int group, int heat) const {
+    void heatStart(QByteArray &h, int group, int heat) const {
         const double start = c_.groups[group][0].rideTime[heat];
         const QString when = start == 0.0 ? QString() : dateTimeText(start);
-        h += QStringLiteral("<p>") +
-             escaped(when.isEmpty() ? t(SiteText::NoHeatStart) : t(SiteText::HeatStart) + when) +
-             QStringLiteral("</p>\n");
+        h += "<p>";
+        if (when.isEmpty()) {
+            appendEscaped(h, t(SiteText::NoHeatStart));
+        } else {
+            appendEscaped(h, t(SiteText::HeatStart));
+            appendEscaped(h, when);
+        }
+        h += "</p>\n";
     }
 
-    void heatSection(QString &h, int group, int heat, const QString &title) const {
-        h += QStringLiteral("<section>\n");
-        heading(h, title);
+    // The results of a heat under the title `title` and the heat's number (0: none).
+    void heatSection(QByteArray &h, int group, int heat, SiteText title, int number) const {
+        h += "<section>\n";
+        heading(h, t(title), number);
         heatStart(h, group, heat);
-        table(h, QStringLiteral("heat"), heat + 1, heatResultColumns(c_, group),
+        table(h, "heat", heat + 1, heatResultColumns(c_, group),
               heatResultRows(c_, group, heat, o_.language));
         lapCharts(h, group, heat);
-        h += QStringLiteral("</section>\n");
+        h += "</section>\n";
     }
 
     // The heat's lap chart and gaps to the leader, when anyone has a lap.
-    void lapCharts(QString &h, int group, int heat) const {
+    void lapCharts(QByteArray &h, int group, int heat) const {
         const LapChart chart = lapChart(c_, group, heat);
         if (chart.laps == 0)
             return;
         const Language language = o_.language;
-        h += QStringLiteral("<div class=\"charts\">\n");
+        h += "<div class=\"charts\">\n";
         drawnChart(h, 140, 85, analysisText(AnalysisText::PositionTitle, language),
                    [&](PageCanvas &canvas, const ChartBox &box) {
                        drawPositionChart(canvas, box, chart, language);
@@ -330,135 +402,154 @@ private:
                    [&](PageCanvas &canvas, const ChartBox &box) {
                        drawGapChart(canvas, box, chart, language);
                    });
-        h += QStringLiteral("</div>\n");
+        h += "</div>\n";
+    }
+
+    // A section of a report's table under a heading.
+    void tableSection(QByteArray &h, SiteText title, const char *cls,
+                      const std::vector<ColumnId> &columns,
+                      const std::vector<ReportRow> &rows) const {
+        h += "<section>\n";
+        heading(h, t(title));
+        table(h, cls, 0, columns, rows);
+        h += "</section>\n";
     }
 
     QByteArray groupPage(int g) const {
-        QString h;
-        h.reserve(32768);
+        QByteArray h;
+        // Some 60 kB, a group of four heats with eight charts twice that: room for most.
+        h.reserve(98304);
         begin(h, className() + t(SiteText::TitleSeparator) + groupName(g));
         const OfferedReports o = offeredReports(c_, g);
-        if (o.startList) {
-            h += QStringLiteral("<section>\n");
-            heading(h, t(SiteText::StartList));
-            table(h, QStringLiteral("start-list"), 0, startListColumns(),
-                  startListRows(c_, g, o_.transponders));
-            h += QStringLiteral("</section>\n");
-        }
+        if (o.startList)
+            tableSection(h, SiteText::StartList, "start-list", startListColumns(),
+                         startListRows(c_, g, o_.transponders));
         for (int heat = 0; heat < o.heats; ++heat)
-            heatSection(h, g, heat, t(SiteText::HeatResults) + QString::number(heat + 1));
+            heatSection(h, g, heat, SiteText::HeatResults, heat + 1);
         if (o.finalResults)
-            heatSection(h, 0, 0, t(SiteText::FinalResults));
+            heatSection(h, 0, 0, SiteText::FinalResults, 0);
         if (o.summary) {
             // The final group of mode H is ranked on its own points, not as a qualifying group.
             const int selector = g == 0 && c_.workMode == ModeH ? rankFinalGroup : g;
-            h += QStringLiteral("<section>\n");
-            heading(h, t(SiteText::Summary));
-            table(h, QStringLiteral("summary"), 0, summaryColumns(c_),
-                  summaryRows(c_, g, rank(c_, selector), o_.language));
-            h += QStringLiteral("</section>\n");
+            tableSection(h, SiteText::Summary, "summary", summaryColumns(c_),
+                         summaryRows(c_, g, rank(c_, selector), o_.language));
         }
         end(h);
-        return h.toUtf8();
+        return h;
     }
 
     QByteArray beforeFinalPageContent() const {
-        QString h;
+        QByteArray h;
         h.reserve(32768);
         begin(h, className() + t(SiteText::TitleSeparator) + t(SiteText::BeforeFinal));
-        h += QStringLiteral("<section>\n");
-        table(h, QStringLiteral("before-final"), 0, beforeFinalColumns(c_),
+        h += "<section>\n";
+        table(h, "before-final", 0, beforeFinalColumns(c_),
               beforeFinalRows(c_, rank(c_, rankAllQualifying), o_.language));
-        h += QStringLiteral("</section>\n");
+        h += "</section>\n";
         end(h);
-        return h.toUtf8();
+        return h;
     }
 
     QByteArray indexPageContent() const {
-        QString h;
+        QByteArray h;
+        h.reserve(4096);
         begin(h, className());
-        h += QStringLiteral("<section>\n");
+        h += "<section>\n";
         heading(h, t(SiteText::GroupsHeading));
-        h += QStringLiteral("<ul class=\"links\">\n");
+        h += "<ul class=\"links\">\n";
         for (int g : groups_)
-            link(h, groupPageName(g), groupName(g));
+            link(h, {Job::Group, g}, groupName(g));
         if (beforeFinal_)
-            link(h, beforeFinalPage, t(SiteText::BeforeFinal));
-        h += QStringLiteral("</ul>\n</section>\n");
+            link(h, {Job::BeforeFinal}, t(SiteText::BeforeFinal));
+        h += "</ul>\n</section>\n";
         end(h);
-        return h.toUtf8();
+        return h;
     }
 
-    static QString cellText(const std::optional<QString> &cell) {
-        return cell ? trimmedText(*cell) : QString();
+    static QStringView cellText(const std::optional<QString> &cell) {
+        return cell ? trimmedView(*cell) : QStringView();
     }
 
     QByteArray competitorPage(int g, int s) const {
         const DetailView v = buildDetailView(c_, g * 100 + s, g, o_.transponders, o_.language);
         const CompetitorRecord &r = c_.groups[g][s];
-        QString h;
-        h.reserve(16384);
+        QByteArray h;
+        h.reserve(32768);
         const QString who =
             trimmedText(trimmedText(r.surname.text()) + u' ' + trimmedText(r.firstName.text()));
         begin(h, className() + t(SiteText::TitleSeparator) + who);
-        h += QStringLiteral("<p><a href=\"") + groupPageName(g) + QStringLiteral("\">") +
-             escaped(t(SiteText::BackToGroup)) + escaped(groupName(g)) +
-             QStringLiteral("</a></p>\n<section>\n");
+        h += "<p><a href=\"";
+        h.append(PageName({Job::Group, g}).bytes());
+        h += "\">";
+        appendEscaped(h, t(SiteText::BackToGroup));
+        appendEscaped(h, groupName(g));
+        h += "</a></p>\n<section>\n";
         heading(h, t(SiteText::Competitor));
-        // Rows 0..12 of the detail window: the competitor's own data.
-        const std::array<QString, 13> labels{
-            t(SiteText::DetStartNo),
-            t(SiteText::DetSurname),
-            t(SiteText::DetFirstName),
-            t(SiteText::DetLicence),
-            t(SiteText::DetUsedFrequency),
-            t(SiteText::DetFrequency) + u'1',
-            t(SiteText::DetFrequency) + u'2',
-            t(SiteText::DetFrequency) + u'3',
-            t(SiteText::DetFrequency) + u'4',
-            t(SiteText::DetUsedTransponder),
-            t(SiteText::DetTransponder) + u'1',
-            t(SiteText::DetTransponder) + u'2',
-            t(SiteText::DetTransponder) + u'3',
-        };
-        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"competitor\">\n<tbody>\n");
-        for (std::size_t row = 0; row < labels.size(); ++row)
-            h += QStringLiteral("<tr><th scope=\"row\">") + escaped(labels[row]) +
-                 QStringLiteral("</th><td class=\"text\">") + escaped(cellText(v.cells[row][1])) +
-                 QStringLiteral("</td></tr>\n");
-        h += QStringLiteral("</tbody>\n</table>\n</div>\n");
+        // Rows 0..12 of the detail window: the competitor's own data, each label with the
+        // number of its frequency or transponder when it names one.
+        static constexpr std::array<std::pair<SiteText, char>, 13> labels{{
+            {SiteText::DetStartNo, 0},
+            {SiteText::DetSurname, 0},
+            {SiteText::DetFirstName, 0},
+            {SiteText::DetLicence, 0},
+            {SiteText::DetUsedFrequency, 0},
+            {SiteText::DetFrequency, '1'},
+            {SiteText::DetFrequency, '2'},
+            {SiteText::DetFrequency, '3'},
+            {SiteText::DetFrequency, '4'},
+            {SiteText::DetUsedTransponder, 0},
+            {SiteText::DetTransponder, '1'},
+            {SiteText::DetTransponder, '2'},
+            {SiteText::DetTransponder, '3'},
+        }};
+        h += "<div class=\"scroll\">\n<table class=\"competitor\">\n<tbody>\n";
+        for (std::size_t row = 0; row < labels.size(); ++row) {
+            h += "<tr><th scope=\"row\">";
+            appendEscaped(h, t(labels[row].first));
+            if (labels[row].second != 0)
+                h += labels[row].second;
+            h += "</th><td class=\"text\">";
+            appendEscaped(h, cellText(v.cells[row][1]));
+            h += "</td></tr>\n";
+        }
+        h += "</tbody>\n</table>\n</div>\n";
         // Rows 13..20: the heats, in the columns the window shows.
         std::vector<int> heatColumns;
         for (int col = 1; col < detailColumns; ++col)
             if (v.visible[13][col])
                 heatColumns.push_back(col);
-        const std::array<std::pair<int, SiteText>, 7> heatRows{{{14, SiteText::DetPlace},
-                                                                {15, SiteText::DetLaps},
-                                                                {16, SiteText::DetPenalties},
-                                                                {17, SiteText::DetRunIn},
-                                                                {18, SiteText::DetRide},
-                                                                {19, SiteText::DetBestLap},
-                                                                {20, SiteText::DetPoints}}};
-        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"competitor-heats\">\n"
-                            "<thead>\n<tr><th scope=\"col\">") +
-             escaped(t(SiteText::DetHeat)) + QStringLiteral("</th>");
-        for (int col : heatColumns)
-            h += QStringLiteral("<th scope=\"col\">") + escaped(cellText(v.cells[13][col])) +
-                 QStringLiteral("</th>");
-        h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+        static constexpr std::array<std::pair<int, SiteText>, 7> heatRows{
+            {{14, SiteText::DetPlace},
+             {15, SiteText::DetLaps},
+             {16, SiteText::DetPenalties},
+             {17, SiteText::DetRunIn},
+             {18, SiteText::DetRide},
+             {19, SiteText::DetBestLap},
+             {20, SiteText::DetPoints}}};
+        h += "<div class=\"scroll\">\n<table class=\"competitor-heats\">\n"
+             "<thead>\n<tr><th scope=\"col\">";
+        appendEscaped(h, t(SiteText::DetHeat));
+        h += "</th>";
+        for (int col : heatColumns) {
+            h += "<th scope=\"col\">";
+            appendEscaped(h, cellText(v.cells[13][col]));
+            h += "</th>";
+        }
+        h += "</tr>\n</thead>\n<tbody>\n";
         for (const auto &[row, label] : heatRows) {
             if (!v.visible[std::size_t(row)][1])
                 continue;
-            h += QStringLiteral("<tr><th scope=\"row\">") + escaped(t(label)) +
-                 QStringLiteral("</th>");
+            h += "<tr><th scope=\"row\">";
+            appendEscaped(h, t(label));
+            h += "</th>";
             for (int col : heatColumns) {
-                h += QLatin1String("<td>");
-                h += escaped(cellText(v.cells[std::size_t(row)][col]));
-                h += QLatin1String("</td>");
+                h += "<td>";
+                appendEscaped(h, cellText(v.cells[std::size_t(row)][col]));
+                h += "</td>";
             }
-            h += QStringLiteral("</tr>\n");
+            h += "</tr>\n";
         }
-        h += QStringLiteral("</tbody>\n</table>\n</div>\n</section>\n");
+        h += "</tbody>\n</table>\n</div>\n</section>\n";
         // The lap lists the window can open: of the heats whose buttons it shows, after
         // their statistics and lap-time chart.
         if (v.toggleVisible) {
@@ -468,73 +559,93 @@ private:
                 lapSection(h, r, k);
         }
         end(h);
-        return h.toUtf8();
+        return h;
     }
 
     // Statistics of every heat with laps and the lap-time chart of them all.
-    void analysisSection(QString &h, const CompetitorRecord &r, int heats) const {
+    void analysisSection(QByteArray &h, const CompetitorRecord &r, int heats) const {
         const std::vector<HeatSeries> series = competitorSeries(r, c_.workMode, heats);
         if (series.empty())
             return;
         const Language language = o_.language;
         const auto a = [language](AnalysisText id) { return analysisText(id, language); };
-        h += QStringLiteral("<section>\n");
+        h += "<section>\n";
         heading(h, a(AnalysisText::LapTimeTitle));
-        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"lap-stats\">\n<thead>\n<tr>");
+        h += "<div class=\"scroll\">\n<table class=\"lap-stats\">\n<thead>\n<tr>";
         for (AnalysisText title :
              {AnalysisText::HeatLegend, AnalysisText::ColumnLaps, AnalysisText::ColumnBest,
               AnalysisText::ColumnBestNo, AnalysisText::ColumnMean, AnalysisText::ColumnMedian,
               AnalysisText::ColumnDeviation, AnalysisText::ColumnConsistency,
-              AnalysisText::ColumnMarked})
-            h += QStringLiteral("<th scope=\"col\">") + escaped(a(title).trimmed()) +
-                 QStringLiteral("</th>");
-        h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+              AnalysisText::ColumnMarked}) {
+            h += "<th scope=\"col\">";
+            appendEscaped(h, a(title).trimmed());
+            h += "</th>";
+        }
+        h += "</tr>\n</thead>\n<tbody>\n";
+        // Numbers and times only: nothing to escape.
+        const auto cell = [&h](const QString &text) {
+            h += "<td>";
+            appendText(h, text);
+            h += "</td>";
+        };
         for (const HeatSeries &hs : series) {
             const LapStats &st = hs.stats;
-            h += QStringLiteral("<tr><th scope=\"row\">") + QString::number(hs.heat) +
-                 QStringLiteral("</th>");
-            for (const QString &cell :
-                 {QString::number(st.laps), lapTimeText(st.bestMs),
-                  st.bestLap > 0 ? QString::number(st.bestLap) : QString(), lapTimeText(st.meanMs),
-                  lapTimeText(st.medianMs), lapTimeText(st.deviationMs),
-                  consistencyText(st.consistency), QString::number(st.markedLaps)})
-                h += QStringLiteral("<td>") + cell + QStringLiteral("</td>");
-            h += QStringLiteral("</tr>\n");
+            h += "<tr><th scope=\"row\">";
+            appendNumber(h, hs.heat);
+            h += "</th><td>";
+            appendNumber(h, st.laps);
+            h += "</td>";
+            cell(lapTimeText(st.bestMs));
+            h += "<td>";
+            if (st.bestLap > 0)
+                appendNumber(h, st.bestLap);
+            h += "</td>";
+            cell(lapTimeText(st.meanMs));
+            cell(lapTimeText(st.medianMs));
+            cell(lapTimeText(st.deviationMs));
+            cell(consistencyText(st.consistency));
+            h += "<td>";
+            appendNumber(h, st.markedLaps);
+            h += "</td></tr>\n";
         }
-        h += QStringLiteral("</tbody>\n</table>\n</div>\n");
+        h += "</tbody>\n</table>\n</div>\n";
         drawnChart(h, 150, 90, a(AnalysisText::LapTimeTitle),
                    [&](PageCanvas &canvas, const ChartBox &box) {
                        drawLapTimeChart(canvas, box, series, 0, language);
                    });
-        h += QStringLiteral("</section>\n");
+        h += "</section>\n";
     }
 
-    void lapSection(QString &h, const CompetitorRecord &r, int k) const {
+    void lapSection(QByteArray &h, const CompetitorRecord &r, int k) const {
         const QStringList lines = lapListLines(r, c_.workMode, k);
         if (lines.isEmpty())
             return;
-        h += QStringLiteral("<section>\n");
-        heading(h, t(SiteText::Laps) + QString::number(k + 1));
-        h += QStringLiteral("<div class=\"scroll\">\n<table class=\"laps\" data-heat=\"") +
-             QString::number(k + 1) + QStringLiteral("\">\n<thead>\n<tr>");
+        h += "<section>\n";
+        heading(h, t(SiteText::Laps), k + 1);
+        h += "<div class=\"scroll\">\n<table class=\"laps\" data-heat=\"";
+        appendNumber(h, k + 1);
+        h += "\">\n<thead>\n<tr>";
         for (SiteText title : {SiteText::ColLapNo, SiteText::ColLapMark, SiteText::ColCrossing,
-                               SiteText::ColLapTime})
-            h += QStringLiteral("<th scope=\"col\">") + escaped(t(title)) + QStringLiteral("</th>");
-        h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+                               SiteText::ColLapTime}) {
+            h += "<th scope=\"col\">";
+            appendEscaped(h, t(title));
+            h += "</th>";
+        }
+        h += "</tr>\n</thead>\n<tbody>\n";
         // The line's fields: lap number, mark, time since the start, lap time.
         static constexpr std::array<std::pair<int, int>, 4> fields{
             {{0, 3}, {4, 1}, {6, 8}, {16, 8}}};
         // Numbers, blanks and the mark only: nothing to escape.
         for (const QString &line : lines) {
-            h += QLatin1String("<tr>");
+            h += "<tr>";
             for (const auto &[from, count] : fields) {
-                h += QLatin1String("<td>");
-                h += QStringView(line).mid(from, count).trimmed();
-                h += QLatin1String("</td>");
+                h += "<td>";
+                appendText(h, QStringView(line).mid(from, count).trimmed());
+                h += "</td>";
             }
-            h += QLatin1String("</tr>\n");
+            h += "</tr>\n";
         }
-        h += QStringLiteral("</tbody>\n</table>\n</div>\n</section>\n");
+        h += "</tbody>\n</table>\n</div>\n</section>\n";
     }
 
     const ClassData &c_;
@@ -551,19 +662,20 @@ std::vector<SitePage> buildSite(const ClassData &c, const SiteOptions &options) 
 }
 
 QStringList sitePageNames(const ClassData &c, const SiteOptions &options) {
+    const std::vector<Job> jobs = SiteBuilder(c, options).jobs();
     QStringList names;
-    const SiteBuilder builder(c, options);
-    for (const auto &job : builder.jobs())
-        names << job.fileName;
+    names.reserve(qsizetype(jobs.size()));
+    for (const Job &job : jobs)
+        names << QString(PageName(job).view());
     return names;
 }
 
 std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &options,
                                       const QString &fileName) {
     const SiteBuilder builder(c, options); // the pages' makers read it
-    for (const auto &job : builder.jobs())
-        if (job.fileName == fileName)
-            return SitePage{job.fileName, job.make()};
+    for (const Job &job : builder.jobs())
+        if (PageName(job).view() == fileName)
+            return SitePage{fileName, builder.make(job)};
     return std::nullopt;
 }
 
