@@ -116,6 +116,47 @@ bool strictPageUtf8(const unsigned char *s, qsizetype n) {
     return true;
 }
 
+// Eight bytes at a time, as a word: whether one of them is `b`, or one is below `below`
+// (at most 0x80).
+constexpr std::uint64_t strictPageOnes = 0x0101010101010101u;
+constexpr std::uint64_t strictPageHighs = 0x8080808080808080u;
+constexpr std::uint64_t strictPageHasByte(std::uint64_t word, unsigned char b) {
+    const std::uint64_t x = word ^ (strictPageOnes * b);
+    return (x - strictPageOnes) & ~x & strictPageHighs;
+}
+constexpr std::uint64_t strictPageHasBelow(std::uint64_t word, unsigned char below) {
+    return (word - strictPageOnes * below) & ~word & strictPageHighs;
+}
+std::uint64_t strictPageWord(const char *s) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, s, 8);
+    return word;
+}
+
+// From `i` on, the first byte that may be more than a character of a text: markup, a
+// reference, a control character (white space included) or the lead byte of C1 controls.
+// The bytes between are looked at eight at a time: most of a text is letters.
+qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
+    for (; n - i >= 8; i += 8) {
+        const std::uint64_t w = strictPageWord(s + i);
+        if (strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
+            strictPageHasByte(w, '&') | strictPageHasByte(w, 0x7F) | strictPageHasByte(w, 0xC2))
+            break;
+    }
+    return i;
+}
+
+// The same in an attribute's value: its end, markup or a reference.
+qsizetype strictPageValueRun(const char *s, qsizetype n, qsizetype i) {
+    for (; n - i >= 8; i += 8) {
+        const std::uint64_t w = strictPageWord(s + i);
+        if (strictPageHasByte(w, '"') | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
+            strictPageHasByte(w, '&'))
+            break;
+    }
+    return i;
+}
+
 // A character reference at `at` ("&" already there): named, decimal or hexadecimal.
 qsizetype reference(const char *s, qsizetype n, qsizetype at) {
     qsizetype i = at + 1;
@@ -173,7 +214,8 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
                 if (j < n && s[j] == '=') {
                     if (++j >= n || s[j] != '"')
                         return why = "an attribute value without quotes", false;
-                    for (++j; j < n && s[j] != '"'; ++j) {
+                    for (j = strictPageValueRun(s, n, j + 1); j < n && s[j] != '"';
+                         j = strictPageValueRun(s, n, j + 1)) {
                         if (s[j] == '<' || s[j] == '>')
                             return why = "markup in an attribute", false;
                         if (s[j] == '&') {
@@ -204,7 +246,7 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
                    (c == '\xC2' && i + 1 < n && static_cast<unsigned char>(s[i + 1]) <= 0x9F)) {
             return why = "a control character", false; // C0 but white space, DEL, or C1
         } else {
-            ++i;
+            i = strictPageTextRun(s, n, i + 1);
         }
     }
     return true;

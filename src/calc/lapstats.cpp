@@ -165,22 +165,31 @@ std::vector<int> competitorsWithLaps(const ClassData &c, int group, int heat) {
 LapChart lapChart(const ClassData &c, int group, int heat) {
     LapChart chart;
     const std::vector<int> entrants = competitorsWithLaps(c, group, heat);
-    std::vector<HeatLaps> laps(entrants.size());
+    // The crossing times of every line's laps one after the other, line i's from first[i]:
+    // the whole lap blocks of a group would be some hundred kilobytes for every heat.
+    std::vector<double> crossings;
+    std::vector<std::size_t> first(entrants.size() + 1, 0);
+    HeatLaps collected;
+    chart.lines.reserve(entrants.size());
     for (std::size_t i = 0; i < entrants.size(); ++i) {
         const CompetitorRecord &r = c.groups[group][entrants[i]];
-        collectHeatLaps(r, c.workMode, heat, laps[i]);
+        collectHeatLaps(r, c.workMode, heat, collected);
         LapChartLine line;
         line.slot = entrants[i];
         line.startNo = r.startNo;
         line.surname = trimmedText(r.surname.text());
-        line.laps = laps[i].count;
+        line.laps = collected.count;
         chart.lines.push_back(std::move(line));
-        for (const Lap &lap : laps[i])
+        for (const Lap &lap : collected) {
+            crossings.push_back(lap.crossingMs);
             if (lap.crossingMs == lap.crossingMs)
                 chart.laps = std::max(chart.laps, lap.number);
+        }
+        first[i + 1] = crossings.size();
     }
     const auto crossing = [&](std::size_t i, int lap) {
-        return lap <= laps[i].count ? laps[i].laps[lap - 1].crossingMs : noTime;
+        return lap <= int(first[i + 1] - first[i]) ? crossings[first[i] + std::size_t(lap - 1)]
+                                                   : noTime;
     };
     // The order before the first lap is the start-number order of the lines.
     std::vector<std::size_t> order(entrants.size());
