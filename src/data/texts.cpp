@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringView>
 
+#include <string>
+
 namespace qbx {
 
 QString languageCode(Language language) {
@@ -200,18 +202,28 @@ const std::vector<TextEntry> &fixedTexts() {
     return table;
 }
 
+namespace {
+
+// A text of the tables as it stands there, not copied: a page asks for hundreds.
+QString tableText(const char16_t *text) {
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
+}
+
+} // namespace
+
 QString textOfRow(Language language, const char16_t *polish, const char16_t *english,
                   const char16_t *german) {
     switch (language) {
     case Language::English:
-        return QString::fromUtf16(english);
+        return tableText(english);
     case Language::German:
-        return QString::fromUtf16(german);
+        return tableText(german);
     case Language::None:
     case Language::Polish:
         break;
     }
-    return QString::fromUtf16(polish);
+    return tableText(polish);
 }
 
 QString textIn(Language language, const char16_t *polish) {

@@ -22,7 +22,8 @@ const std::vector<TextEntry> &fixedTexts();
 // `polish` in `language` (Polish for None). A text with no entry stays Polish.
 QString textIn(Language language, const char16_t *polish);
 
-// The one of a table row's three texts that `language` reads (Polish for None).
+// The one of a table row's three texts that `language` reads (Polish for None). The texts
+// are literals of a table, kept to the end: the string holds them, not a copy.
 QString textOfRow(Language language, const char16_t *polish, const char16_t *english,
                   const char16_t *german);
 

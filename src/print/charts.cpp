@@ -165,7 +165,8 @@ public:
 
     // Joined lines through the points, broken where a point is missing (nullopt y).
     void series(const std::vector<std::pair<double, double>> &points) {
-        std::vector<QPoint> run;
+        std::vector<QPoint> &run = run_;
+        run.clear();
         run.reserve(points.size());
         const auto flush = [&] {
             if (run.size() >= 2)
@@ -211,6 +212,7 @@ public:
 
 private:
     std::vector<QPoint> corners_; // of the last marker drawn
+    std::vector<QPoint> run_;     // of the last series: a chart draws one for every line
 };
 
 // Every k-th point carries a marker, so that long heats stay readable.

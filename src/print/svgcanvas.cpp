@@ -177,13 +177,12 @@ void SvgCanvas::setLineStyle(LineStyle style) {
     changed_ = true;
 }
 
-QByteArray SvgCanvas::groupKey() const {
+void SvgCanvas::groupKey(QByteArray &key) const {
     // A pen of width 0 draws one dot wide, as on a painter.
     const int width = std::max(width_, 1);
     // Text is filled with the pen's colour and not stroked; every shape names its own fill.
-    // Written into one buffer: the key is made at every change of pen.
-    QByteArray key;
-    key.reserve(256 + 3 * family_.size());
+    // Written into the buffer of the key before: the key is made at every change of pen.
+    key.resize(0);
     {
         ByteTail out(key, 128 + 2 * colourSize + 5 * (ByteTail::numberSize + 1));
         out << "stroke=\"";
@@ -206,7 +205,6 @@ QByteArray SvgCanvas::groupKey() const {
     ByteTail out(key, 96 + ByteTail::numberSize);
     out << "\" font-size=\"" << pixels_ << "\" font-weight=\"" << (bold_ ? "700" : "400")
         << R"(" xml:space="preserve")";
-    return key;
 }
 
 void SvgCanvas::enter(bool drawing) {
@@ -214,14 +212,17 @@ void SvgCanvas::enter(bool drawing) {
     if (drawing == open_ && !changed_)
         return;
     changed_ = false;
-    QByteArray key = drawing ? groupKey() : QByteArray();
-    if (drawing == open_ && key == openKey_)
+    if (drawing)
+        groupKey(nextKey_);
+    else
+        nextKey_.resize(0);
+    if (drawing == open_ && nextKey_ == openKey_)
         return;
     endPath();
     if (open_)
         out_ += "</g>\n";
     open_ = drawing;
-    openKey_ = std::move(key);
+    std::swap(openKey_, nextKey_);
     if (drawing) {
         out_ += "<g ";
         out_ += openKey_;

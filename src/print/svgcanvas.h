@@ -81,7 +81,8 @@ private:
     // Opens the group of the settings the next element is drawn with (or, not drawing,
     // closes the open one), closing the one before when they differ.
     void enter(bool drawing);
-    QByteArray groupKey() const;
+    // The attributes of the group of the settings, into `key`.
+    void groupKey(QByteArray &key) const;
     int ascent();
     void endPath();
     // Starts an element of the stroke group with its fill: the brush's, or none.
@@ -107,6 +108,7 @@ private:
 
     bool open_ = false;
     QByteArray openKey_;  // the attributes of the open group
+    QByteArray nextKey_;  // those of the settings now, when they changed
     bool changed_ = true; // a setting the open group's attributes hold changed since
     bool inPath_ = false;
     FontAscents &ascents_;
