@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace qbx {
@@ -478,10 +479,13 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
                  AnalysisText::PositionAxis, language))
         return;
     std::vector<Plot::Label> labels;
+    labels.reserve(chart.lines.size());
+    // The points of one line after the other in the same buffer.
+    std::vector<std::pair<double, double>> points;
+    points.reserve(std::size_t(std::max(chart.laps, 0)));
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
-        std::vector<std::pair<double, double>> points;
-        points.reserve(std::size_t(std::max(chart.laps, 0)));
+        points.clear();
         for (int lap = 1; lap <= chart.laps; ++lap)
             points.emplace_back(lap,
                                 line.completed(lap) ? line.position[std::size_t(lap - 1)] : noTime);
@@ -489,7 +493,7 @@ void drawPositionChart(PageCanvas &canvas, const ChartBox &box, const LapChart &
         // Every competitor has a place after the last lap: a label there never clashes.
         labels.push_back({p.py(line.position.back()), lineLabel(line, true), seriesStyle(int(i))});
     }
-    p.rightLabels(labels, p.right + p.dots(2));
+    p.rightLabels(std::move(labels), p.right + p.dots(2));
     canvas.setLineStyle(LineStyle::Solid);
 }
 
@@ -505,10 +509,12 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
                  AnalysisText::GapAxis, language))
         return;
     std::vector<Plot::Label> labels;
+    labels.reserve(chart.lines.size());
+    std::vector<std::pair<double, double>> points; // of one line after the other
+    points.reserve(std::size_t(std::max(chart.laps, 0)));
     for (std::size_t i = 0; i < chart.lines.size(); ++i) {
         const LapChartLine &line = chart.lines[i];
-        std::vector<std::pair<double, double>> points;
-        points.reserve(std::size_t(std::max(chart.laps, 0)));
+        points.clear();
         double last = noTime;
         for (int lap = 1; lap <= chart.laps; ++lap) {
             const double g = line.gapMs[std::size_t(lap - 1)];
@@ -520,7 +526,7 @@ void drawGapChart(PageCanvas &canvas, const ChartBox &box, const LapChart &chart
         if (last == last)
             labels.push_back({p.py(last), lineLabel(line, false), seriesStyle(int(i))});
     }
-    p.rightLabels(labels, p.right + p.dots(1));
+    p.rightLabels(std::move(labels), p.right + p.dots(1));
     canvas.setLineStyle(LineStyle::Solid);
 }
 

@@ -27,6 +27,9 @@ public:
         row_.group = group;
         row_.slot = slot;
         lines_.resize(std::size_t(columns));
+        // Room for a row's texts and cells at once: every row of every report is built here.
+        row_.drawn.reserve(8);
+        row_.cells.reserve(columns);
     }
     // printRight(width, text) into `cell` (-1: a column the work mode does not use).
     void right(int width, const QString &text, int cell) {
