@@ -403,6 +403,9 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
 }
 
 // The other modes: scores a competitor and appends its entry, as appendSortedHeats does.
+// Rule is the mode the entry is scored by: ModeV, or 0 for any other mode, which all score
+// alike.
+template <std::int32_t Rule>
 RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
                             std::vector<RankEntry> &appended, std::int32_t &ties,
                             double &heatTime) {
@@ -410,9 +413,9 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
     heatTime = 0.0; // of cleared figures
     // Heat entries never move in mode V: the entry is scored where it stands.
     RankEntry &e = appended.emplace_back(r, mode);
-    if (scoreHeats(r, mode, e)) {
+    if (scoreHeats(r, Rule, e)) {
         heatTime = finishModeV(e, group);
-    } else if (hasStartedHeat(e.status, mode)) {
+    } else if (hasStartedHeat(e.status, Rule)) {
         appendWithoutResult(e, group);
     } else {
         appended.pop_back();
@@ -423,16 +426,20 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
 
 using SortKeys = std::array<SortKey, maxRanked>;
 
-// Modes O and H: the group's loop is one of its own, for one rule known when it is compiled.
-template <std::int32_t Mode>
-void scoreSortedGroup(const Group &records, int group, std::vector<RankEntry> &appended,
-                      SortKeys &keys) {
-    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Mode)); ++s) {
+// Each rule's loop over a group is one of its own, with the rule known when it is compiled.
+template <std::int32_t Rule>
+void scoreGroupBy(const Group &records, std::int32_t mode, int group,
+                  std::vector<RankEntry> &appended, SortKeys &keys) {
+    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Rule)); ++s) {
         std::int32_t ties = 0;
         double heatTime = 0.0;
         const int appendedIndex = int(appended.size());
-        if (const RankEntry *e =
-                appendSortedHeats<Mode>(records[s], group, appended, ties, heatTime))
+        const RankEntry *e = nullptr;
+        if constexpr (Rule == ModeO || Rule == ModeH)
+            e = appendSortedHeats<Rule>(records[s], group, appended, ties, heatTime);
+        else
+            e = appendCompetitor<Rule>(records[s], mode, group, appended, ties, heatTime);
+        if (e)
             keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
     }
 }
@@ -443,18 +450,14 @@ void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
                 std::vector<RankEntry> &appended, SortKeys &keys) {
     if (!validGroup(group))
         return;
+    const Group &records = groups[std::size_t(group)];
     if (mode == ModeO)
-        return scoreSortedGroup<ModeO>(groups[std::size_t(group)], group, appended, keys);
+        return scoreGroupBy<ModeO>(records, mode, group, appended, keys);
     if (mode == ModeH)
-        return scoreSortedGroup<ModeH>(groups[std::size_t(group)], group, appended, keys);
-    for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
-        std::int32_t ties = 0;
-        double heatTime = 0.0;
-        const int appendedIndex = int(appended.size());
-        if (const RankEntry *e = appendCompetitor(groups[std::size_t(group)][std::size_t(s)], mode,
-                                                  group, appended, ties, heatTime))
-            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
-    }
+        return scoreGroupBy<ModeH>(records, mode, group, appended, keys);
+    if (mode == ModeV)
+        return scoreGroupBy<ModeV>(records, mode, group, appended, keys);
+    scoreGroupBy<0>(records, mode, group, appended, keys);
 }
 
 } // namespace
