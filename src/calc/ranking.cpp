@@ -44,6 +44,15 @@ std::int32_t pointsOfTime(double t) {
     return p.seconds * 1000 + p.milliseconds;
 }
 
+// The ride and extra times of heats 1..Heats are all numbers: t * 0 is 0 for a number and NaN
+// for anything else, so one test takes all of them.
+template <std::size_t Heats> bool timesAreNumbers(const CompetitorRecord &r) {
+    double probe = 0.0;
+    for (std::size_t i = 0; i < Heats; ++i)
+        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
+    return probe == 0.0;
+}
+
 double heatTimeOf(const RankEntry &r, int i) {
     return finiteOrZero(r.rideTime(i)) + finiteOrZero(r.extraTime(i));
 }
@@ -230,11 +239,7 @@ struct CountedTimes {
 // Modes O and H: where the sorted heat entries come from, and the counted times.
 inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
                                     CountedTimes &counted) {
-    // t * 0 is 0 for a number and NaN for anything else: one test for all eight times.
-    double probe = 0.0;
-    for (std::size_t i = 0; i < 4; ++i)
-        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
-    const bool allNumbers = probe == 0.0;
+    const bool allNumbers = timesAreNumbers<4>(r);
     std::array<double, 4> time{};
     for (std::size_t i = 0; i < 4; ++i) {
         counted.ride[i] = allNumbers ? r.rideTime[i] : finiteOrZero(r.rideTime[i]);
@@ -260,8 +265,10 @@ void appendWithoutResult(RankEntry &r, int group) {
 // Returns the heat time of the heat that counts.
 double finishModeV(RankEntry &r, int group) {
     static constexpr HeatOrder secondFirst({1, 1, 2, 3, 4});
-    const double first = heatTimeOf(r.competitor(), 0);
-    const double second = heatTimeOf(r.competitor(), 1);
+    const CompetitorRecord &c = r.competitor();
+    const bool allNumbers = timesAreNumbers<2>(c);
+    const double first = allNumbers ? c.rideTime[0] + c.extraTime[0] : heatTimeOf(c, 0);
+    const double second = allNumbers ? c.rideTime[1] + c.extraTime[1] : heatTimeOf(c, 1);
     const bool better = heatEntryBetter(r.status[1], second, r.status[0], first);
     if (better) {
         // Heat entry 1 over heat entry 0; place[0] and the lap blocks stay.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -141,6 +142,33 @@ private slots:
         QCOMPARE(c->groups[3][4].lapTime[5], seconds(30)); // in the ranking only
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(r[k].place[0], k);
+    }
+
+    // Equal laps: the shorter heat counts, a ride or extra time that is no number as 0.
+    void modeVTimesThatAreNoNumbers_data() {
+        QTest::addColumn<double>("ride2");  // seconds; heat 1 rode 300
+        QTest::addColumn<double>("extra2"); // seconds
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<double>("time"); // seconds
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("numbers") << 310.0 << 0.0 << 1 << 300.0;
+        QTest::newRow("ride no number") << nan << 5.0 << 2 << 5.0;
+        QTest::newRow("extra below all") << 310.0 << -inf << 1 << 300.0;
+        QTest::newRow("extra above all") << 290.0 << inf << 2 << 290.0;
+    }
+    void modeVTimesThatAreNoNumbers() {
+        QFETCH(double, ride2);
+        QFETCH(double, extra2);
+        QFETCH(int, counted);
+        QFETCH(double, time);
+        CompetitorRecord &r = competitor(1, 1, "A", {laps(12, 300), laps(12)});
+        r.rideTime[1] = std::isfinite(ride2) ? seconds(ride2) : ride2;
+        r.extraTime[1] = std::isfinite(extra2) ? seconds(extra2) : extra2;
+        const Ranking ranked = rankNow(1);
+        QCOMPARE(ranked.size(), 1);
+        QCOMPARE(ranked[1].heatNo[0], 10000 + counted);
+        QVERIFY(qAbs(heatTime(ranked[1], 0) - seconds(time)) < 1e-9);
     }
 
     void modeOThreeBestOfFour() {
