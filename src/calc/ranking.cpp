@@ -159,9 +159,6 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 
 } // namespace
 
-RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
-    : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
-
 // Inline: only the ranking's loop below builds and totals sorted entries.
 inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
                             const HeatInts &scoredStatus, const HeatInts &scoredHeatNo,
@@ -346,22 +343,25 @@ struct ModeOTotals {
     double extra = 0.0;
 };
 
-// The decimal list of the counted heats, from sorted heat entries 0..2.
-long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo, const HeatOrder &from) {
+// The heat number of mode O's totals: the group's base plus the decimal list of the counted
+// heats, from sorted heat entries 0..2.
+std::int32_t countedHeatNumber(const HeatInts &status, const HeatInts &heatNo,
+                               const HeatOrder &from, int group) {
     const auto digit = [&](std::size_t j) { return static_cast<std::uint32_t>(heatNo[from[j]]); };
     if ((digit(0) | digit(1) | digit(2)) <= 9) {
-        // Heat numbers 0..9, as in any file that is not damaged: three digits cannot overflow.
+        // Heat numbers 0..9, as in any file that is not damaged: three digits and the base
+        // cannot overflow.
         std::uint32_t digits = 0;
         for (std::size_t j = 0; j < 3; ++j)
             if (validResult(status[from[j]]))
                 digits = digits * 10 + digit(j);
-        return digits;
+        return std::int32_t(digits) + groupBase(group);
     }
     long long digits = 0;
     for (std::size_t j = 0; j < 3; ++j)
         if (validResult(status[from[j]]))
             digits = appendDigits(digits, heatNo[from[j]]);
-    return digits;
+    return clampInt32(saturatingAdd(digits, groupBase(group)));
 }
 
 // Modes O and H: scores a competitor and appends its entry; nothing for a competitor without
@@ -395,15 +395,17 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         const auto penalties = [&](std::size_t j) {
             return static_cast<long long>(r.penalties[from[j]]);
         };
+        // The laps are 0 or more, so their total and the total less the penalties can only
+        // pass the top of the range.
+        constexpr long long top = std::numeric_limits<std::int32_t>::max();
         ModeOTotals t;
-        t.laps = clampInt32(laps(0) + laps(1) + laps(2));
+        t.laps = std::int32_t(std::min(laps(0) + laps(1) + laps(2), top));
         t.penalties = clampInt32(penalties(0) + penalties(1) + penalties(2));
         t.ride = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
         t.extra = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
         e.setTotals(t.laps, t.penalties, t.ride, t.extra);
-        e.status[0] = clampInt32(static_cast<long long>(t.laps) - t.penalties);
-        e.heatNo[0] = clampInt32(
-            saturatingAdd(countedHeatDigits(h.status, h.heatNo, from), groupBase(group)));
+        e.status[0] = std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
+        e.heatNo[0] = countedHeatNumber(h.status, h.heatNo, from, group);
         heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
     }
     return &e;
