@@ -44,13 +44,18 @@ std::int32_t pointsOfTime(double t) {
     return p.seconds * 1000 + p.milliseconds;
 }
 
-// The ride and extra times of heats 1..Heats are all numbers: t * 0 is 0 for a number and NaN
-// for anything else, so one test takes all of them.
-template <std::size_t Heats> bool timesAreNumbers(const CompetitorRecord &r) {
-    double probe = 0.0;
-    for (std::size_t i = 0; i < Heats; ++i)
-        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
-    return probe == 0.0;
+// The heat times of heats 1..Heats straight from the record, ride plus extra time, and true
+// when they are all the times counted. A sum over times that are no numbers or infinite is
+// itself no finite number, and the sum of finite times is then each counted time as it
+// stands; sums too large for a double are counted one by one as well.
+template <std::size_t Heats>
+bool plainHeatTimes(const CompetitorRecord &r, std::array<double, Heats> &time) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < Heats; ++i) {
+        time[i] = r.rideTime[i] + r.extraTime[i];
+        sum += time[i];
+    }
+    return std::isfinite(sum);
 }
 
 double heatTimeOf(const RankEntry &r, int i) {
@@ -227,21 +232,30 @@ bool hasStartedHeat(const HeatInts &status, std::int32_t mode) {
     return false;
 }
 
-// The ride and extra times of heats 1..4 as the sort and the sums count them.
+// The ride and extra times of heats 1..4 as the sort and the sums count them: those of the
+// record when they are all numbers, else copies with 0 for those that are not.
 struct CountedTimes {
-    std::array<double, 4> ride;
-    std::array<double, 4> extra;
+    const HeatTimes *ride = nullptr;
+    const HeatTimes *extra = nullptr;
+    HeatTimes rideCopy;
+    HeatTimes extraCopy;
 };
 
 // Modes O and H: where the sorted heat entries come from, and the counted times.
 inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
                                     CountedTimes &counted) {
-    const bool allNumbers = timesAreNumbers<4>(r);
-    std::array<double, 4> time{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        counted.ride[i] = allNumbers ? r.rideTime[i] : finiteOrZero(r.rideTime[i]);
-        counted.extra[i] = allNumbers ? r.extraTime[i] : finiteOrZero(r.extraTime[i]);
-        time[i] = counted.ride[i] + counted.extra[i];
+    std::array<double, 4> time; // NOLINT(cppcoreguidelines-pro-type-member-init): set next
+    if (plainHeatTimes(r, time)) {
+        counted.ride = &r.rideTime;
+        counted.extra = &r.extraTime;
+    } else {
+        for (std::size_t i = 0; i < 4; ++i) {
+            counted.rideCopy[i] = finiteOrZero(r.rideTime[i]);
+            counted.extraCopy[i] = finiteOrZero(r.extraTime[i]);
+            time[i] = counted.rideCopy[i] + counted.extraCopy[i];
+        }
+        counted.ride = &counted.rideCopy;
+        counted.extra = &counted.extraCopy;
     }
     // The places in the stable order: for i < j, j goes first only when it is better, and
     // whichever goes second moves one place down.
@@ -263,9 +277,11 @@ void appendWithoutResult(RankEntry &r, int group) {
 double finishModeV(RankEntry &r, int group) {
     static constexpr HeatOrder secondFirst({1, 1, 2, 3, 4});
     const CompetitorRecord &c = r.competitor();
-    const bool allNumbers = timesAreNumbers<2>(c);
-    const double first = allNumbers ? c.rideTime[0] + c.extraTime[0] : heatTimeOf(c, 0);
-    const double second = allNumbers ? c.rideTime[1] + c.extraTime[1] : heatTimeOf(c, 1);
+    std::array<double, 2> time; // NOLINT(cppcoreguidelines-pro-type-member-init): set next
+    if (!plainHeatTimes(c, time))
+        time = {heatTimeOf(c, 0), heatTimeOf(c, 1)};
+    const double first = time[0];
+    const double second = time[1];
     const bool better = heatEntryBetter(r.status[1], second, r.status[0], first);
     if (better) {
         // Heat entry 1 over heat entry 0; place[0] and the lap blocks stay.
@@ -401,8 +417,10 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         ModeOTotals t;
         t.laps = std::int32_t(std::min(laps(0) + laps(1) + laps(2), top));
         t.penalties = clampInt32(penalties(0) + penalties(1) + penalties(2));
-        t.ride = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
-        t.extra = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
+        const HeatTimes &ride = *counted.ride;
+        const HeatTimes &extra = *counted.extra;
+        t.ride = ride[from[0]] + ride[from[1]] + ride[from[2]];
+        t.extra = extra[from[0]] + extra[from[1]] + extra[from[2]];
         e.setTotals(t.laps, t.penalties, t.ride, t.extra);
         e.status[0] = std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
         e.heatNo[0] = countedHeatNumber(h.status, h.heatNo, from, group);
