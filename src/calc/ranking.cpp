@@ -244,7 +244,7 @@ struct CountedTimes {
 // Modes O and H: where the sorted heat entries come from, and the counted times.
 inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
                                     CountedTimes &counted) {
-    std::array<double, 4> time; // NOLINT(cppcoreguidelines-pro-type-member-init): set next
+    std::array<double, 4> time{};
     if (plainHeatTimes(r, time)) {
         counted.ride = &r.rideTime;
         counted.extra = &r.extraTime;
@@ -277,7 +277,7 @@ void appendWithoutResult(RankEntry &r, int group) {
 double finishModeV(RankEntry &r, int group) {
     static constexpr HeatOrder secondFirst({1, 1, 2, 3, 4});
     const CompetitorRecord &c = r.competitor();
-    std::array<double, 2> time; // NOLINT(cppcoreguidelines-pro-type-member-init): set next
+    std::array<double, 2> time{};
     if (!plainHeatTimes(c, time))
         time = {heatTimeOf(c, 0), heatTimeOf(c, 1)};
     const double first = time[0];
