@@ -201,12 +201,14 @@ namespace {
 // -1500 for 0 or less (the heat's lap block is then cleared), and the heat gets its number.
 // True when a heat of the mode has a valid result.
 template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t mode, Heats &h) {
-    const bool blank = r.surname.isBlank();
     const auto heats = std::size_t(heatsOf(mode));
+    if (r.surname.isBlank()) {
+        for (std::size_t k = 0; k < heats; ++k)
+            h.status[k] = statusEmpty;
+        return false;
+    }
     bool valid = false;
     for (std::size_t k = 0; k < heats; ++k) {
-        if (blank)
-            h.status[k] = statusEmpty;
         if (h.status[k] >= 0) {
             const long long result = mode == ModeH
                                          ? heatPoints(r, int(k))
@@ -330,9 +332,10 @@ int appendedIndexOf(SortKey key) {
 }
 
 // Mode H orders by the tie sum, the others by the heat time of heat entry 0.
+template <std::int32_t Rule>
 SortKey sortKey(const RankEntry &e, std::int32_t tieSum, double heatTime, int appended) {
     const std::uint64_t result = std::uint64_t(largerFirst(e.status[0])) << 32;
-    if (e.workMode == ModeH)
+    if constexpr (Rule == ModeH)
         return keyOf(result | largerFirst(tieSum), std::uint64_t(appended));
     const std::uint64_t time = smallerFirst(heatTime);
     return keyOf(result | (time >> 32), (time << 32) | std::uint64_t(appended));
@@ -467,7 +470,7 @@ void scoreGroupBy(const Group &records, std::int32_t mode, int group,
         else
             e = appendCompetitor<Rule>(records[s], mode, group, appended, ties, heatTime);
         if (e)
-            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
+            keys[std::size_t(appendedIndex)] = sortKey<Rule>(*e, ties, heatTime, appendedIndex);
     }
 }
 
