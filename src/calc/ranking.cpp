@@ -44,6 +44,20 @@ std::int32_t pointsOfTime(double t) {
     return p.seconds * 1000 + p.milliseconds;
 }
 
+// The heat times of heats 1..Heats straight from the record, ride plus extra time, and true
+// when they are all the times counted. A sum over times that are no numbers or infinite is
+// itself no finite number, and the sum of finite times is then each counted time as it
+// stands; sums too large for a double are counted one by one as well.
+template <std::size_t Heats>
+bool plainHeatTimes(const CompetitorRecord &r, std::array<double, Heats> &time) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < Heats; ++i) {
+        time[i] = r.rideTime[i] + r.extraTime[i];
+        sum += time[i];
+    }
+    return std::isfinite(sum);
+}
+
 double heatTimeOf(const RankEntry &r, int i) {
     return finiteOrZero(r.rideTime(i)) + finiteOrZero(r.extraTime(i));
 }
@@ -150,9 +164,6 @@ std::array<T, heatEntries> inOrder(const std::array<T, heatEntries> &f, const He
 
 } // namespace
 
-RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode)
-    : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
-
 // Inline: only the ranking's loop below builds and totals sorted entries.
 inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
                             const HeatInts &scoredStatus, const HeatInts &scoredHeatNo,
@@ -190,12 +201,14 @@ namespace {
 // -1500 for 0 or less (the heat's lap block is then cleared), and the heat gets its number.
 // True when a heat of the mode has a valid result.
 template <class Heats> bool scoreHeats(const CompetitorRecord &r, std::int32_t mode, Heats &h) {
-    const bool blank = r.surname.isBlank();
     const auto heats = std::size_t(heatsOf(mode));
+    if (r.surname.isBlank()) {
+        for (std::size_t k = 0; k < heats; ++k)
+            h.status[k] = statusEmpty;
+        return false;
+    }
     bool valid = false;
     for (std::size_t k = 0; k < heats; ++k) {
-        if (blank)
-            h.status[k] = statusEmpty;
         if (h.status[k] >= 0) {
             const long long result = mode == ModeH
                                          ? heatPoints(r, int(k))
@@ -221,25 +234,30 @@ bool hasStartedHeat(const HeatInts &status, std::int32_t mode) {
     return false;
 }
 
-// The ride and extra times of heats 1..4 as the sort and the sums count them.
+// The ride and extra times of heats 1..4 as the sort and the sums count them: those of the
+// record when they are all numbers, else copies with 0 for those that are not.
 struct CountedTimes {
-    std::array<double, 4> ride;
-    std::array<double, 4> extra;
+    const HeatTimes *ride = nullptr;
+    const HeatTimes *extra = nullptr;
+    HeatTimes rideCopy;
+    HeatTimes extraCopy;
 };
 
 // Modes O and H: where the sorted heat entries come from, and the counted times.
 inline const HeatOrder &sortedOrder(const CompetitorRecord &r, const HeatInts &status,
                                     CountedTimes &counted) {
-    // t * 0 is 0 for a number and NaN for anything else: one test for all eight times.
-    double probe = 0.0;
-    for (std::size_t i = 0; i < 4; ++i)
-        probe += r.rideTime[i] * 0.0 + r.extraTime[i] * 0.0;
-    const bool allNumbers = probe == 0.0;
     std::array<double, 4> time{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        counted.ride[i] = allNumbers ? r.rideTime[i] : finiteOrZero(r.rideTime[i]);
-        counted.extra[i] = allNumbers ? r.extraTime[i] : finiteOrZero(r.extraTime[i]);
-        time[i] = counted.ride[i] + counted.extra[i];
+    if (plainHeatTimes(r, time)) {
+        counted.ride = &r.rideTime;
+        counted.extra = &r.extraTime;
+    } else {
+        for (std::size_t i = 0; i < 4; ++i) {
+            counted.rideCopy[i] = finiteOrZero(r.rideTime[i]);
+            counted.extraCopy[i] = finiteOrZero(r.extraTime[i]);
+            time[i] = counted.rideCopy[i] + counted.extraCopy[i];
+        }
+        counted.ride = &counted.rideCopy;
+        counted.extra = &counted.extraCopy;
     }
     // The places in the stable order: for i < j, j goes first only when it is better, and
     // whichever goes second moves one place down.
@@ -260,8 +278,12 @@ void appendWithoutResult(RankEntry &r, int group) {
 // Returns the heat time of the heat that counts.
 double finishModeV(RankEntry &r, int group) {
     static constexpr HeatOrder secondFirst({1, 1, 2, 3, 4});
-    const double first = heatTimeOf(r.competitor(), 0);
-    const double second = heatTimeOf(r.competitor(), 1);
+    const CompetitorRecord &c = r.competitor();
+    std::array<double, 2> time{};
+    if (!plainHeatTimes(c, time))
+        time = {heatTimeOf(c, 0), heatTimeOf(c, 1)};
+    const double first = time[0];
+    const double second = time[1];
     const bool better = heatEntryBetter(r.status[1], second, r.status[0], first);
     if (better) {
         // Heat entry 1 over heat entry 0; place[0] and the lap blocks stay.
@@ -310,9 +332,10 @@ int appendedIndexOf(SortKey key) {
 }
 
 // Mode H orders by the tie sum, the others by the heat time of heat entry 0.
+template <std::int32_t Rule>
 SortKey sortKey(const RankEntry &e, std::int32_t tieSum, double heatTime, int appended) {
     const std::uint64_t result = std::uint64_t(largerFirst(e.status[0])) << 32;
-    if (e.workMode == ModeH)
+    if constexpr (Rule == ModeH)
         return keyOf(result | largerFirst(tieSum), std::uint64_t(appended));
     const std::uint64_t time = smallerFirst(heatTime);
     return keyOf(result | (time >> 32), (time << 32) | std::uint64_t(appended));
@@ -339,22 +362,25 @@ struct ModeOTotals {
     double extra = 0.0;
 };
 
-// The decimal list of the counted heats, from sorted heat entries 0..2.
-long long countedHeatDigits(const HeatInts &status, const HeatInts &heatNo, const HeatOrder &from) {
+// The heat number of mode O's totals: the group's base plus the decimal list of the counted
+// heats, from sorted heat entries 0..2.
+std::int32_t countedHeatNumber(const HeatInts &status, const HeatInts &heatNo,
+                               const HeatOrder &from, int group) {
     const auto digit = [&](std::size_t j) { return static_cast<std::uint32_t>(heatNo[from[j]]); };
     if ((digit(0) | digit(1) | digit(2)) <= 9) {
-        // Heat numbers 0..9, as in any file that is not damaged: three digits cannot overflow.
+        // Heat numbers 0..9, as in any file that is not damaged: three digits and the base
+        // cannot overflow.
         std::uint32_t digits = 0;
         for (std::size_t j = 0; j < 3; ++j)
             if (validResult(status[from[j]]))
                 digits = digits * 10 + digit(j);
-        return digits;
+        return std::int32_t(digits) + groupBase(group);
     }
     long long digits = 0;
     for (std::size_t j = 0; j < 3; ++j)
         if (validResult(status[from[j]]))
             digits = appendDigits(digits, heatNo[from[j]]);
-    return digits;
+    return clampInt32(saturatingAdd(digits, groupBase(group)));
 }
 
 // Modes O and H: scores a competitor and appends its entry; nothing for a competitor without
@@ -388,21 +414,28 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         const auto penalties = [&](std::size_t j) {
             return static_cast<long long>(r.penalties[from[j]]);
         };
+        // The laps are 0 or more, so their total and the total less the penalties can only
+        // pass the top of the range.
+        constexpr long long top = std::numeric_limits<std::int32_t>::max();
         ModeOTotals t;
-        t.laps = clampInt32(laps(0) + laps(1) + laps(2));
+        t.laps = std::int32_t(std::min(laps(0) + laps(1) + laps(2), top));
         t.penalties = clampInt32(penalties(0) + penalties(1) + penalties(2));
-        t.ride = counted.ride[from[0]] + counted.ride[from[1]] + counted.ride[from[2]];
-        t.extra = counted.extra[from[0]] + counted.extra[from[1]] + counted.extra[from[2]];
+        const HeatTimes &ride = *counted.ride;
+        const HeatTimes &extra = *counted.extra;
+        t.ride = ride[from[0]] + ride[from[1]] + ride[from[2]];
+        t.extra = extra[from[0]] + extra[from[1]] + extra[from[2]];
         e.setTotals(t.laps, t.penalties, t.ride, t.extra);
-        e.status[0] = clampInt32(static_cast<long long>(t.laps) - t.penalties);
-        e.heatNo[0] = clampInt32(
-            saturatingAdd(countedHeatDigits(h.status, h.heatNo, from), groupBase(group)));
+        e.status[0] = std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
+        e.heatNo[0] = countedHeatNumber(h.status, h.heatNo, from, group);
         heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
     }
     return &e;
 }
 
 // The other modes: scores a competitor and appends its entry, as appendSortedHeats does.
+// Rule is the mode the entry is scored by: ModeV, or 0 for any other mode, which all score
+// alike.
+template <std::int32_t Rule>
 RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int group,
                             std::vector<RankEntry> &appended, std::int32_t &ties,
                             double &heatTime) {
@@ -410,9 +443,9 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
     heatTime = 0.0; // of cleared figures
     // Heat entries never move in mode V: the entry is scored where it stands.
     RankEntry &e = appended.emplace_back(r, mode);
-    if (scoreHeats(r, mode, e)) {
+    if (scoreHeats(r, Rule, e)) {
         heatTime = finishModeV(e, group);
-    } else if (hasStartedHeat(e.status, mode)) {
+    } else if (hasStartedHeat(e.status, Rule)) {
         appendWithoutResult(e, group);
     } else {
         appended.pop_back();
@@ -423,17 +456,21 @@ RankEntry *appendCompetitor(const CompetitorRecord &r, std::int32_t mode, int gr
 
 using SortKeys = std::array<SortKey, maxRanked>;
 
-// Modes O and H: the group's loop is one of its own, for one rule known when it is compiled.
-template <std::int32_t Mode>
-void scoreSortedGroup(const Group &records, int group, std::vector<RankEntry> &appended,
-                      SortKeys &keys) {
-    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Mode)); ++s) {
+// Each rule's loop over a group is one of its own, with the rule known when it is compiled.
+template <std::int32_t Rule>
+void scoreGroupBy(const Group &records, std::int32_t mode, int group,
+                  std::vector<RankEntry> &appended, SortKeys &keys) {
+    for (std::size_t s = 1; s <= std::size_t(competitorSlotsOf(Rule)); ++s) {
         std::int32_t ties = 0;
         double heatTime = 0.0;
         const int appendedIndex = int(appended.size());
-        if (const RankEntry *e =
-                appendSortedHeats<Mode>(records[s], group, appended, ties, heatTime))
-            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
+        const RankEntry *e = nullptr;
+        if constexpr (Rule == ModeO || Rule == ModeH)
+            e = appendSortedHeats<Rule>(records[s], group, appended, ties, heatTime);
+        else
+            e = appendCompetitor<Rule>(records[s], mode, group, appended, ties, heatTime);
+        if (e)
+            keys[std::size_t(appendedIndex)] = sortKey<Rule>(*e, ties, heatTime, appendedIndex);
     }
 }
 
@@ -443,18 +480,14 @@ void scoreGroup(const GroupTable &groups, std::int32_t mode, int group,
                 std::vector<RankEntry> &appended, SortKeys &keys) {
     if (!validGroup(group))
         return;
+    const Group &records = groups[std::size_t(group)];
     if (mode == ModeO)
-        return scoreSortedGroup<ModeO>(groups[std::size_t(group)], group, appended, keys);
+        return scoreGroupBy<ModeO>(records, mode, group, appended, keys);
     if (mode == ModeH)
-        return scoreSortedGroup<ModeH>(groups[std::size_t(group)], group, appended, keys);
-    for (int s = 1; s <= competitorSlotsOf(mode); ++s) {
-        std::int32_t ties = 0;
-        double heatTime = 0.0;
-        const int appendedIndex = int(appended.size());
-        if (const RankEntry *e = appendCompetitor(groups[std::size_t(group)][std::size_t(s)], mode,
-                                                  group, appended, ties, heatTime))
-            keys[std::size_t(appendedIndex)] = sortKey(*e, ties, heatTime, appendedIndex);
-    }
+        return scoreGroupBy<ModeH>(records, mode, group, appended, keys);
+    if (mode == ModeV)
+        return scoreGroupBy<ModeV>(records, mode, group, appended, keys);
+    scoreGroupBy<0>(records, mode, group, appended, keys);
 }
 
 } // namespace

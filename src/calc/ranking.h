@@ -52,7 +52,8 @@ struct RankEntry {
 
     RankEntry() = default;
     // The record's figures as they stand, not yet scored.
-    RankEntry(const CompetitorRecord &r, std::int32_t mode);
+    RankEntry(const CompetitorRecord &r, std::int32_t mode)
+        : record(&r), status(r.status), place(r.place), heatNo(r.heatNo), workMode(mode) {}
     // The record's figures with the given status and heat numbers, heat entry j taken from
     // entry from[j] (place and lap times stay as they are).
     RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &status,

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -143,6 +144,33 @@ private slots:
             QCOMPARE(r[k].place[0], k);
     }
 
+    // Equal laps: the shorter heat counts, a ride or extra time that is no number as 0.
+    void modeVTimesThatAreNoNumbers_data() {
+        QTest::addColumn<double>("ride2");  // seconds; heat 1 rode 300
+        QTest::addColumn<double>("extra2"); // seconds
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<double>("time"); // seconds
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("numbers") << 310.0 << 0.0 << 1 << 300.0;
+        QTest::newRow("ride no number") << nan << 5.0 << 2 << 5.0;
+        QTest::newRow("extra below all") << 310.0 << -inf << 1 << 300.0;
+        QTest::newRow("extra above all") << 290.0 << inf << 2 << 290.0;
+    }
+    void modeVTimesThatAreNoNumbers() {
+        QFETCH(double, ride2);
+        QFETCH(double, extra2);
+        QFETCH(int, counted);
+        QFETCH(double, time);
+        CompetitorRecord &r = competitor(1, 1, "A", {laps(12, 300), laps(12)});
+        r.rideTime[1] = std::isfinite(ride2) ? seconds(ride2) : ride2;
+        r.extraTime[1] = std::isfinite(extra2) ? seconds(extra2) : extra2;
+        const Ranking ranked = rankNow(1);
+        QCOMPARE(ranked.size(), 1);
+        QCOMPARE(ranked[1].heatNo[0], 10000 + counted);
+        QVERIFY(qAbs(heatTime(ranked[1], 0) - seconds(time)) < 1e-9);
+    }
+
     void modeOThreeBestOfFour() {
         c->workMode = ModeO;
         CompetitorRecord &first =
@@ -180,6 +208,41 @@ private slots:
         QCOMPARE(b.status[1], 10);
         QCOMPARE(b.status[2], statusDisqualified);
         QCOMPARE(b.status[3], statusEmpty);
+    }
+
+    // Equal laps: the three shortest heats count, a ride or extra time that is no number as 0
+    // in the order and in the totals.
+    void modeOTimesThatAreNoNumbers_data() {
+        QTest::addColumn<int>("heat");     // 0..3 with these times, the others ride 300, 301, ...
+        QTest::addColumn<double>("ride");  // seconds
+        QTest::addColumn<double>("extra"); // seconds
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<double>("rideTotal"); // seconds
+        QTest::addColumn<double>("extraTotal");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("numbers") << 3 << 303.0 << 0.0 << 10123 << 903.0 << 0.0;
+        QTest::newRow("ride no number") << 3 << nan << 4.0 << 10412 << 601.0 << 4.0;
+        QTest::newRow("extra above all") << 2 << 290.0 << inf << 10312 << 891.0 << 0.0;
+        QTest::newRow("extra below all") << 0 << 310.0 << -inf << 10234 << 906.0 << 0.0;
+    }
+    void modeOTimesThatAreNoNumbers() {
+        QFETCH(int, heat);
+        QFETCH(double, ride);
+        QFETCH(double, extra);
+        QFETCH(int, listed);
+        QFETCH(double, rideTotal);
+        QFETCH(double, extraTotal);
+        c->workMode = ModeO;
+        CompetitorRecord &r =
+            competitor(1, 1, "A", {laps(20, 300), laps(20, 301), laps(20, 302), laps(20, 303)});
+        r.rideTime[heat] = std::isfinite(ride) ? seconds(ride) : ride;
+        r.extraTime[heat] = std::isfinite(extra) ? seconds(extra) : extra;
+        const Ranking ranked = rankNow(1);
+        QCOMPARE(ranked.size(), 1);
+        QCOMPARE(ranked[1].heatNo[0], listed);
+        QVERIFY(qAbs(ranked[1].rideTime(0) - seconds(rideTotal)) < 1e-9);
+        QVERIFY(qAbs(ranked[1].extraTime(0) - seconds(extraTotal)) < 1e-9);
     }
 
     // Valid statuses below 0 are not scored: the heats keep the numbers the file holds, and
