@@ -87,17 +87,77 @@ qint64 changedNs(const QString &path) {
     return fileVersionOf(path).changedNs;
 }
 
-// A file on disk and a copy of what it holds, changed together. Only the bytes that differ
-// from what the file holds go to it: what it then holds is the same, and copying unchanged
+// Where the bytes of the file come from: the versions, zeros (what a cut to a greater size
+// leaves) and the bytes appended behind a table. A writer puts a source's bytes only at their
+// own offsets, so the file is a row of stretches, each from one source, and whether a
+// stretch holds the same bytes as another source follows from the sources alone: what the
+// file holds needs neither a copy of its bytes nor a compare with them.
+constexpr int zeroSource = ReloadScript::versionCount;
+constexpr int fillSource = zeroSource + 1;
+constexpr int sourceCount = fillSource + 1;
+constexpr qsizetype block = 4096;
+
+class Sources {
+public:
+    explicit Sources(const std::array<QByteArray, ReloadScript::versionCount> &versions) {
+        std::copy(versions.begin(), versions.end(), bytes_.begin());
+        // Room for the longest version and all a script can append behind it.
+        bytes_[zeroSource] = QByteArray(2 * table, '\0');
+        bytes_[fillSource] = QByteArray(2 * table, '\x33');
+        for (int s = 0; s < sourceCount; ++s)
+            for (int t = 0; t < sourceCount; ++t) {
+                std::vector<bool> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+                equal.resize(std::size_t(std::min(length(s), length(t)) / block));
+                for (std::size_t b = 0; b < equal.size(); ++b)
+                    equal[b] = std::memcmp(data(s) + b * block, data(t) + b * block, block) == 0;
+            }
+    }
+
+    const char *data(int source) const { return bytes_[std::size_t(source)].constData(); }
+    qsizetype length(int source) const { return bytes_[std::size_t(source)].size(); }
+
+    // Whether two sources hold the same bytes over [from, to), which both reach: whole
+    // blocks as found once, the parts of blocks at the ends compared.
+    bool same(int s, int t, qsizetype from, qsizetype to) const {
+        if (s == t)
+            return true;
+        const std::vector<bool> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+        for (qsizetype at = from; at < to;) {
+            const qsizetype end = std::min(to, (at / block + 1) * block);
+            if (at % block == 0 && end - at == block
+                    ? !equal[std::size_t(at / block)]
+                    : std::memcmp(data(s) + at, data(t) + at, std::size_t(end - at)) != 0)
+                return false;
+            at = end;
+        }
+        return true;
+    }
+
+private:
+    std::array<QByteArray, sourceCount> bytes_;
+    // Per pair of sources, whether each block both reach holds the same bytes in both.
+    std::array<std::vector<bool>, std::size_t(sourceCount *sourceCount)> equalBlocks_;
+};
+
+// A stretch of the file from the end of the one before, of one source's bytes.
+struct Stretch {
+    qsizetype end;
+    int source;
+};
+
+// A file on disk and what it holds, changed together. Only the blocks that do not hold the
+// bytes written already go to it: what it then holds is the same, and copying unchanged
 // bytes would be most of the work. One byte at least is written, so that the file's times
 // move as with any write.
 struct HeldFile {
     QByteArray name;
+    const Sources &sources;
     bool exists = false;
-    std::vector<char> bytes; // its memory kept from play to play
-    int fd = -1;             // open for writing while it exists
+    std::vector<Stretch> stretches; // in order; their memory kept from play to play
+    std::vector<Stretch> scratch;
+    int fd = -1; // open for writing while it exists
 
-    explicit HeldFile(QByteArray n) : name(std::move(n)) { bytes.reserve(std::size_t(2 * table)); }
+    HeldFile(QByteArray n, const Sources &s) : name(std::move(n)), sources(s) {}
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
     ~HeldFile() { closeFile(); }
@@ -107,16 +167,78 @@ struct HeldFile {
             ::close(fd);
         fd = -1;
     }
+    qsizetype size() const { return stretches.empty() ? 0 : stretches.back().end; }
+
+    // Whether the file holds the source's bytes over [from, to), within the file.
+    bool holds(int source, qsizetype from, qsizetype to) const {
+        qsizetype start = 0;
+        for (const Stretch &s : stretches) {
+            if (start >= to)
+                break;
+            if (s.end > from &&
+                !sources.same(s.source, source, std::max(from, start), std::min(to, s.end)))
+                return false;
+            start = s.end;
+        }
+        return true;
+    }
+    // The stretches after the source's bytes went to [from, to); a gap before `from`
+    // reads as zeros.
+    void place(qsizetype from, qsizetype to, int source) {
+        if (from > size())
+            place(size(), from, zeroSource);
+        if (from >= to)
+            return;
+        scratch.clear();
+        const auto add = [this](qsizetype end, int s) {
+            if (!scratch.empty() && scratch.back().source == s)
+                scratch.back().end = end;
+            else
+                scratch.push_back({end, s});
+        };
+        bool placed = false;
+        qsizetype start = 0;
+        for (const Stretch &s : stretches) {
+            if (start < from)
+                add(std::min(s.end, from), s.source);
+            if (s.end > to) {
+                if (!placed)
+                    add(to, source);
+                placed = true;
+                add(s.end, s.source);
+            }
+            start = s.end;
+        }
+        if (!placed)
+            add(to, source);
+        std::swap(stretches, scratch);
+    }
+    void cut(qsizetype to) {
+        if (to >= size()) {
+            if (to > size())
+                place(size(), to, zeroSource);
+            return;
+        }
+        const auto last = std::find_if(stretches.begin(), stretches.end(),
+                                       [to](const Stretch &s) { return s.end >= to; });
+        last->end = to;
+        stretches.erase(last + 1, stretches.end());
+        if (to == 0)
+            stretches.clear();
+    }
+
     bool put(const char *from, qsizetype count, qsizetype at) const {
         return ::pwrite(fd, from, std::size_t(count), off_t(at)) == ssize_t(count);
     }
 
-    // The part is compared with what the file holds block by block; runs of blocks that
-    // differ are written, and what lies beyond the file's end.
-    QString write(qsizetype at, QByteArrayView part) {
+    // The source's bytes over [at, at + count): runs of blocks that do not hold them yet
+    // are written, and what lies beyond the file's end.
+    QString write(qsizetype at, qsizetype count, int source) {
+        if (at + count > sources.length(source))
+            return QStringLiteral("a write past the end of what is written");
         if (!exists) {
             closeFile();
-            bytes.clear();
+            stretches.clear();
         }
         if (fd < 0)
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -124,59 +246,55 @@ struct HeldFile {
             return QStringLiteral("cannot open the file to write");
         exists = true;
         const auto failed = [] { return QStringLiteral("cannot write the file"); };
-        constexpr qsizetype block = 4096;
-        const auto size = qsizetype(bytes.size());
-        const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
-        char *held = bytes.data() + std::min(at, size);
+        const char *bytes = sources.data(source);
+        const qsizetype overlap = std::clamp(size(), at, at + count); // the end of it
         bool wrote = false;
-        qsizetype run = -1; // where the run of differing blocks under way starts
-        for (qsizetype b = 0; b < overlap; b += block) {
-            const qsizetype n = std::min(block, overlap - b);
-            const bool differs = std::memcmp(part.data() + b, held + b, std::size_t(n)) != 0;
+        qsizetype run = -1; // where the run of blocks to write under way starts
+        for (qsizetype b = at; b < overlap;) {
+            const qsizetype end = std::min(overlap, (b / block + 1) * block);
+            const bool differs = !holds(source, b, end);
             if (differs && run < 0)
                 run = b;
             if (!differs && run >= 0) {
-                if (!put(part.data() + run, b - run, at + run))
+                if (!put(bytes + run, b - run, run))
                     return failed();
-                std::memcpy(held + run, part.data() + run, std::size_t(b - run));
                 wrote = true;
                 run = -1;
             }
+            b = end;
         }
         const qsizetype rest = run >= 0 ? run : overlap;
-        if (rest < part.size()) {
-            if (!put(part.data() + rest, part.size() - rest, at + rest))
+        if (rest < at + count) {
+            if (!put(bytes + rest, at + count - rest, rest))
                 return failed();
-            if (size < at + part.size())
-                bytes.resize(std::size_t(at + part.size()), '\0');
-            std::memcpy(bytes.data() + at + rest, part.data() + rest,
-                        std::size_t(part.size() - rest));
             wrote = true;
         }
-        if (!wrote && !part.isEmpty() && !put(part.data(), 1, at))
+        if (!wrote && count > 0 && !put(bytes + at, 1, at))
             return failed();
+        place(at, at + count, source);
         return {};
     }
-    QString truncate(qsizetype size) {
+    QString truncate(qsizetype to) {
         if (!exists)
-            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
-        if (::ftruncate(fd, off_t(size)) != 0)
+            return write(0, 0, zeroSource).isEmpty() ? truncate(to)
+                                                     : QStringLiteral("cannot create");
+        if (::ftruncate(fd, off_t(to)) != 0)
             return QStringLiteral("cannot cut the file");
-        bytes.resize(std::size_t(size), '\0');
+        cut(to);
         return {};
     }
-    // Exactly `whole`, however long the file was.
-    QString become(QByteArrayView whole) {
-        if (QString e = write(0, whole); !e.isEmpty())
+    // Exactly the first `count` bytes of the source, however long the file was.
+    QString become(qsizetype count, int source) {
+        if (QString e = write(0, count, source); !e.isEmpty())
             return e;
-        return qsizetype(bytes.size()) == whole.size() ? QString() : truncate(whole.size());
+        return size() == count ? QString() : truncate(count);
     }
     // This file takes the other's name (which must be free, or be taken over by a rename).
     QString renameTo(HeldFile &other) {
         if (::rename(name.constData(), other.name.constData()) != 0)
             return QStringLiteral("cannot rename the file");
         other.closeFile();
-        std::swap(bytes, other.bytes);
+        std::swap(stretches, other.stretches);
         std::swap(fd, other.fd);
         other.exists = true;
         exists = false;
@@ -189,6 +307,19 @@ struct HeldFile {
         exists = false;
         return {};
     }
+    // Whether the file on disk holds what the stretches say, byte for byte.
+    bool matchesDisk() const {
+        QFile file(QFile::decodeName(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return !exists;
+        QByteArray expected;
+        qsizetype start = 0;
+        for (const Stretch &s : stretches) {
+            expected.append(sources.data(s.source) + start, s.end - start);
+            start = s.end;
+        }
+        return exists && file.readAll() == expected;
+    }
 };
 
 } // namespace
@@ -198,20 +329,22 @@ struct HeldFile {
 // new file: a file's memory is then not given back and taken again at every step.
 class Writer {
 public:
-    explicit Writer(QString path)
-        : path_(std::move(path)), file_(QFile::encodeName(path_)), spare_(file_.name + ".new"),
-          old_(file_.name + ".old") {}
+    Writer(QString path, const std::array<QByteArray, ReloadScript::versionCount> &versions)
+        : path_(std::move(path)), sources_(versions), file_(QFile::encodeName(path_), sources_),
+          spare_(file_.name + ".new", sources_), old_(file_.name + ".old", sources_) {}
 
     // A play begins: what the file holds stays, the rest is forgotten.
     void reset() {
         watchLost_ = false;
         pending_ = -1;
-        pendingBytes_.clear();
         written_ = 0;
     }
 
     bool exists() const { return file_.exists; }
-    QByteArrayView bytes() const { return {file_.bytes.data(), qsizetype(file_.bytes.size())}; }
+    qsizetype size() const { return file_.size(); }
+    // Whether the file holds the version's bytes over [0, to), within the file.
+    bool holds(int version, qsizetype to) const { return file_.holds(version, 0, to); }
+    bool matchesDisk() const { return file_.matchesDisk(); }
     bool atRest() const { return pending_ < 0; }
     bool watchLost() const { return watchLost_; }
     void watchSeen() { watchLost_ = false; }
@@ -219,33 +352,34 @@ public:
     // Tells a new state of the file from the last.
     std::uint64_t changes() const { return changes_; }
 
-    QString write(qsizetype at, QByteArrayView part) {
+    QString write(qsizetype at, qsizetype count, int source) {
         ++changes_;
         if (!file_.exists && spare_.exists && at == 0) {
             // A new file: the spare, cut to the bytes written now.
             if (QString e = spare_.renameTo(file_); !e.isEmpty())
                 return e;
-            return file_.become(part);
+            return file_.become(count, source);
         }
-        return file_.write(at, part);
+        return file_.write(at, count, source);
     }
     QString truncate(qsizetype size) {
         ++changes_;
         if (!file_.exists)
-            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
+            return write(0, 0, zeroSource).isEmpty() ? truncate(size)
+                                                     : QStringLiteral("cannot create");
         return file_.truncate(size);
     }
     // A new file written whole beside the file and renamed over it.
-    QString replace(const QByteArray &whole) {
+    QString replace(int version) {
         ++changes_;
-        if (QString e = spare_.become(whole); !e.isEmpty())
+        if (QString e = spare_.become(sources_.length(version), version); !e.isEmpty())
             return e;
         // The file it replaces stays, under a name of its own, as the next new file.
         if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
             return QStringLiteral("cannot keep the file replaced");
         const bool kept = file_.exists;
         if (kept) {
-            std::swap(file_.bytes, old_.bytes);
+            std::swap(file_.stretches, old_.stretches);
             std::swap(file_.fd, old_.fd);
         }
         if (QString e = spare_.renameTo(file_); !e.isEmpty())
@@ -269,31 +403,30 @@ public:
                 return e;
             }
         }
-        file_.bytes.clear();
+        file_.stretches.clear();
         pending_ = -1;
         watchLost_ = true;
         return {};
     }
     // A version begun from its first byte, of which `written` bytes are on disk.
-    void begin(int version, const QByteArray &whole) {
+    void begin(int version) {
         pending_ = version;
-        pendingBytes_ = whole;
         written_ = 0;
     }
     QString carryOn(qsizetype count) {
         if (pending_ < 0)
             return {};
-        count = std::min(count, pendingBytes_.size() - written_);
-        if (QString e = write(written_, QByteArrayView(pendingBytes_).sliced(written_, count));
-            !e.isEmpty())
+        const qsizetype whole = sources_.length(pending_);
+        count = std::min(count, whole - written_);
+        if (QString e = write(written_, count, pending_); !e.isEmpty())
             return e;
         written_ += count;
-        if (written_ < pendingBytes_.size())
+        if (written_ < whole)
             return {};
         pending_ = -1;
-        return truncate(pendingBytes_.size()); // what a longer version left behind goes
+        return truncate(whole); // what a longer version left behind goes
     }
-    QString finish() { return carryOn(pendingBytes_.size()); }
+    QString finish() { return pending_ < 0 ? QString() : carryOn(sources_.length(pending_)); }
 
     // A writer may be quicker than the file's clock: if the file now looks like a version
     // the follower has seen, its modification time moves on, as it would have by the time a
@@ -315,13 +448,13 @@ public:
 
 private:
     QString path_;
+    Sources sources_;
     HeldFile file_;
     HeldFile spare_; // the next new file, once there is one
     HeldFile old_;   // the replaced file for a moment, until it is the spare
     bool watchLost_ = false;
     std::uint64_t changes_ = 0;
-    int pending_ = -1;
-    QByteArray pendingBytes_;
+    int pending_ = -1; // the version being written
     qsizetype written_ = 0;
 };
 
@@ -344,7 +477,7 @@ ReloadScript::ReloadScript(const QString &folder)
     shown_->path = path_;
     shown_->size = versions_[0].size();
     follower_ = std::make_unique<LiveFile>();
-    writer_ = std::make_unique<Writer>(path_);
+    writer_ = std::make_unique<Writer>(path_, versions_);
 }
 
 ReloadScript::~ReloadScript() = default;
@@ -371,15 +504,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         if (held.first == writer.changes())
             return held.second;
         held = {writer.changes(), -1};
-        if (!writer.exists() || writer.bytes().size() < table)
+        if (!writer.exists() || writer.size() < table)
             return -1;
-        const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
-        // The first record tells the versions apart (their class names differ), and a check of
-        // it costs the sanitizer little: its compare looks at all of both tables at every call.
-        constexpr qsizetype record = layout::recordSize;
         for (int k = 0; k < versionCount && held.second == -1; ++k)
-            if (const QByteArrayView v = QByteArrayView(versions_[std::size_t(k)]).first(table);
-                head.first(record) == v.first(record) && head.sliced(record) == v.sliced(record))
+            if (writer.holds(k, table))
                 held.second = k;
         if (held.second == -1)
             held.second = -2; // a mix on disk while the writer rests: the script went wrong
@@ -404,7 +532,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         shownAs = k;
     };
 
-    if (const QString e = writer.replace(versions_[0]); !e.isEmpty()) {
+    if (const QString e = writer.replace(0); !e.isEmpty()) {
         out.failure = e;
         return out;
     }
@@ -453,15 +581,14 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         else if (writer.exists())
             fail(QStringLiteral("told the file is gone while it is there"));
     });
-    QObject::connect(&follower, &LiveFile::readFailed, &scope,
-                     [&](LoadError error, const QString &) {
-                         ++out.readFailed;
-                         if (expected == -2)
-                             fail(QStringLiteral("read while a write was under way"));
-                         else if (!writer.exists() || writer.bytes().size() >= table ||
-                                  error != LoadError::TooShort)
-                             fail(QStringLiteral("could not read a whole file"));
-                     });
+    QObject::connect(
+        &follower, &LiveFile::readFailed, &scope, [&](LoadError error, const QString &) {
+            ++out.readFailed;
+            if (expected == -2)
+                fail(QStringLiteral("read while a write was under way"));
+            else if (!writer.exists() || writer.size() >= table || error != LoadError::TooShort)
+                fail(QStringLiteral("could not read a whole file"));
+        });
     follower.follow(path_, first);
 
     // Waits until the file is older than the settle time, so that a reader trusts its age.
@@ -489,11 +616,11 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         expected = -2;
         switch (Step(step)) {
         case WriteWhole:
-            writer.begin(version, whole);
+            writer.begin(version);
             error = writer.finish();
             break;
         case BeginWrite:
-            writer.begin(version, whole);
+            writer.begin(version);
             error = writer.carryOn(whole.size() * (arg + 1) / 17);
             break;
         case ContinueWrite:
@@ -501,10 +628,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             break;
         case TruncateBegin:
             error = writer.truncate(table * arg / 16);
-            writer.begin(version, whole);
+            writer.begin(version);
             break;
         case RenameOver:
-            error = writer.replace(whole);
+            error = writer.replace(version);
             break;
         case Delete:
             wrote = false;
@@ -560,17 +687,19 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                 error = writer.truncate(table * arg / 16);
             break;
         case Append:
-            if (writer.atRest() && writer.bytes().size() >= table)
-                error = writer.write(writer.bytes().size(),
-                                     QByteArray(qsizetype(37) * (arg + 1), '\x33'));
+            if (writer.atRest() && writer.size() >= table)
+                error = writer.write(writer.size(), qsizetype(37) * (arg + 1), fillSource);
             break;
         case stepCount:
             break;
         }
         if (!error.isEmpty())
             fail(error);
+        // Faults of this harness; the file's bytes are read only where time is no matter.
         if (writer.atRest() && fileVersion() == -2)
-            fail(QStringLiteral("the writer left a mix")); // a fault of this harness
+            fail(QStringLiteral("the writer left a mix"));
+        if (slowSteps && !writer.matchesDisk())
+            fail(QStringLiteral("the file holds what the writer did not write"));
         if (shownVersion(follower.current()) < 0)
             fail(QStringLiteral("the class shown is no version written whole"));
         if (wrote)
