@@ -106,10 +106,11 @@ public:
         bytes_[fillSource] = QByteArray(2 * table, '\x33');
         for (int s = 0; s < sourceCount; ++s)
             for (int t = 0; t < sourceCount; ++t) {
-                std::vector<bool> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+                std::vector<std::uint8_t> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
                 equal.resize(std::size_t(std::min(length(s), length(t)) / block));
                 for (std::size_t b = 0; b < equal.size(); ++b)
-                    equal[b] = std::memcmp(data(s) + b * block, data(t) + b * block, block) == 0;
+                    equal[b] =
+                        std::memcmp(data(s) + b * block, data(t) + b * block, block) == 0 ? 1 : 0;
             }
     }
 
@@ -121,7 +122,7 @@ public:
     bool same(int s, int t, qsizetype from, qsizetype to) const {
         if (s == t)
             return true;
-        const std::vector<bool> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+        const std::vector<std::uint8_t> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
         for (qsizetype at = from; at < to;) {
             const qsizetype end = std::min(to, (at / block + 1) * block);
             if (at % block == 0 && end - at == block
@@ -136,7 +137,7 @@ public:
 private:
     std::array<QByteArray, sourceCount> bytes_;
     // Per pair of sources, whether each block both reach holds the same bytes in both.
-    std::array<std::vector<bool>, std::size_t(sourceCount *sourceCount)> equalBlocks_;
+    std::array<std::vector<std::uint8_t>, std::size_t(sourceCount *sourceCount)> equalBlocks_;
 };
 
 // A stretch of the file from the end of the one before, of one source's bytes.
@@ -169,18 +170,34 @@ struct HeldFile {
     }
     qsizetype size() const { return stretches.empty() ? 0 : stretches.back().end; }
 
-    // Whether the file holds the source's bytes over [from, to), within the file.
-    bool holds(int source, qsizetype from, qsizetype to) const {
-        qsizetype start = 0;
-        for (const Stretch &s : stretches) {
+    // Whether the file holds the source's bytes over [from, to), within the file. The
+    // stretches before `first` end by `from`; it is moved on past those that do too.
+    bool holds(int source, qsizetype from, qsizetype to, std::size_t &first) const {
+        while (first < stretches.size() && stretches[first].end <= from)
+            ++first;
+        for (std::size_t i = first; i < stretches.size(); ++i) {
+            const qsizetype start = i == 0 ? 0 : stretches[i - 1].end;
             if (start >= to)
                 break;
-            if (s.end > from &&
-                !sources.same(s.source, source, std::max(from, start), std::min(to, s.end)))
+            if (!sources.same(stretches[i].source, source, std::max(from, start),
+                              std::min(to, stretches[i].end)))
                 return false;
-            start = s.end;
         }
         return true;
+    }
+    bool holds(int source, qsizetype from, qsizetype to) const {
+        std::size_t first = 0;
+        return holds(source, from, to, first);
+    }
+    // The blocks that become(count, source) would write, and give back.
+    qsizetype becomingCost(qsizetype count, int source) const {
+        const qsizetype kept = std::min(count, size());
+        qsizetype cost = (count - kept + block - 1) / block + (size() - kept) / block;
+        std::size_t first = 0;
+        for (qsizetype b = 0; b < kept; b += block)
+            if (!holds(source, b, std::min(kept, b + block), first))
+                ++cost;
+        return cost;
     }
     // The stretches after the source's bytes went to [from, to); a gap before `from`
     // reads as zeros.
@@ -250,9 +267,10 @@ struct HeldFile {
         const qsizetype overlap = std::clamp(size(), at, at + count); // the end of it
         bool wrote = false;
         qsizetype run = -1; // where the run of blocks to write under way starts
+        std::size_t first = 0;
         for (qsizetype b = at; b < overlap;) {
             const qsizetype end = std::min(overlap, (b / block + 1) * block);
-            const bool differs = !holds(source, b, end);
+            const bool differs = !holds(source, b, end, first);
             if (differs && run < 0)
                 run = b;
             if (!differs && run >= 0) {
@@ -325,13 +343,17 @@ struct HeldFile {
 } // namespace
 
 // The results file as a writer leaves it. Files that leave the results file's name (renamed
-// over, deleted) are kept under a spare name and written anew from there, as a writer's next
+// over, deleted) are kept under spare names and written anew from there, as a writer's next
 // new file: a file's memory is then not given back and taken again at every step.
 class Writer {
 public:
     Writer(QString path, const std::array<QByteArray, ReloadScript::versionCount> &versions)
         : path_(std::move(path)), sources_(versions), file_(QFile::encodeName(path_), sources_),
-          spare_(file_.name + ".new", sources_), old_(file_.name + ".old", sources_) {}
+          old_(file_.name + ".old", sources_) {
+        for (std::size_t i = 0; i < spares_.size(); ++i)
+            spares_[i] =
+                std::make_unique<HeldFile>(file_.name + ".new" + QByteArray::number(i), sources_);
+    }
 
     // A play begins: what the file holds stays, the rest is forgotten.
     void reset() {
@@ -354,9 +376,9 @@ public:
 
     QString write(qsizetype at, qsizetype count, int source) {
         ++changes_;
-        if (!file_.exists && spare_.exists && at == 0) {
-            // A new file: the spare, cut to the bytes written now.
-            if (QString e = spare_.renameTo(file_); !e.isEmpty())
+        if (HeldFile *spare = file_.exists || at != 0 ? nullptr : closestSpare(count, source)) {
+            // A new file: a spare, cut to the bytes written now.
+            if (QString e = spare->renameTo(file_); !e.isEmpty())
                 return e;
             return file_.become(count, source);
         }
@@ -372,7 +394,11 @@ public:
     // A new file written whole beside the file and renamed over it.
     QString replace(int version) {
         ++changes_;
-        if (QString e = spare_.become(sources_.length(version), version); !e.isEmpty())
+        const qsizetype whole = sources_.length(version);
+        HeldFile *spare = closestSpare(whole, version);
+        if (!spare)
+            spare = freeSpare();
+        if (QString e = spare->become(whole, version); !e.isEmpty())
             return e;
         // The file it replaces stays, under a name of its own, as the next new file.
         if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
@@ -382,11 +408,11 @@ public:
             std::swap(file_.stretches, old_.stretches);
             std::swap(file_.fd, old_.fd);
         }
-        if (QString e = spare_.renameTo(file_); !e.isEmpty())
+        if (QString e = spare->renameTo(file_); !e.isEmpty())
             return e;
         if (kept) {
             old_.exists = true;
-            if (QString e = old_.renameTo(spare_); !e.isEmpty())
+            if (QString e = old_.renameTo(*spare); !e.isEmpty())
                 return e;
         }
         pending_ = -1;
@@ -396,8 +422,8 @@ public:
     QString remove() {
         ++changes_;
         if (file_.exists) {
-            if (!spare_.exists) {
-                if (QString e = file_.renameTo(spare_); !e.isEmpty())
+            if (HeldFile *spare = freeSpare()) {
+                if (QString e = file_.renameTo(*spare); !e.isEmpty())
                     return QStringLiteral("cannot delete the file");
             } else if (QString e = file_.remove(); !e.isEmpty()) {
                 return e;
@@ -433,25 +459,49 @@ public:
     // reader looks again. Set rather than waited for; a later step for a file system that
     // keeps coarser times.
     void distinguish(const LiveFileDriver &driver) {
+        // The file open for writing is the one the name holds.
         qint64 step = 1;
-        for (FileVersion v = fileVersionOf(path_);
+        for (FileVersion v = descriptorVersion(file_.fd);
              file_.exists && driver.known(v) && step <= 1000000000;
-             v = fileVersionOf(path_), step *= 1000) {
+             v = descriptorVersion(file_.fd), step *= 1000) {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
             const qint64 ns =
                 std::max(qint64(now.tv_sec) * 1000000000 + now.tv_nsec, v.modifiedNs + step);
             const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), ns % 1000000000}};
-            ::utimensat(AT_FDCWD, file_.name.constData(), times, 0);
+            ::futimens(file_.fd, times);
         }
     }
 
 private:
+    // The spare that becomes the first `count` bytes of the source with the fewest blocks
+    // written and given back, or null when there is none.
+    HeldFile *closestSpare(qsizetype count, int source) const {
+        HeldFile *closest = nullptr;
+        qsizetype least = 0;
+        for (const std::unique_ptr<HeldFile> &spare : spares_)
+            if (spare->exists) {
+                const qsizetype cost = spare->becomingCost(count, source);
+                if (!closest || cost < least) {
+                    closest = spare.get();
+                    least = cost;
+                }
+            }
+        return closest;
+    }
+    HeldFile *freeSpare() const {
+        for (const std::unique_ptr<HeldFile> &spare : spares_)
+            if (!spare->exists)
+                return spare.get();
+        return nullptr;
+    }
+
     QString path_;
     Sources sources_;
     HeldFile file_;
-    HeldFile spare_; // the next new file, once there is one
-    HeldFile old_;   // the replaced file for a moment, until it is the spare
+    HeldFile old_; // the replaced file for a moment, until it is a spare
+    // Files that left the file's name, the next new files: their memory is not given back.
+    std::array<std::unique_ptr<HeldFile>, 4> spares_;
     bool watchLost_ = false;
     std::uint64_t changes_ = 0;
     int pending_ = -1; // the version being written
