@@ -1,6 +1,7 @@
 #include "livefile.h"
 
 #include "filename.h"
+#include "recordlayout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,24 +50,34 @@ LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, S
     for (;;) {
         const qint64 startedAt = clock.elapsedMs();
         const qint64 startedAtTime = clock.sinceEpochMs();
-        LoadResult read = loadClass(path, room);
-        // Only a whole read or a short file may be a writer's half-done work.
-        if (!read.data && read.error != LoadError::TooShort)
-            return read;
-        const FileVersion version = read.data ? read.data->version : fileVersionOf(path);
-        if (!(version == seen)) {
-            seen = version;
-            seenSince = startedAt;
+        // How long a version found now has stood still. A truncation shows the new size
+        // before the new times, so a short file's clock does not count: only having seen it so.
+        const auto stoodStill = [&](const FileVersion &version, bool whole) {
+            if (!(version == seen)) {
+                seen = version;
+                seenSince = startedAt;
+            }
+            return std::max(startedAt - seenSince,
+                            whole ? ageMs(version, startedAtTime) : qint64(0));
+        };
+        // A whole table too young to be trusted is not read before it may be: such a read
+        // would only be read again.
+        const FileVersion looked = fileVersionOf(path);
+        qint64 still = looked.exists && looked.size >= layout::fileSize ? stoodStill(looked, true)
+                                                                        : qint64(settleMs);
+        if (still >= settleMs) {
+            LoadResult read = loadClass(path, room);
+            // Only a whole read or a short file may be a writer's half-done work.
+            if (!read.data && read.error != LoadError::TooShort)
+                return read;
+            still = stoodStill(read.data ? read.data->version : fileVersionOf(path),
+                               read.data != nullptr);
+            if (still >= settleMs)
+                return read;
         }
-        // A truncation shows the new size before the new times, so a short file's clock
-        // does not count: only having seen it so.
-        const qint64 stoodStill =
-            std::max(startedAt - seenSince, read.data ? ageMs(version, startedAtTime) : qint64(0));
-        if (stoodStill >= settleMs)
-            return read;
         if (clock.elapsedMs() >= patienceMs)
             return keptChangingFailure();
-        clock.pause(settleMs - stoodStill);
+        clock.pause(settleMs - still);
     }
 }
 
