@@ -510,16 +510,24 @@ private:
 
 ReloadScript::ReloadScript(const QString &folder)
     : path_(QDir(folder).filePath(QStringLiteral("class.daV"))) {
+    // One class under four names, told apart also by the reserved bytes of the record in the
+    // middle and of the last: a write of one over another changes three blocks, and a file
+    // of two of them still differs from both, at its first record or at its last.
     for (int k = 0; k < versionCount; ++k) {
         gen::SimulationOptions options;
-        options.qualifyingGroups = 1 + k;
-        options.complete = k % 2 == 1;
+        options.qualifyingGroups = 1;
+        options.complete = false;
         options.className = QStringLiteral("QBX-R%1").arg(k);
-        versions_[std::size_t(k)] =
-            gen::encodeResultsFile(gen::simulateClass(ModeV, 1900u + unsigned(k), options));
+        QByteArray &bytes = versions_[std::size_t(k)];
+        bytes = gen::encodeResultsFile(gen::simulateClass(ModeV, 1900u, options));
+        for (const int r : {layout::recordsRead / 2 - 1, layout::recordsRead - 1}) {
+            const char mark[] = {char(0xA0 + k), char(r), '\x5A', '\xA5'};
+            std::memcpy(bytes.data() + qsizetype(r) * layout::recordSize + layout::reserved3604,
+                        mark, sizeof mark);
+        }
         if (k == versionCount - 1)
-            versions_[std::size_t(k)].append(layout::recordSize * 3 / 2, '\x5A');
-        const std::shared_ptr<const ClassData> c = decodeClass(versions_[std::size_t(k)], ModeV);
+            bytes.append(layout::recordSize * 3 / 2, '\x5A');
+        const std::shared_ptr<const ClassData> c = decodeClass(bytes, ModeV);
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
         names_[std::size_t(k)] = c->className;
     }
