@@ -106,7 +106,7 @@ public:
         bytes_[fillSource] = QByteArray(2 * table, '\x33');
         for (int s = 0; s < sourceCount; ++s)
             for (int t = 0; t < sourceCount; ++t) {
-                std::vector<std::uint8_t> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+                std::vector<std::uint8_t> &equal = equalBlocks(s, t);
                 equal.resize(std::size_t(std::min(length(s), length(t)) / block));
                 for (std::size_t b = 0; b < equal.size(); ++b)
                     equal[b] =
@@ -122,7 +122,7 @@ public:
     bool same(int s, int t, qsizetype from, qsizetype to) const {
         if (s == t)
             return true;
-        const std::vector<std::uint8_t> &equal = equalBlocks_[std::size_t(s * sourceCount + t)];
+        const std::vector<std::uint8_t> &equal = equalBlocks(s, t);
         for (qsizetype at = from; at < to;) {
             const qsizetype end = std::min(to, (at / block + 1) * block);
             if (at % block == 0 && end - at == block
@@ -135,6 +135,13 @@ public:
     }
 
 private:
+    std::vector<std::uint8_t> &equalBlocks(int s, int t) {
+        return equalBlocks_[std::size_t(s) * sourceCount + std::size_t(t)];
+    }
+    const std::vector<std::uint8_t> &equalBlocks(int s, int t) const {
+        return equalBlocks_[std::size_t(s) * sourceCount + std::size_t(t)];
+    }
+
     std::array<QByteArray, sourceCount> bytes_;
     // Per pair of sources, whether each block both reach holds the same bytes in both.
     std::array<std::vector<std::uint8_t>, std::size_t(sourceCount *sourceCount)> equalBlocks_;
