@@ -1,10 +1,14 @@
 #include "panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +47,34 @@ QFont cellHeightFont(const QString &family, int cellPixels, bool bold) {
     return f;
 }
 
+namespace {
+
+// A panel to assistive technology: static text named by its caption, as a label is named by
+// its text.
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(Panel *panel) : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? static_cast<const Panel *>(widget())->caption() : name;
+    }
+};
+
+QAccessibleInterface *panelAccessible(const QString &className, QObject *object) {
+    if (className == QLatin1String(Panel::staticMetaObject.className()))
+        if (auto *panel = qobject_cast<Panel *>(object))
+            return new PanelAccessible(panel);
+    return nullptr;
+}
+
+} // namespace
+
 Panel::Panel(QWidget *parent, std::uint32_t colour) : QLabel(parent) {
+    static const bool accessible = (QAccessible::installFactory(panelAccessible), true);
+    Q_UNUSED(accessible);
     setTextFormat(Qt::PlainText); // captions keep every blank
     setAutoFillBackground(true);
     setAlignment(Qt::AlignCenter);
@@ -64,10 +95,46 @@ void Panel::setColour(std::uint32_t bgr) {
 void Panel::setCaption(const QString &caption) {
     // A reload sets every caption again, most of them to what they show: the tooltip of an
     // unchanged caption is already right, as resizes and font changes keep it so.
-    if (caption == text())
+    if (caption == caption_)
         return;
-    setText(caption);
+    caption_ = caption;
+    update(contentsRect());
     updateCutTooltip();
+    if (QAccessible::isActive() && accessibleName().isEmpty()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// As a label draws a plain text: within its margin and indent, in its alignment, turned for
+// a right-to-left caption, in the style's colours of the text.
+void Panel::drawCaption(QPainter &painter) const {
+    if (caption_.isEmpty())
+        return;
+    const Qt::LayoutDirection direction =
+        caption_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int align = int(QStyle::visualAlignment(direction, alignment()));
+    const int edge = margin();
+    QRect room = contentsRect().adjusted(edge, edge, -edge, -edge);
+    int m = indent();
+    if (m < 0 && frameWidth() > 0)
+        m = fontMetrics().horizontalAdvance(u'x') / 2 - edge;
+    if (m > 0) {
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + m);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - m);
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + m);
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - m);
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    const int flags = align | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight
+                                                            : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, room, flags, option.palette, isEnabled(), caption_,
+                          foregroundRole());
 }
 
 namespace {
@@ -104,7 +171,7 @@ qsizetype longestLineInCells(const QString &caption) {
 
 void Panel::updateCutTooltip() {
     static const QRegularExpression lineBreak(QStringLiteral("\\r?\\n"));
-    const QString &caption = text();
+    const QString &caption = caption_;
     const int room = contentsRect().width() - 2 * std::max(indent(), 0);
     if (widestGlyph_ < 0) {
         const QFont f = font();
@@ -169,10 +236,11 @@ void Panel::setScale(double scale) {
 }
 
 void Panel::paintEvent(QPaintEvent *event) {
-    QLabel::paintEvent(event);
+    QLabel::paintEvent(event); // the frame; the label's own text is empty
+    QPainter p(this);
+    drawCaption(p);
     if (!bevels_)
         return;
-    QPainter p(this);
     const QColor light = colourFromBgr(colour_).lighter(160);
     const QColor dark = colourFromBgr(colour_).darker(170);
     const QRect outer = rect().adjusted(0, 0, -1, -1);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QPainter;
+
 namespace qbx {
 
 // Colours are 24-bit values with blue in the high byte ($00BBGGRR).
@@ -21,6 +23,11 @@ QFont cellHeightFont(const QString &family, int cellPixels, bool bold = false);
 
 // A panel: a coloured cell with a caption, optional bevels and a click. A caption cut by
 // the panel's width is shown whole in its tooltip.
+//
+// The panel draws its caption itself, as a plain-text label draws its text, and the label's
+// own text stays empty: a label's text costs a layout update and an accessibility event at
+// every change, and a reload changes hundreds of captions. Assistive technology reads the
+// caption as the panel's name.
 class Panel : public QLabel {
     Q_OBJECT
 
@@ -30,7 +37,7 @@ public:
     void setColour(std::uint32_t bgr);
     std::uint32_t colour() const { return colour_; }
     void setCaption(const QString &caption);
-    QString caption() const { return text(); }
+    const QString &caption() const { return caption_; }
     // Outer bevel raised and inner lowered, as the grid cells are drawn.
     void setBevels(bool raisedAndLowered);
     // The bevels of a scaled window: each as many pixels wide as the scale, rounded.
@@ -50,7 +57,9 @@ protected:
 
 private:
     void updateCutTooltip();
+    void drawCaption(QPainter &painter) const;
 
+    QString caption_;
     std::uint32_t colour_ = ~0u; // no colour of $00BBGGRR: the first one is always set
     // Of the font, measured when first asked; -1 until then. The cell advance (in 64ths of a
     // pixel) is -1 for a font that is not of fixed pitch.

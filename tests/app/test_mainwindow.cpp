@@ -10,6 +10,7 @@
 #include "scaledgeometry.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -1394,6 +1395,75 @@ private slots:
                          qPrintable(QString("%1 in %2 pixels").arg(caption).arg(width)));
             }
         }
+    }
+
+    // A panel draws its caption itself: pixel for pixel as a plain-text label with the same
+    // font, colours, alignment and margins draws it, and assistive technology reads it as
+    // the label's text.
+    void panelDrawsItsCaptionAsALabel_data() {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("margins"); // contents margins, as bevels set them
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<bool>("enabled");
+        installFontSubstitutes();
+        const QFont cells = pointFont("Courier New", 14, true);
+        const QFont headings = pointFont("arial", 10);
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        const int centre = Qt::AlignCenter;
+        QTest::newRow("list cell") << cells << left << " 12 Kowalski" << 2 << -1 << true;
+        QTest::newRow("right aligned") << cells << right << "1:02,345 " << 2 << -1 << true;
+        QTest::newRow("heading") << headings << centre << QString::fromUtf8("Zawodnik Łódź") << 0
+                                 << -1 << true;
+        QTest::newRow("cut") << cells << left << QString(40, u'W') << 4 << -1 << true;
+        QTest::newRow("two lines") << headings << centre << "Wynik\r\nbiegu" << 0 << -1 << true;
+        QTest::newRow("right to left")
+            << headings << left << QString::fromUtf8("שלום עולם") << 0 << -1 << true;
+        QTest::newRow("indent, top left")
+            << headings << int(Qt::AlignLeft | Qt::AlignTop) << "abc" << 1 << 7 << true;
+        QTest::newRow("indent, bottom right")
+            << cells << int(Qt::AlignRight | Qt::AlignBottom) << "abc" << 0 << 5 << true;
+        QTest::newRow("disabled") << headings << centre << "Start" << 0 << -1 << false;
+        QTest::newRow("empty") << cells << centre << "" << 2 << -1 << true;
+        QTest::newRow("styled, board cell") << cells << left << "Nowak" << 2 << -1 << true;
+    }
+    void panelDrawsItsCaptionAsALabel() {
+        QFETCH(QFont, font);
+        QFETCH(int, alignment);
+        QFETCH(QString, caption);
+        QFETCH(int, margins);
+        QFETCH(int, indent);
+        QFETCH(bool, enabled);
+        // Inside a style sheet, as the results board is, a style sheet style draws both.
+        QWidget parent;
+        if (QByteArray(QTest::currentDataTag()).startsWith("styled"))
+            parent.setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
+        Panel panel(&parent, 0x00C0FFFF);
+        QLabel label(&parent);
+        label.setTextFormat(Qt::PlainText);
+        label.setAutoFillBackground(true);
+        label.setPalette(panel.palette());
+        label.setText(caption);
+        panel.setCaption(caption);
+        for (QLabel *w : {static_cast<QLabel *>(&panel), &label}) {
+            w->setFont(font);
+            w->setAlignment(Qt::Alignment(alignment));
+            w->setContentsMargins(margins, margins, margins, margins);
+            w->setIndent(indent);
+            w->setEnabled(enabled);
+            w->resize(150, 40);
+        }
+        const QImage drawn = panel.grab().toImage();
+        QCOMPARE(drawn.size(), QSize(150, 40));
+        QVERIFY(drawn == label.grab().toImage());
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&panel);
+        QAccessibleInterface *labelRead = QAccessible::queryAccessibleInterface(&label);
+        QVERIFY(read && labelRead);
+        QCOMPARE(read->role(), labelRead->role());
+        QCOMPARE(read->text(QAccessible::Name), caption);
+        QCOMPARE(read->text(QAccessible::Name), labelRead->text(QAccessible::Name));
     }
 
     // Results files offered first; the others as before.
