@@ -22,6 +22,10 @@ namespace qbxfuzz {
 // ours are destroyed. Targets that draw charts (QBXFUZZ_GUI) need fonts, so a GUI
 // application without a screen.
 inline void startProcess(char **argv) {
+    // The system's zone, named: with TZ unset the C library looks at /etc/localtime again for
+    // every local time, and a target may ask for several per input.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     static int appArgc = 1;
     static char *appArgv[] = {argv[0], nullptr};
 #ifdef QBXFUZZ_GUI

@@ -87,17 +87,85 @@ qint64 changedNs(const QString &path) {
     return fileVersionOf(path).changedNs;
 }
 
-// A file on disk and a copy of what it holds, changed together. Only the bytes that differ
-// from what the file holds go to it: what it then holds is the same, and copying unchanged
+// Where the bytes of the file come from: the versions, zeros (what a cut to a greater size
+// leaves) and the bytes appended behind a table. A writer puts a source's bytes only at their
+// own offsets, so the file is a row of stretches, each from one source, and whether a
+// stretch holds the same bytes as another source follows from the sources alone: what the
+// file holds needs neither a copy of its bytes nor a compare with them.
+constexpr int zeroSource = ReloadScript::versionCount;
+constexpr int fillSource = zeroSource + 1;
+constexpr int sourceCount = fillSource + 1;
+constexpr qsizetype block = 4096;
+
+class Sources {
+public:
+    explicit Sources(const std::array<QByteArray, ReloadScript::versionCount> &versions) {
+        std::copy(versions.begin(), versions.end(), bytes_.begin());
+        // Room for the longest version and all a script can append behind it.
+        bytes_[zeroSource] = QByteArray(2 * table, '\0');
+        bytes_[fillSource] = QByteArray(2 * table, '\x33');
+        for (int s = 0; s < sourceCount; ++s)
+            for (int t = 0; t < sourceCount; ++t) {
+                std::vector<std::uint8_t> &equal = equalBlocks(s, t);
+                equal.resize(std::size_t(std::min(length(s), length(t)) / block));
+                for (std::size_t b = 0; b < equal.size(); ++b)
+                    equal[b] =
+                        std::memcmp(data(s) + b * block, data(t) + b * block, block) == 0 ? 1 : 0;
+            }
+    }
+
+    const char *data(int source) const { return bytes_[std::size_t(source)].constData(); }
+    qsizetype length(int source) const { return bytes_[std::size_t(source)].size(); }
+
+    // Whether two sources hold the same bytes over [from, to), which both reach: whole
+    // blocks as found once, the parts of blocks at the ends compared.
+    bool same(int s, int t, qsizetype from, qsizetype to) const {
+        if (s == t)
+            return true;
+        const std::vector<std::uint8_t> &equal = equalBlocks(s, t);
+        for (qsizetype at = from; at < to;) {
+            const qsizetype end = std::min(to, (at / block + 1) * block);
+            if (at % block == 0 && end - at == block
+                    ? !equal[std::size_t(at / block)]
+                    : std::memcmp(data(s) + at, data(t) + at, std::size_t(end - at)) != 0)
+                return false;
+            at = end;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> &equalBlocks(int s, int t) {
+        return equalBlocks_[std::size_t(s) * sourceCount + std::size_t(t)];
+    }
+    const std::vector<std::uint8_t> &equalBlocks(int s, int t) const {
+        return equalBlocks_[std::size_t(s) * sourceCount + std::size_t(t)];
+    }
+
+    std::array<QByteArray, sourceCount> bytes_;
+    // Per pair of sources, whether each block both reach holds the same bytes in both.
+    std::array<std::vector<std::uint8_t>, std::size_t(sourceCount *sourceCount)> equalBlocks_;
+};
+
+// A stretch of the file from the end of the one before, of one source's bytes.
+struct Stretch {
+    qsizetype end;
+    int source;
+};
+
+// A file on disk and what it holds, changed together. Only the blocks that do not hold the
+// bytes written already go to it: what it then holds is the same, and copying unchanged
 // bytes would be most of the work. One byte at least is written, so that the file's times
 // move as with any write.
 struct HeldFile {
     QByteArray name;
+    const Sources &sources;
     bool exists = false;
-    std::vector<char> bytes; // its memory kept from play to play
-    int fd = -1;             // open for writing while it exists
+    std::vector<Stretch> stretches; // in order; their memory kept from play to play
+    std::vector<Stretch> scratch;
+    int fd = -1; // open for writing while it exists
 
-    explicit HeldFile(QByteArray n) : name(std::move(n)) { bytes.reserve(std::size_t(2 * table)); }
+    HeldFile(QByteArray n, const Sources &s) : name(std::move(n)), sources(s) {}
     HeldFile(const HeldFile &) = delete;
     HeldFile &operator=(const HeldFile &) = delete;
     ~HeldFile() { closeFile(); }
@@ -107,16 +175,94 @@ struct HeldFile {
             ::close(fd);
         fd = -1;
     }
+    qsizetype size() const { return stretches.empty() ? 0 : stretches.back().end; }
+
+    // Whether the file holds the source's bytes over [from, to), within the file. The
+    // stretches before `first` end by `from`; it is moved on past those that do too.
+    bool holds(int source, qsizetype from, qsizetype to, std::size_t &first) const {
+        while (first < stretches.size() && stretches[first].end <= from)
+            ++first;
+        for (std::size_t i = first; i < stretches.size(); ++i) {
+            const qsizetype start = i == 0 ? 0 : stretches[i - 1].end;
+            if (start >= to)
+                break;
+            if (!sources.same(stretches[i].source, source, std::max(from, start),
+                              std::min(to, stretches[i].end)))
+                return false;
+        }
+        return true;
+    }
+    bool holds(int source, qsizetype from, qsizetype to) const {
+        std::size_t first = 0;
+        return holds(source, from, to, first);
+    }
+    // The blocks that become(count, source) would write, and give back.
+    qsizetype becomingCost(qsizetype count, int source) const {
+        const qsizetype kept = std::min(count, size());
+        qsizetype cost = (count - kept + block - 1) / block + (size() - kept) / block;
+        std::size_t first = 0;
+        for (qsizetype b = 0; b < kept; b += block)
+            if (!holds(source, b, std::min(kept, b + block), first))
+                ++cost;
+        return cost;
+    }
+    // The stretches after the source's bytes went to [from, to); a gap before `from`
+    // reads as zeros.
+    void place(qsizetype from, qsizetype to, int source) {
+        if (from > size())
+            place(size(), from, zeroSource);
+        if (from >= to)
+            return;
+        scratch.clear();
+        const auto add = [this](qsizetype end, int s) {
+            if (!scratch.empty() && scratch.back().source == s)
+                scratch.back().end = end;
+            else
+                scratch.push_back({end, s});
+        };
+        bool placed = false;
+        qsizetype start = 0;
+        for (const Stretch &s : stretches) {
+            if (start < from)
+                add(std::min(s.end, from), s.source);
+            if (s.end > to) {
+                if (!placed)
+                    add(to, source);
+                placed = true;
+                add(s.end, s.source);
+            }
+            start = s.end;
+        }
+        if (!placed)
+            add(to, source);
+        std::swap(stretches, scratch);
+    }
+    void cut(qsizetype to) {
+        if (to >= size()) {
+            if (to > size())
+                place(size(), to, zeroSource);
+            return;
+        }
+        const auto last = std::find_if(stretches.begin(), stretches.end(),
+                                       [to](const Stretch &s) { return s.end >= to; });
+        last->end = to;
+        stretches.erase(last + 1, stretches.end());
+        if (to == 0)
+            stretches.clear();
+    }
+
     bool put(const char *from, qsizetype count, qsizetype at) const {
         return ::pwrite(fd, from, std::size_t(count), off_t(at)) == ssize_t(count);
     }
 
-    // The part is compared with what the file holds block by block; runs of blocks that
-    // differ are written, and what lies beyond the file's end.
-    QString write(qsizetype at, QByteArrayView part) {
+    // The source's bytes over [at, at + count): runs of blocks that do not hold them yet
+    // are written, and what lies beyond the file's end.
+    QString write(qsizetype at, qsizetype count, int source) {
+        if (at + count > sources.length(source))
+            return QStringLiteral("a write past the end of what is written");
         if (!exists) {
             closeFile();
-            bytes.clear();
+            stretches.clear();
         }
         if (fd < 0)
             fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -124,59 +270,56 @@ struct HeldFile {
             return QStringLiteral("cannot open the file to write");
         exists = true;
         const auto failed = [] { return QStringLiteral("cannot write the file"); };
-        constexpr qsizetype block = 4096;
-        const auto size = qsizetype(bytes.size());
-        const qsizetype overlap = std::clamp<qsizetype>(size - at, 0, part.size());
-        char *held = bytes.data() + std::min(at, size);
+        const char *bytes = sources.data(source);
+        const qsizetype overlap = std::clamp(size(), at, at + count); // the end of it
         bool wrote = false;
-        qsizetype run = -1; // where the run of differing blocks under way starts
-        for (qsizetype b = 0; b < overlap; b += block) {
-            const qsizetype n = std::min(block, overlap - b);
-            const bool differs = std::memcmp(part.data() + b, held + b, std::size_t(n)) != 0;
+        qsizetype run = -1; // where the run of blocks to write under way starts
+        std::size_t first = 0;
+        for (qsizetype b = at; b < overlap;) {
+            const qsizetype end = std::min(overlap, (b / block + 1) * block);
+            const bool differs = !holds(source, b, end, first);
             if (differs && run < 0)
                 run = b;
             if (!differs && run >= 0) {
-                if (!put(part.data() + run, b - run, at + run))
+                if (!put(bytes + run, b - run, run))
                     return failed();
-                std::memcpy(held + run, part.data() + run, std::size_t(b - run));
                 wrote = true;
                 run = -1;
             }
+            b = end;
         }
         const qsizetype rest = run >= 0 ? run : overlap;
-        if (rest < part.size()) {
-            if (!put(part.data() + rest, part.size() - rest, at + rest))
+        if (rest < at + count) {
+            if (!put(bytes + rest, at + count - rest, rest))
                 return failed();
-            if (size < at + part.size())
-                bytes.resize(std::size_t(at + part.size()), '\0');
-            std::memcpy(bytes.data() + at + rest, part.data() + rest,
-                        std::size_t(part.size() - rest));
             wrote = true;
         }
-        if (!wrote && !part.isEmpty() && !put(part.data(), 1, at))
+        if (!wrote && count > 0 && !put(bytes + at, 1, at))
             return failed();
+        place(at, at + count, source);
         return {};
     }
-    QString truncate(qsizetype size) {
+    QString truncate(qsizetype to) {
         if (!exists)
-            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
-        if (::ftruncate(fd, off_t(size)) != 0)
+            return write(0, 0, zeroSource).isEmpty() ? truncate(to)
+                                                     : QStringLiteral("cannot create");
+        if (::ftruncate(fd, off_t(to)) != 0)
             return QStringLiteral("cannot cut the file");
-        bytes.resize(std::size_t(size), '\0');
+        cut(to);
         return {};
     }
-    // Exactly `whole`, however long the file was.
-    QString become(QByteArrayView whole) {
-        if (QString e = write(0, whole); !e.isEmpty())
+    // Exactly the first `count` bytes of the source, however long the file was.
+    QString become(qsizetype count, int source) {
+        if (QString e = write(0, count, source); !e.isEmpty())
             return e;
-        return qsizetype(bytes.size()) == whole.size() ? QString() : truncate(whole.size());
+        return size() == count ? QString() : truncate(count);
     }
     // This file takes the other's name (which must be free, or be taken over by a rename).
     QString renameTo(HeldFile &other) {
         if (::rename(name.constData(), other.name.constData()) != 0)
             return QStringLiteral("cannot rename the file");
         other.closeFile();
-        std::swap(bytes, other.bytes);
+        std::swap(stretches, other.stretches);
         std::swap(fd, other.fd);
         other.exists = true;
         exists = false;
@@ -189,29 +332,48 @@ struct HeldFile {
         exists = false;
         return {};
     }
+    // Whether the file on disk holds what the stretches say, byte for byte.
+    bool matchesDisk() const {
+        QFile file(QFile::decodeName(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return !exists;
+        QByteArray expected;
+        qsizetype start = 0;
+        for (const Stretch &s : stretches) {
+            expected.append(sources.data(s.source) + start, s.end - start);
+            start = s.end;
+        }
+        return exists && file.readAll() == expected;
+    }
 };
 
 } // namespace
 
 // The results file as a writer leaves it. Files that leave the results file's name (renamed
-// over, deleted) are kept under a spare name and written anew from there, as a writer's next
+// over, deleted) are kept under spare names and written anew from there, as a writer's next
 // new file: a file's memory is then not given back and taken again at every step.
 class Writer {
 public:
-    explicit Writer(QString path)
-        : path_(std::move(path)), file_(QFile::encodeName(path_)), spare_(file_.name + ".new"),
-          old_(file_.name + ".old") {}
+    Writer(QString path, const std::array<QByteArray, ReloadScript::versionCount> &versions)
+        : path_(std::move(path)), sources_(versions), file_(QFile::encodeName(path_), sources_),
+          old_(file_.name + ".old", sources_) {
+        for (std::size_t i = 0; i < spares_.size(); ++i)
+            spares_[i] =
+                std::make_unique<HeldFile>(file_.name + ".new" + QByteArray::number(i), sources_);
+    }
 
     // A play begins: what the file holds stays, the rest is forgotten.
     void reset() {
         watchLost_ = false;
         pending_ = -1;
-        pendingBytes_.clear();
         written_ = 0;
     }
 
     bool exists() const { return file_.exists; }
-    QByteArrayView bytes() const { return {file_.bytes.data(), qsizetype(file_.bytes.size())}; }
+    qsizetype size() const { return file_.size(); }
+    // Whether the file holds the version's bytes over [0, to), within the file.
+    bool holds(int version, qsizetype to) const { return file_.holds(version, 0, to); }
+    bool matchesDisk() const { return file_.matchesDisk(); }
     bool atRest() const { return pending_ < 0; }
     bool watchLost() const { return watchLost_; }
     void watchSeen() { watchLost_ = false; }
@@ -219,40 +381,45 @@ public:
     // Tells a new state of the file from the last.
     std::uint64_t changes() const { return changes_; }
 
-    QString write(qsizetype at, QByteArrayView part) {
+    QString write(qsizetype at, qsizetype count, int source) {
         ++changes_;
-        if (!file_.exists && spare_.exists && at == 0) {
-            // A new file: the spare, cut to the bytes written now.
-            if (QString e = spare_.renameTo(file_); !e.isEmpty())
+        if (HeldFile *spare = file_.exists || at != 0 ? nullptr : closestSpare(count, source)) {
+            // A new file: a spare, cut to the bytes written now.
+            if (QString e = spare->renameTo(file_); !e.isEmpty())
                 return e;
-            return file_.become(part);
+            return file_.become(count, source);
         }
-        return file_.write(at, part);
+        return file_.write(at, count, source);
     }
     QString truncate(qsizetype size) {
         ++changes_;
         if (!file_.exists)
-            return write(0, {}).isEmpty() ? truncate(size) : QStringLiteral("cannot create");
+            return write(0, 0, zeroSource).isEmpty() ? truncate(size)
+                                                     : QStringLiteral("cannot create");
         return file_.truncate(size);
     }
     // A new file written whole beside the file and renamed over it.
-    QString replace(const QByteArray &whole) {
+    QString replace(int version) {
         ++changes_;
-        if (QString e = spare_.become(whole); !e.isEmpty())
+        const qsizetype whole = sources_.length(version);
+        HeldFile *spare = closestSpare(whole, version);
+        if (!spare)
+            spare = freeSpare();
+        if (QString e = spare->become(whole, version); !e.isEmpty())
             return e;
         // The file it replaces stays, under a name of its own, as the next new file.
         if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
             return QStringLiteral("cannot keep the file replaced");
         const bool kept = file_.exists;
         if (kept) {
-            std::swap(file_.bytes, old_.bytes);
+            std::swap(file_.stretches, old_.stretches);
             std::swap(file_.fd, old_.fd);
         }
-        if (QString e = spare_.renameTo(file_); !e.isEmpty())
+        if (QString e = spare->renameTo(file_); !e.isEmpty())
             return e;
         if (kept) {
             old_.exists = true;
-            if (QString e = old_.renameTo(spare_); !e.isEmpty())
+            if (QString e = old_.renameTo(*spare); !e.isEmpty())
                 return e;
         }
         pending_ = -1;
@@ -262,81 +429,112 @@ public:
     QString remove() {
         ++changes_;
         if (file_.exists) {
-            if (!spare_.exists) {
-                if (QString e = file_.renameTo(spare_); !e.isEmpty())
+            if (HeldFile *spare = freeSpare()) {
+                if (QString e = file_.renameTo(*spare); !e.isEmpty())
                     return QStringLiteral("cannot delete the file");
             } else if (QString e = file_.remove(); !e.isEmpty()) {
                 return e;
             }
         }
-        file_.bytes.clear();
+        file_.stretches.clear();
         pending_ = -1;
         watchLost_ = true;
         return {};
     }
     // A version begun from its first byte, of which `written` bytes are on disk.
-    void begin(int version, const QByteArray &whole) {
+    void begin(int version) {
         pending_ = version;
-        pendingBytes_ = whole;
         written_ = 0;
     }
     QString carryOn(qsizetype count) {
         if (pending_ < 0)
             return {};
-        count = std::min(count, pendingBytes_.size() - written_);
-        if (QString e = write(written_, QByteArrayView(pendingBytes_).sliced(written_, count));
-            !e.isEmpty())
+        const qsizetype whole = sources_.length(pending_);
+        count = std::min(count, whole - written_);
+        if (QString e = write(written_, count, pending_); !e.isEmpty())
             return e;
         written_ += count;
-        if (written_ < pendingBytes_.size())
+        if (written_ < whole)
             return {};
         pending_ = -1;
-        return truncate(pendingBytes_.size()); // what a longer version left behind goes
+        return truncate(whole); // what a longer version left behind goes
     }
-    QString finish() { return carryOn(pendingBytes_.size()); }
+    QString finish() { return pending_ < 0 ? QString() : carryOn(sources_.length(pending_)); }
 
     // A writer may be quicker than the file's clock: if the file now looks like a version
     // the follower has seen, its modification time moves on, as it would have by the time a
     // reader looks again. Set rather than waited for; a later step for a file system that
     // keeps coarser times.
     void distinguish(const LiveFileDriver &driver) {
+        // The file open for writing is the one the name holds.
         qint64 step = 1;
-        for (FileVersion v = fileVersionOf(path_);
+        for (FileVersion v = descriptorVersion(file_.fd);
              file_.exists && driver.known(v) && step <= 1000000000;
-             v = fileVersionOf(path_), step *= 1000) {
+             v = descriptorVersion(file_.fd), step *= 1000) {
             timespec now{};
             ::clock_gettime(CLOCK_REALTIME, &now);
             const qint64 ns =
                 std::max(qint64(now.tv_sec) * 1000000000 + now.tv_nsec, v.modifiedNs + step);
             const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ns / 1000000000), ns % 1000000000}};
-            ::utimensat(AT_FDCWD, file_.name.constData(), times, 0);
+            ::futimens(file_.fd, times);
         }
     }
 
 private:
+    // The spare that becomes the first `count` bytes of the source with the fewest blocks
+    // written and given back, or null when there is none.
+    HeldFile *closestSpare(qsizetype count, int source) const {
+        HeldFile *closest = nullptr;
+        qsizetype least = 0;
+        for (const std::unique_ptr<HeldFile> &spare : spares_)
+            if (spare->exists) {
+                const qsizetype cost = spare->becomingCost(count, source);
+                if (!closest || cost < least) {
+                    closest = spare.get();
+                    least = cost;
+                }
+            }
+        return closest;
+    }
+    HeldFile *freeSpare() const {
+        for (const std::unique_ptr<HeldFile> &spare : spares_)
+            if (!spare->exists)
+                return spare.get();
+        return nullptr;
+    }
+
     QString path_;
+    Sources sources_;
     HeldFile file_;
-    HeldFile spare_; // the next new file, once there is one
-    HeldFile old_;   // the replaced file for a moment, until it is the spare
+    HeldFile old_; // the replaced file for a moment, until it is a spare
+    // Files that left the file's name, the next new files: their memory is not given back.
+    std::array<std::unique_ptr<HeldFile>, 4> spares_;
     bool watchLost_ = false;
     std::uint64_t changes_ = 0;
-    int pending_ = -1;
-    QByteArray pendingBytes_;
+    int pending_ = -1; // the version being written
     qsizetype written_ = 0;
 };
 
 ReloadScript::ReloadScript(const QString &folder)
     : path_(QDir(folder).filePath(QStringLiteral("class.daV"))) {
+    // One class under four names, told apart also by the reserved bytes of the record in the
+    // middle and of the last: a write of one over another changes three blocks, and a file
+    // of two of them still differs from both, at its first record or at its last.
     for (int k = 0; k < versionCount; ++k) {
         gen::SimulationOptions options;
-        options.qualifyingGroups = 1 + k;
-        options.complete = k % 2 == 1;
+        options.qualifyingGroups = 1;
+        options.complete = false;
         options.className = QStringLiteral("QBX-R%1").arg(k);
-        versions_[std::size_t(k)] =
-            gen::encodeResultsFile(gen::simulateClass(ModeV, 1900u + unsigned(k), options));
+        QByteArray &bytes = versions_[std::size_t(k)];
+        bytes = gen::encodeResultsFile(gen::simulateClass(ModeV, 1900u, options));
+        for (const int r : {layout::recordsRead / 2 - 1, layout::recordsRead - 1}) {
+            const char mark[] = {char(0xA0 + k), char(r), '\x5A', '\xA5'};
+            std::memcpy(bytes.data() + qsizetype(r) * layout::recordSize + layout::reserved3604,
+                        mark, sizeof mark);
+        }
         if (k == versionCount - 1)
-            versions_[std::size_t(k)].append(layout::recordSize * 3 / 2, '\x5A');
-        const std::shared_ptr<const ClassData> c = decodeClass(versions_[std::size_t(k)], ModeV);
+            bytes.append(layout::recordSize * 3 / 2, '\x5A');
+        const std::shared_ptr<const ClassData> c = decodeClass(bytes, ModeV);
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
         names_[std::size_t(k)] = c->className;
     }
@@ -344,7 +542,7 @@ ReloadScript::ReloadScript(const QString &folder)
     shown_->path = path_;
     shown_->size = versions_[0].size();
     follower_ = std::make_unique<LiveFile>();
-    writer_ = std::make_unique<Writer>(path_);
+    writer_ = std::make_unique<Writer>(path_, versions_);
 }
 
 ReloadScript::~ReloadScript() = default;
@@ -371,15 +569,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         if (held.first == writer.changes())
             return held.second;
         held = {writer.changes(), -1};
-        if (!writer.exists() || writer.bytes().size() < table)
+        if (!writer.exists() || writer.size() < table)
             return -1;
-        const QByteArrayView head = QByteArrayView(writer.bytes()).first(table);
-        // The first record tells the versions apart (their class names differ), and a check of
-        // it costs the sanitizer little: its compare looks at all of both tables at every call.
-        constexpr qsizetype record = layout::recordSize;
         for (int k = 0; k < versionCount && held.second == -1; ++k)
-            if (const QByteArrayView v = QByteArrayView(versions_[std::size_t(k)]).first(table);
-                head.first(record) == v.first(record) && head.sliced(record) == v.sliced(record))
+            if (writer.holds(k, table))
                 held.second = k;
         if (held.second == -1)
             held.second = -2; // a mix on disk while the writer rests: the script went wrong
@@ -404,7 +597,7 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         shownAs = k;
     };
 
-    if (const QString e = writer.replace(versions_[0]); !e.isEmpty()) {
+    if (const QString e = writer.replace(0); !e.isEmpty()) {
         out.failure = e;
         return out;
     }
@@ -453,15 +646,14 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         else if (writer.exists())
             fail(QStringLiteral("told the file is gone while it is there"));
     });
-    QObject::connect(&follower, &LiveFile::readFailed, &scope,
-                     [&](LoadError error, const QString &) {
-                         ++out.readFailed;
-                         if (expected == -2)
-                             fail(QStringLiteral("read while a write was under way"));
-                         else if (!writer.exists() || writer.bytes().size() >= table ||
-                                  error != LoadError::TooShort)
-                             fail(QStringLiteral("could not read a whole file"));
-                     });
+    QObject::connect(
+        &follower, &LiveFile::readFailed, &scope, [&](LoadError error, const QString &) {
+            ++out.readFailed;
+            if (expected == -2)
+                fail(QStringLiteral("read while a write was under way"));
+            else if (!writer.exists() || writer.size() >= table || error != LoadError::TooShort)
+                fail(QStringLiteral("could not read a whole file"));
+        });
     follower.follow(path_, first);
 
     // Waits until the file is older than the settle time, so that a reader trusts its age.
@@ -489,11 +681,11 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
         expected = -2;
         switch (Step(step)) {
         case WriteWhole:
-            writer.begin(version, whole);
+            writer.begin(version);
             error = writer.finish();
             break;
         case BeginWrite:
-            writer.begin(version, whole);
+            writer.begin(version);
             error = writer.carryOn(whole.size() * (arg + 1) / 17);
             break;
         case ContinueWrite:
@@ -501,10 +693,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             break;
         case TruncateBegin:
             error = writer.truncate(table * arg / 16);
-            writer.begin(version, whole);
+            writer.begin(version);
             break;
         case RenameOver:
-            error = writer.replace(whole);
+            error = writer.replace(version);
             break;
         case Delete:
             wrote = false;
@@ -560,17 +752,19 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                 error = writer.truncate(table * arg / 16);
             break;
         case Append:
-            if (writer.atRest() && writer.bytes().size() >= table)
-                error = writer.write(writer.bytes().size(),
-                                     QByteArray(qsizetype(37) * (arg + 1), '\x33'));
+            if (writer.atRest() && writer.size() >= table)
+                error = writer.write(writer.size(), qsizetype(37) * (arg + 1), fillSource);
             break;
         case stepCount:
             break;
         }
         if (!error.isEmpty())
             fail(error);
+        // Faults of this harness; the file's bytes are read only where time is no matter.
         if (writer.atRest() && fileVersion() == -2)
-            fail(QStringLiteral("the writer left a mix")); // a fault of this harness
+            fail(QStringLiteral("the writer left a mix"));
+        if (slowSteps && !writer.matchesDisk())
+            fail(QStringLiteral("the file holds what the writer did not write"));
         if (shownVersion(follower.current()) < 0)
             fail(QStringLiteral("the class shown is no version written whole"));
         if (wrote)

@@ -59,21 +59,19 @@ LoadResult loadClass(const QString &path, std::shared_ptr<ClassData> &room) {
     // without a copy of the file's bytes beside it.
     std::shared_ptr<ClassData> data;
     bool inPlace = false;
-    const ReadRoom into = [&](qsizetype count) -> char * {
-        inPlace = false;
-        if (count < layout::fileSize)
-            return nullptr; // a short file, only to be told short
+    // Told only for a whole table: a short file is not read, only told short.
+    const ReadRoom into = [&](qsizetype) -> char * {
         if (!data)
             data = takeRoom(room);
         char *memory = tableMemory(data->groups);
         inPlace = memory != nullptr;
         return memory;
     };
-    RegularFileRead read = readRegularFile(path, layout::fileSize, into);
+    RegularFileRead read = readRegularFile(path, layout::fileSize, into, layout::fileSize);
     // A writer that is still at it holds still within a moment; one that never does fails.
     for (int wait = 20; read.problem == RegularFileRead::Changed && wait <= 160; wait *= 2) {
         QThread::msleep(unsigned(wait));
-        read = readRegularFile(path, layout::fileSize, into);
+        read = readRegularFile(path, layout::fileSize, into, layout::fileSize);
     }
     if (read.problem == RegularFileRead::Changed)
         return keptChangingFailure();
@@ -83,7 +81,7 @@ LoadResult loadClass(const QString &path, std::shared_ptr<ClassData> &room) {
         result.reason = read.reason;
         return result;
     }
-    if (!inPlace && read.bytes.size() < layout::fileSize) {
+    if (read.size < layout::fileSize) {
         result.error = LoadError::TooShort;
         result.reason = QCoreApplication::translate("qbx", "%1 bytes, a results file has %2")
                             .arg(read.size)

@@ -1,6 +1,7 @@
 #include "livefile.h"
 
 #include "filename.h"
+#include "recordlayout.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,24 +50,34 @@ LoadResult loadSettledClass(const QString &path, int settleMs, int patienceMs, S
     for (;;) {
         const qint64 startedAt = clock.elapsedMs();
         const qint64 startedAtTime = clock.sinceEpochMs();
-        LoadResult read = loadClass(path, room);
-        // Only a whole read or a short file may be a writer's half-done work.
-        if (!read.data && read.error != LoadError::TooShort)
-            return read;
-        const FileVersion version = read.data ? read.data->version : fileVersionOf(path);
-        if (!(version == seen)) {
-            seen = version;
-            seenSince = startedAt;
+        // How long a version found now has stood still. A truncation shows the new size
+        // before the new times, so a short file's clock does not count: only having seen it so.
+        const auto stoodStill = [&](const FileVersion &version, bool whole) {
+            if (!(version == seen)) {
+                seen = version;
+                seenSince = startedAt;
+            }
+            return std::max(startedAt - seenSince,
+                            whole ? ageMs(version, startedAtTime) : qint64(0));
+        };
+        // A whole table too young to be trusted is not read before it may be: such a read
+        // would only be read again.
+        const FileVersion looked = fileVersionOf(path);
+        qint64 still = looked.exists && looked.size >= layout::fileSize ? stoodStill(looked, true)
+                                                                        : qint64(settleMs);
+        if (still >= settleMs) {
+            LoadResult read = loadClass(path, room);
+            // Only a whole read or a short file may be a writer's half-done work.
+            if (!read.data && read.error != LoadError::TooShort)
+                return read;
+            still = stoodStill(read.data ? read.data->version : fileVersionOf(path),
+                               read.data != nullptr);
+            if (still >= settleMs)
+                return read;
         }
-        // A truncation shows the new size before the new times, so a short file's clock
-        // does not count: only having seen it so.
-        const qint64 stoodStill =
-            std::max(startedAt - seenSince, read.data ? ageMs(version, startedAtTime) : qint64(0));
-        if (stoodStill >= settleMs)
-            return read;
         if (clock.elapsedMs() >= patienceMs)
             return keptChangingFailure();
-        clock.pause(settleMs - stoodStill);
+        clock.pause(settleMs - still);
     }
 }
 
@@ -77,16 +88,16 @@ LiveFile::LiveFile(QObject *parent) : QObject(parent) {
     poll_.setInterval(defaultPollMs);
     connect(&quiet_, &QTimer::timeout, this, [this] { settle(false); });
     connect(&poll_, &QTimer::timeout, this, [this] {
-        if (!(fileVersionOf(path_) == lastSeen_))
-            noticeChange();
+        if (const FileVersion seen = fileVersionOf(path_); !(seen == lastSeen_))
+            noticeChange(seen);
         else if (!watcher_.files().contains(path_))
             watchPaths(); // the folder came back, or the watch was lost
     });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &LiveFile::noticeChange);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { noticeChange(); });
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
         // Other files of the folder change too; only a change of this one counts.
-        if (!(fileVersionOf(path_) == lastSeen_))
-            noticeChange();
+        if (const FileVersion seen = fileVersionOf(path_); !(seen == lastSeen_))
+            noticeChange(seen);
     });
 }
 
@@ -136,9 +147,14 @@ void LiveFile::watchPaths() {
 }
 
 void LiveFile::noticeChange() {
+    if (following())
+        noticeChange(fileVersionOf(path_));
+}
+
+void LiveFile::noticeChange(const FileVersion &seen) {
     if (!following())
         return;
-    lastSeen_ = fileVersionOf(path_);
+    lastSeen_ = seen;
     watchPaths();
     quiet_.start(); // the quiet period starts again with every change
 }
@@ -147,7 +163,7 @@ void LiveFile::settle(bool force) {
     const FileVersion now = fileVersionOf(path_);
     if (!force && !(now == lastSeen_)) {
         // Changed without telling (a share, or a change the watch missed): not quiet yet.
-        noticeChange();
+        noticeChange(now);
         return;
     }
     lastSeen_ = now;
@@ -173,7 +189,7 @@ void LiveFile::settle(bool force) {
     // The watch counts quiet from the notices; a read on demand, or a quiet period shorter
     // than a write may take, has only the file's clock to tell a write still under way.
     if ((force || quietPeriod() < defaultSettleMs) && ageMs(now) < defaultSettleMs) {
-        noticeChange();
+        noticeChange(now);
         return;
     }
     // Into the memory of one of the last two classes read that nobody holds any more: the
@@ -184,9 +200,14 @@ void LiveFile::settle(bool force) {
     // A write that began after `now` may still have been under way during the read, even
     // where the read itself looked whole; a file found short on demand may be in the middle
     // of a truncation, whose new times come after its new size. Once quiet, it is read again.
-    if (!((read.data ? read.data->version : fileVersionOf(path_)) == now) ||
-        (force && read.error == LoadError::TooShort)) {
-        noticeChange();
+    // A failed read is followed by a look at the name, which a notice then need not repeat;
+    // a whole one was looked at through its descriptor.
+    const FileVersion after = read.data ? read.data->version : fileVersionOf(path_);
+    if (!(after == now) || (force && read.error == LoadError::TooShort)) {
+        if (read.data)
+            noticeChange();
+        else
+            noticeChange(after);
         return;
     }
     if (!read.data) {

@@ -95,6 +95,8 @@ private:
     friend class LiveFileDriver; // a harness that plays the watcher and the timers
 
     void noticeChange();
+    // The same with the version just looked at, for a caller that has nothing done since.
+    void noticeChange(const FileVersion &seen);
     // After the quiet period, or at once when forced: reads the file if it is a new version.
     void settle(bool force);
     void watchPaths();

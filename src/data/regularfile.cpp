@@ -45,6 +45,13 @@ FileVersion fileVersionOf(const QString &path) {
     return versionOf(st);
 }
 
+FileVersion descriptorVersion(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return versionOf(st);
+}
+
 QString systemErrorText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -53,7 +60,8 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes) {
     return readRegularFile(path, maxBytes, {});
 }
 
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room) {
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room,
+                                qint64 minBytes) {
     RegularFileRead read;
     const auto fail = [&read](RegularFileRead::Problem problem, const QString &reason) {
         read.problem = problem;
@@ -78,6 +86,8 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const Read
     read.size = st.st_size;
     read.modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
                                                    st.st_mtim.tv_nsec / 1000000);
+    if (st.st_size < minBytes)
+        return read;
     const auto count = qsizetype(std::max<qint64>(0, std::min<qint64>(maxBytes, st.st_size)));
     char *into = room ? room(count) : nullptr;
     if (!into) {

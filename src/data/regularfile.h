@@ -23,6 +23,8 @@ struct FileVersion {
 // The version of the file a path names now, following links; not existing when the path
 // cannot be looked at.
 FileVersion fileVersionOf(const QString &path);
+// The version of the file open as `fd`; not existing when it cannot be looked at.
+FileVersion descriptorVersion(int fd);
 
 // What reading the start of a file found.
 struct RegularFileRead {
@@ -47,8 +49,10 @@ QString systemErrorText(int error);
 RegularFileRead readRegularFile(const QString &path, qint64 maxBytes);
 // The same, read into memory the caller gives: `room(count)` is told how many bytes will be
 // read and gives where they go, or null for `bytes`. What is there after a failed read is
-// no file's bytes.
+// no file's bytes. A file shorter than `minBytes` is only looked at: its size and version
+// are told, and nothing is read.
 using ReadRoom = std::function<char *(qsizetype count)>;
-RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room);
+RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const ReadRoom &room,
+                                qint64 minBytes = 0);
 
 } // namespace qbx

@@ -19,7 +19,9 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qbx;
 
@@ -321,6 +323,42 @@ private slots:
         const std::shared_ptr<const ClassData> reused = loadClass(a, room).data;
         QCOMPARE(reused.get(), memory);
         QVERIFY(sameClass(*reused, *loadClass(a).data));
+    }
+
+    // A file shorter than the bytes wanted at least is only looked at: its size and version
+    // are told and nothing is read, the room not even asked for.
+    void shortFilesAreOnlyLookedAt_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("minBytes");
+        QTest::newRow("a byte short") << 99 << 100;
+        QTest::newRow("empty") << 0 << 1;
+        QTest::newRow("just long enough") << 100 << 100;
+        QTest::newRow("longer than read") << 150 << 100;
+        QTest::newRow("empty, nothing wanted") << 0 << 0;
+    }
+    void shortFilesAreOnlyLookedAt() {
+        QFETCH(int, size);
+        QFETCH(int, minBytes);
+        QTemporaryDir dir;
+        const QByteArray bytes = fileOf(1).left(size);
+        const QString path = writeFile(dir, "f.daV", bytes);
+        int asked = 0;
+        const ReadRoom room = [&asked](qsizetype) -> char * {
+            ++asked;
+            return nullptr;
+        };
+        const RegularFileRead read = readRegularFile(path, 120, room, minBytes);
+        const bool wanted = size >= minBytes;
+        QCOMPARE(read.problem, RegularFileRead::None);
+        QCOMPARE(read.size, size);
+        QVERIFY(read.version == fileVersionOf(path));
+        QCOMPARE(asked, wanted ? 1 : 0);
+        QCOMPARE(read.bytes, wanted ? bytes.left(120) : QByteArray());
+        // The same version told through a descriptor of the file.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QVERIFY(descriptorVersion(fd) == read.version);
+        ::close(fd);
     }
 
     void loadClassSaysWhy_data() {
