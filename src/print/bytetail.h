@@ -16,7 +16,13 @@ namespace qbx {
 class ByteTail {
 public:
     ByteTail(QByteArray &out, qsizetype most) : out_(out), at_(room(out, most)) {}
-    ~ByteTail() { out_.truncate(at_ - out_.constData()); }
+    ~ByteTail() {
+        // Past the room, bytes went where the array holds nothing of its own: stop before
+        // anything reads them.
+        if (at_ > out_.constData() + out_.size())
+            qFatal("ByteTail: more written than the room asked for");
+        out_.truncate(at_ - out_.constData());
+    }
     ByteTail(const ByteTail &) = delete;
     ByteTail &operator=(const ByteTail &) = delete;
 
