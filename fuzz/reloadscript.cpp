@@ -407,20 +407,27 @@ public:
             spare = freeSpare();
         if (QString e = spare->become(whole, version); !e.isEmpty())
             return e;
-        // The file it replaces stays, under a name of its own, as the next new file.
-        if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
-            return QStringLiteral("cannot keep the file replaced");
-        const bool kept = file_.exists;
-        if (kept) {
-            std::swap(file_.stretches, old_.stretches);
-            std::swap(file_.fd, old_.fd);
-        }
-        if (QString e = spare->renameTo(file_); !e.isEmpty())
-            return e;
-        if (kept) {
-            old_.exists = true;
-            if (QString e = old_.renameTo(*spare); !e.isEmpty())
+        // The file it replaces stays, under the spare's name, as the next new file: one
+        // exchange of the two names where the file system has it.
+        if (!file_.exists || ::renameat2(AT_FDCWD, spare->name.constData(), AT_FDCWD,
+                                         file_.name.constData(), RENAME_EXCHANGE) != 0) {
+            if (file_.exists && ::link(file_.name.constData(), old_.name.constData()) != 0)
+                return QStringLiteral("cannot keep the file replaced");
+            const bool kept = file_.exists;
+            if (kept) {
+                std::swap(file_.stretches, old_.stretches);
+                std::swap(file_.fd, old_.fd);
+            }
+            if (QString e = spare->renameTo(file_); !e.isEmpty())
                 return e;
+            if (kept) {
+                old_.exists = true;
+                if (QString e = old_.renameTo(*spare); !e.isEmpty())
+                    return e;
+            }
+        } else {
+            std::swap(file_.stretches, spare->stretches);
+            std::swap(file_.fd, spare->fd);
         }
         pending_ = -1;
         watchLost_ = true;
