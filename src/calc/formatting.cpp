@@ -89,8 +89,9 @@ QString formatTime(double t) {
         if (n >= 9)
             return QString::fromLatin1(end - 9, 9);
         QString shown(9, u' ');
+        QChar *const chars = shown.data();
         for (qsizetype i = 0; i < n; ++i)
-            shown[9 - n + i] = QLatin1Char(text[i]);
+            chars[9 - n + i] = QLatin1Char(text[i]);
         return shown;
     }
     QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)

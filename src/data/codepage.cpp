@@ -53,9 +53,12 @@ QString codePageFailureText() {
 QString decodeCp1250(QByteArrayView bytes) {
     const CodePage &cp = codePage();
     QString out(bytes.size(), Qt::Uninitialized);
+    // Through the buffer: every field of every record is decoded.
+    QChar *const chars = out.data();
+    const char *const data = bytes.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = QChar(cp.valid ? cp.toUnicode[b] : char16_t(b < 0x80 ? b : u'?'));
+        const auto b = static_cast<unsigned char>(data[i]);
+        chars[i] = QChar(cp.valid ? cp.toUnicode[b] : char16_t(b < 0x80 ? b : u'?'));
     }
     return out;
 }
