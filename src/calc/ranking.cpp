@@ -402,11 +402,14 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
     }
     CountedTimes counted;
     const HeatOrder from = sortedOrder(r, h.status, counted);
-    RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
-    e.clearedBlocks = h.clearedBlocks;
     if constexpr (Mode == ModeH) {
+        RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
+        e.clearedBlocks = h.clearedBlocks;
         ties = finishModeH(e, group);
+        return &e;
     } else {
+        // Everything is read from the record before the entry is written, so that each of
+        // its fields is stored once.
         // The first three sorted entries are summed whatever their status, laps below 0 as 0.
         const auto laps = [&](std::size_t j) {
             return static_cast<long long>(std::max(r.laps[from[j]], 0));
@@ -424,12 +427,17 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         const HeatTimes &extra = *counted.extra;
         t.ride = ride[from[0]] + ride[from[1]] + ride[from[2]];
         t.extra = extra[from[0]] + extra[from[1]] + extra[from[2]];
-        e.setTotals(t.laps, t.penalties, t.ride, t.extra);
-        e.status[0] = std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
-        e.heatNo[0] = countedHeatNumber(h.status, h.heatNo, from, group);
+        const auto total =
+            std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
+        const std::int32_t heatNo = countedHeatNumber(h.status, h.heatNo, from, group);
         heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
+        RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
+        e.clearedBlocks = h.clearedBlocks;
+        e.setTotals(t.laps, t.penalties, t.ride, t.extra);
+        e.status[0] = total;
+        e.heatNo[0] = heatNo;
+        return &e;
     }
-    return &e;
 }
 
 // The other modes: scores a competitor and appends its entry, as appendSortedHeats does.
