@@ -171,15 +171,13 @@ inline RankEntry::RankEntry(const CompetitorRecord &r, std::int32_t mode,
     : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
       heatNo(inOrder(scoredHeatNo, from)), workMode(mode), from_(from) {}
 
-inline void RankEntry::setTotals(std::int32_t laps, std::int32_t penalties, double ride,
-                                 double extra) {
-    ownTotals_ = true;
-    lapsFloored_ = true;
-    laps0_ = laps;
-    penalties0_ = penalties;
-    ride0_ = ride;
-    extra0_ = extra;
-}
+inline RankEntry::RankEntry(const CompetitorRecord &r, const HeatInts &scoredStatus,
+                            const HeatInts &scoredHeatNo, const HeatOrder &from,
+                            unsigned clearedBlocks, const Totals &totals)
+    : record(&r), status(inOrder(scoredStatus, from)), place(r.place),
+      heatNo(inOrder(scoredHeatNo, from)), workMode(ModeO), clearedBlocks(clearedBlocks),
+      from_(from), ownTotals_(true), lapsFloored_(true), laps0_(totals.laps),
+      penalties0_(totals.penalties), ride0_(totals.ride), extra0_(totals.extra) {}
 
 double RankEntry::runInTotal() const {
     const auto &t = record->runInTime;
@@ -354,14 +352,6 @@ struct ScoredHeats {
     unsigned clearedBlocks = 0;
 };
 
-// Mode O: the totals of the three best heats, which the entry holds in heat entry 0.
-struct ModeOTotals {
-    std::int32_t laps = 0;
-    std::int32_t penalties = 0;
-    double ride = 0.0;
-    double extra = 0.0;
-};
-
 // The heat number of mode O's totals: the group's base plus the decimal list of the counted
 // heats, from sorted heat entries 0..2.
 std::int32_t countedHeatNumber(const HeatInts &status, const HeatInts &heatNo,
@@ -420,7 +410,7 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         // The laps are 0 or more, so their total and the total less the penalties can only
         // pass the top of the range.
         constexpr long long top = std::numeric_limits<std::int32_t>::max();
-        ModeOTotals t;
+        RankEntry::Totals t;
         t.laps = std::int32_t(std::min(laps(0) + laps(1) + laps(2), top));
         t.penalties = clampInt32(penalties(0) + penalties(1) + penalties(2));
         const HeatTimes &ride = *counted.ride;
@@ -431,9 +421,7 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
             std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
         const std::int32_t heatNo = countedHeatNumber(h.status, h.heatNo, from, group);
         heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
-        RankEntry &e = appended.emplace_back(r, Mode, h.status, h.heatNo, from);
-        e.clearedBlocks = h.clearedBlocks;
-        e.setTotals(t.laps, t.penalties, t.ride, t.extra);
+        RankEntry &e = appended.emplace_back(r, h.status, h.heatNo, from, h.clearedBlocks, t);
         e.status[0] = total;
         e.heatNo[0] = heatNo;
         return &e;

@@ -58,6 +58,17 @@ struct RankEntry {
     // entry from[j] (place and lap times stay as they are).
     RankEntry(const CompetitorRecord &r, std::int32_t mode, const HeatInts &status,
               const HeatInts &heatNo, const HeatOrder &from);
+    // Mode O's totals of its three best heats.
+    struct Totals {
+        std::int32_t laps = 0;
+        std::int32_t penalties = 0;
+        double ride = 0.0;
+        double extra = 0.0;
+    };
+    // The same in mode O, heat entry 0 holding the totals, and entries 1 and 2 counting laps
+    // below 0 as 0. The run-in time of entry 0 is then the sum of those of entries 0..2.
+    RankEntry(const CompetitorRecord &r, const HeatInts &status, const HeatInts &heatNo,
+              const HeatOrder &from, unsigned clearedBlocks, const Totals &totals);
 
     const CompetitorRecord &competitor() const { return *record; }
     // Lap time i (0..405) as a ranked copy of the record holds it: cleared blocks read 0,
@@ -80,10 +91,6 @@ struct RankEntry {
 
     // Scoring: the heat entries are the record's in this order.
     void useOrder(const HeatOrder &from) { from_ = from; }
-    // Scoring: heat entry 0 holds these totals, and entries 1 and 2 count laps below 0 as 0
-    // (mode O's three best heats).
-    // The run-in time of entry 0 is then the sum of those of entries 0..2.
-    void setTotals(std::int32_t laps, std::int32_t penalties, double ride, double extra);
     // Scoring: every heat's figures read 0 (ranked without a result).
     void clearFigures();
 
