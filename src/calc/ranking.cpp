@@ -420,7 +420,9 @@ RankEntry *appendSortedHeats(const CompetitorRecord &r, int group, std::vector<R
         const auto total =
             std::int32_t(std::min(static_cast<long long>(t.laps) - t.penalties, top));
         const std::int32_t heatNo = countedHeatNumber(h.status, h.heatNo, from, group);
-        heatTime = finiteOrZero(t.ride) + finiteOrZero(t.extra);
+        // A finite sum is a sum of finite times.
+        const double sum = t.ride + t.extra;
+        heatTime = std::isfinite(sum) ? sum : finiteOrZero(t.ride) + finiteOrZero(t.extra);
         RankEntry &e = appended.emplace_back(r, h.status, h.heatNo, from, h.clearedBlocks, t);
         e.status[0] = total;
         e.heatNo[0] = heatNo;

@@ -245,6 +245,29 @@ private slots:
         QVERIFY(qAbs(ranked[1].extraTime(0) - seconds(extraTotal)) < 1e-9);
     }
 
+    // Totals of times past the largest double count as 0 in the order of equal results.
+    void modeOTotalTimesPastTheLargestDouble_data() {
+        QTest::addColumn<double>("ride");      // A's ride time of every heat, as stored
+        QTest::addColumn<double>("otherRide"); // B's, seconds
+        QTest::addColumn<QString>("first");
+        QTest::newRow("above") << 1e308 << 300.0 << "A";
+        QTest::newRow("below") << -1e308 << -1.0 << "B";
+    }
+    void modeOTotalTimesPastTheLargestDouble() {
+        QFETCH(double, ride);
+        QFETCH(double, otherRide);
+        QFETCH(QString, first);
+        c->workMode = ModeO;
+        competitor(1, 1, "A", {laps(20), laps(20), laps(20), laps(20)}).rideTime = {ride, ride,
+                                                                                    ride, ride, 0};
+        const Heat other = laps(20, otherRide);
+        competitor(1, 2, "B", {other, other, other, other});
+        const Ranking ranked = rankNow(1);
+        QCOMPARE(ranked.size(), 2);
+        QCOMPARE(surnameAt(ranked, 1), first);
+        QCOMPARE(ranked[1].status[0], ranked[2].status[0]);
+    }
+
     // Valid statuses below 0 are not scored: the heats keep the numbers the file holds, and
     // the list of counted heats grows by each number's digits, saturating at the ends.
     void modeOCountedHeatNumbersFromTheFile_data() {
