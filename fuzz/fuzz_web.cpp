@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -42,11 +43,29 @@ constexpr std::array<std::string_view, 38> siteElements{
 // The reader scans the page's bytes: every character it looks at is ASCII, and the rest
 // only has to be well-formed UTF-8, which strictPageUtf8 checks first. Its helpers are all
 // named strictPage* so that the fuzz build does not trace them either.
+// The elements by the length of their names, each length in the order above: a page has
+// thousands of elements, and most names are of few lengths.
+struct StrictPageNames {
+    std::array<std::string_view, siteElements.size()> names{};
+    std::size_t count = 0;
+};
+constexpr std::size_t strictPageLongest = 8; // "polyline"
+constexpr std::array<StrictPageNames, strictPageLongest + 1> strictPageByLength = [] {
+    std::array<StrictPageNames, strictPageLongest + 1> byLength{};
+    for (const std::string_view element : siteElements) {
+        StrictPageNames &same = byLength.at(element.size());
+        same.names.at(same.count++) = element;
+    }
+    return byLength;
+}();
+
 // Compared by hand: libFuzzer's hook of memcmp would weigh every element of every page.
 bool strictPageElement(const char *name, std::size_t size) {
-    for (const std::string_view element : siteElements) {
-        if (element.size() != size)
-            continue;
+    if (size > strictPageLongest)
+        return false;
+    const StrictPageNames &same = strictPageByLength[size];
+    for (std::size_t k = 0; k < same.count; ++k) {
+        const std::string_view element = same.names[k];
         std::size_t i = 0;
         while (i < size && element[i] == name[i])
             ++i;
@@ -133,15 +152,23 @@ std::uint64_t strictPageWord(const char *s) {
     return word;
 }
 
+// The first of eight bytes that a word's mask (of strictPageHasByte and strictPageHasBelow,
+// or'ed) marks: those tricks may mark bytes behind a marked one too, never one before it.
+qsizetype strictPageFirstMarked(std::uint64_t mask) {
+    return std::countr_zero(mask) / 8;
+}
+
 // From `i` on, the first byte that may be more than a character of a text: markup, a
-// reference, a control character (white space included) or the lead byte of C1 controls.
-// The bytes between are looked at eight at a time: most of a text is letters.
+// reference, a control character (white space included) or the lead byte of C1 controls;
+// or, within the last eight bytes, the first byte not looked at. The bytes before it are
+// looked at eight at a time: most of a text is letters.
 qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
-        if (strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
-            strictPageHasByte(w, '&') | strictPageHasByte(w, 0x7F) | strictPageHasByte(w, 0xC2))
-            break;
+        if (const std::uint64_t mask = strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') |
+                                       strictPageHasByte(w, '>') | strictPageHasByte(w, '&') |
+                                       strictPageHasByte(w, 0x7F) | strictPageHasByte(w, 0xC2))
+            return i + strictPageFirstMarked(mask);
     }
     return i;
 }
@@ -150,9 +177,9 @@ qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
 qsizetype strictPageValueRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
-        if (strictPageHasByte(w, '"') | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
-            strictPageHasByte(w, '&'))
-            break;
+        if (const std::uint64_t mask = strictPageHasByte(w, '"') | strictPageHasByte(w, '<') |
+                                       strictPageHasByte(w, '>') | strictPageHasByte(w, '&'))
+            return i + strictPageFirstMarked(mask);
     }
     return i;
 }
