@@ -4,6 +4,7 @@
 #include "timevalue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -37,6 +38,14 @@ int clampDots(double v) {
 // A number on an axis: as many decimals as its step needs, with a decimal comma.
 QString tickText(double v, double step) {
     const int decimals = step >= 1 ? 0 : step >= 0.1 ? 1 : 2;
+    // Whole numbers, nearly every tick: their digits as they are, without the formatting of
+    // doubles (which gives the same digits; -0 is a 0 either way).
+    if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char digits[24];
+        const char *const end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
+        return QString::fromLatin1(digits, end - digits);
+    }
     QString text = QString::number(v, 'f', decimals).replace(u'.', u',');
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
