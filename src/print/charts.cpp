@@ -32,7 +32,16 @@ constexpr std::uint32_t palette[] = {0x000000, 0xB00000, 0x0000C0, 0x007000,
 int clampDots(double v) {
     if (!(v == v))
         return 0;
-    return int(std::lround(std::clamp(v, -1.0e8, 1.0e8)));
+    // Rounded half away from zero as std::lround does, by hand: every coordinate of a chart
+    // is rounded here. Within the clamp the cut and the fraction left are exact.
+    const double clamped = std::clamp(v, -1.0e8, 1.0e8);
+    int whole = int(clamped);
+    const double fraction = clamped - whole;
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
 }
 
 // A number on an axis: as many decimals as its step needs, with a decimal comma.
