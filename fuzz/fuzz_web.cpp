@@ -18,7 +18,6 @@
 
 #include <QStringList>
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -31,48 +30,69 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-// The pages' own elements, and those of the charts' inline SVG; the most frequent first,
-// as the reader looks them up in order.
-constexpr std::array<std::string_view, 38> siteElements{
-    "text",   "path",  "g",     "ellipse", "polygon", "polyline", "td",     "tr",
-    "th",     "a",     "svg",   "title",   "div",     "p",        "li",     "table",
-    "thead",  "tbody", "h2",    "section", "line",    "rect",     "circle", "tspan",
-    "desc",   "defs",  "image", "html",    "head",    "meta",     "link",   "body",
-    "header", "nav",   "main",  "footer",  "h1",      "ul"};
-
 // The reader scans the page's bytes: every character it looks at is ASCII, and the rest
 // only has to be well-formed UTF-8, which strictPageUtf8 checks first. Its helpers are all
 // named strictPage* so that the fuzz build does not trace them either.
-// The elements by the length of their names, each length in the order above: a page has
-// thousands of elements, and most names are of few lengths.
-struct StrictPageNames {
-    std::array<std::string_view, siteElements.size()> names{};
-    std::size_t count = 0;
-};
-constexpr std::size_t strictPageLongest = 8; // "polyline"
-constexpr std::array<StrictPageNames, strictPageLongest + 1> strictPageByLength = [] {
-    std::array<StrictPageNames, strictPageLongest + 1> byLength{};
-    for (const std::string_view element : siteElements) {
-        StrictPageNames &same = byLength.at(element.size());
-        same.names.at(same.count++) = element;
-    }
-    return byLength;
-}();
 
-// Compared by hand: libFuzzer's hook of memcmp would weigh every element of every page.
-bool strictPageElement(const char *name, std::size_t size) {
+// The longest name of an element the site writes ("polyline"), and a name of at most that
+// many bytes as one number, its first byte the lowest: names are compared as numbers, not
+// by memcmp, whose libFuzzer hook would weigh every element of every page.
+constexpr qsizetype strictPageLongest = 8;
+constexpr std::uint64_t strictPageNameWord(std::string_view name) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return word;
+}
+
+// Whether a name (of `size` bytes, `word` as strictPageNameWord makes it of the first
+// strictPageLongest) is one of the pages' own elements or of the charts' inline SVG.
+bool strictPageElement(std::uint64_t word, qsizetype size) {
     if (size > strictPageLongest)
         return false;
-    const StrictPageNames &same = strictPageByLength[size];
-    for (std::size_t k = 0; k < same.count; ++k) {
-        const std::string_view element = same.names[k];
-        std::size_t i = 0;
-        while (i < size && element[i] == name[i])
-            ++i;
-        if (i == size)
-            return true;
+    switch (word) {
+    case strictPageNameWord("text"):
+    case strictPageNameWord("path"):
+    case strictPageNameWord("g"):
+    case strictPageNameWord("ellipse"):
+    case strictPageNameWord("polygon"):
+    case strictPageNameWord("polyline"):
+    case strictPageNameWord("td"):
+    case strictPageNameWord("tr"):
+    case strictPageNameWord("th"):
+    case strictPageNameWord("a"):
+    case strictPageNameWord("svg"):
+    case strictPageNameWord("title"):
+    case strictPageNameWord("div"):
+    case strictPageNameWord("p"):
+    case strictPageNameWord("li"):
+    case strictPageNameWord("table"):
+    case strictPageNameWord("thead"):
+    case strictPageNameWord("tbody"):
+    case strictPageNameWord("h2"):
+    case strictPageNameWord("section"):
+    case strictPageNameWord("line"):
+    case strictPageNameWord("rect"):
+    case strictPageNameWord("circle"):
+    case strictPageNameWord("tspan"):
+    case strictPageNameWord("desc"):
+    case strictPageNameWord("defs"):
+    case strictPageNameWord("image"):
+    case strictPageNameWord("html"):
+    case strictPageNameWord("head"):
+    case strictPageNameWord("meta"):
+    case strictPageNameWord("link"):
+    case strictPageNameWord("body"):
+    case strictPageNameWord("header"):
+    case strictPageNameWord("nav"):
+    case strictPageNameWord("main"):
+    case strictPageNameWord("footer"):
+    case strictPageNameWord("h1"):
+    case strictPageNameWord("ul"):
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 // The control characters HTML takes as white space; any other is a fault of the page.
@@ -222,9 +242,11 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             const bool closing = j < n && s[j] == '/';
             j += closing;
             const qsizetype name = j;
-            while (j < n && strictPageNameChar(s[j]))
-                ++j;
-            if (!strictPageElement(s + name, std::size_t(j - name)))
+            std::uint64_t word = 0;
+            for (; j < n && strictPageNameChar(s[j]); ++j)
+                if (j - name < strictPageLongest)
+                    word |= std::uint64_t(static_cast<unsigned char>(s[j])) << (8 * (j - name));
+            if (!strictPageElement(word, j - name))
                 return why = "an element the site does not write", false;
             // Attributes, each after white space (SVG puts some on lines of their own): a
             // name, then optionally ="value" with no quote or "<" in the value.
