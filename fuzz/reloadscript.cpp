@@ -76,10 +76,33 @@ constexpr qsizetype table = qsizetype(layout::fileSize);
 // Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
 // so this compares every field, times bit by bit.
 static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+// Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0. By words rather than
+// by memcmp: a sanitizer build checks both 400 kB ranges of every memcmp and every step of
+// a loop, and the fuzzer looks at memcmp's arguments, though the harness's own tables are
+// no input; the compare is also left out of the fuzz build's coverage
+// (fuzz/coverage-ignore.txt).
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address", "undefined")))
+#endif
 bool sameTable(const GroupTable &a, const GroupTable &b) {
-    // Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0.
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-    return std::memcmp(a.data(), b.data(), sizeof(Group) * loadedGroups) == 0;
+    static_assert(sizeof(Group) * loadedGroups % (8 * sizeof(std::uint64_t)) == 0);
+    const auto *const x = reinterpret_cast<const unsigned char *>(a.data());
+    const auto *const y = reinterpret_cast<const unsigned char *>(b.data());
+    constexpr std::size_t size = sizeof(Group) * loadedGroups;
+    constexpr std::size_t stretch = 4096; // how far the compare goes before it may stop
+    for (std::size_t at = 0; at < size; at += stretch) {
+        std::uint64_t differ = 0;
+        for (std::size_t i = at; i < at + stretch && i < size; i += sizeof(std::uint64_t)) {
+            std::uint64_t u = 0;
+            std::uint64_t v = 0;
+            std::memcpy(&u, x + i, sizeof u);
+            std::memcpy(&v, y + i, sizeof v);
+            differ |= u ^ v;
+        }
+        if (differ != 0)
+            return false;
+    }
+    return true;
 }
 
 // The file's change time as nanoseconds, or 0.
