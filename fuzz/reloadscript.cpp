@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
+#include <QMetaMethod>
 #include <QThread>
 
 #include <algorithm>
@@ -37,25 +37,24 @@ public:
             return;
         if (watchLost)
             f_.watcher_.removePath(f_.path_);
-        QMetaObject::invokeMethod(&f_.watcher_, "fileChanged", Qt::DirectConnection,
-                                  Q_ARG(QString, f_.path_));
+        fileChanged().invoke(&f_.watcher_, Qt::DirectConnection, Q_ARG(QString, f_.path_));
     }
     void folderNotice() {
         const QStringList folders = f_.watcher_.directories();
         if (!folders.isEmpty())
-            QMetaObject::invokeMethod(&f_.watcher_, "directoryChanged", Qt::DirectConnection,
-                                      Q_ARG(QString, folders.first()));
+            folderChanged().invoke(&f_.watcher_, Qt::DirectConnection,
+                                   Q_ARG(QString, folders.first()));
     }
     void poll() {
         if (f_.poll_.isActive())
-            QMetaObject::invokeMethod(&f_.poll_, "timeout", Qt::DirectConnection);
+            timeout().invoke(&f_.poll_, Qt::DirectConnection);
     }
     // The quiet period, if one was started, is over.
     void quietOver() {
         if (!f_.quiet_.isActive())
             return;
         f_.quiet_.stop();
-        QMetaObject::invokeMethod(&f_.quiet_, "timeout", Qt::DirectConnection);
+        timeout().invoke(&f_.quiet_, Qt::DirectConnection);
     }
     // Whether a version is one the follower has already looked at or taken.
     bool known(const FileVersion &v) const {
@@ -64,6 +63,20 @@ public:
     FileVersion attempted() const { return f_.attemptedVersion_; }
 
 private:
+    // The signals, found once rather than by name at every step.
+    static const QMetaMethod &fileChanged() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QFileSystemWatcher::fileChanged);
+        return m;
+    }
+    static const QMetaMethod &folderChanged() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QFileSystemWatcher::directoryChanged);
+        return m;
+    }
+    static const QMetaMethod &timeout() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QTimer::timeout);
+        return m;
+    }
+
     LiveFile &f_;
 };
 

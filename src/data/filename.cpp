@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -83,6 +84,9 @@ QString fileNameFromBytes(QByteArrayView bytes) {
 }
 
 QByteArray fileNameBytes(const QString &name) {
+    // Most names escape no byte: one conversion then, without a copy of each run.
+    if (std::none_of(name.cbegin(), name.cend(), isEscape))
+        return name.toUtf8();
     QByteArray bytes;
     bytes.reserve(name.size());
     qsizetype i = 0;

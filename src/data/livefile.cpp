@@ -104,6 +104,7 @@ LiveFile::LiveFile(QObject *parent) : QObject(parent) {
 void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> shown) {
     stop();
     path_ = absoluteFileName(path);
+    folder_ = QFileInfo(path_).absolutePath();
     current_ = std::move(shown);
     shownVersion_ = current_ ? current_->version : FileVersion{};
     attemptedVersion_ = {};
@@ -124,6 +125,7 @@ void LiveFile::stop() {
     if (!watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     path_.clear();
+    folder_.clear();
     current_.reset();
     missing_ = false;
 }
@@ -136,9 +138,8 @@ void LiveFile::readNow() {
 void LiveFile::watchPaths() {
     // A rename over the file or its removal ends the watch of the old one; watch the name
     // again whenever it is there, and the folder for the name's coming and going.
-    const QString folder = QFileInfo(path_).absolutePath();
-    if (!watcher_.directories().contains(folder) && QFileInfo(folder).isDir())
-        watcher_.addPath(folder);
+    if (!watcher_.directories().contains(folder_) && QFileInfo(folder_).isDir())
+        watcher_.addPath(folder_);
     // A watch needs leave to read: an unreadable file is followed through its folder and the
     // poll, without a warning from the watcher at every look.
     if (!watcher_.files().contains(path_) &&

@@ -102,6 +102,7 @@ private:
     void watchPaths();
 
     QString path_;
+    QString folder_; // of path_, looked up once: every notice watches the name again
     std::shared_ptr<const ClassData> current_;
     FileVersion shownVersion_;     // of current_
     FileVersion attemptedVersion_; // of the last read that failed
