@@ -14,12 +14,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,37 +90,62 @@ namespace {
 
 constexpr qsizetype table = qsizetype(layout::fileSize);
 
-// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
-// so this compares every field, times bit by bit.
-static_assert(sizeof(CompetitorRecord) == layout::recordSize);
-// Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0. By words rather than
-// by memcmp: a sanitizer build checks both 400 kB ranges of every memcmp and every step of
-// a loop, and the fuzzer looks at memcmp's arguments, though the harness's own tables are
-// no input; the compare is also left out of the fuzz build's coverage
-// (fuzz/coverage-ignore.txt).
+// Whether two stretches of memory hold the same bytes. By words rather than by memcmp: a
+// sanitizer build checks both ranges of every memcmp and every step of a loop, and the
+// fuzzer looks at memcmp's arguments, though the harness's own tables are no input; the
+// compare is also left out of the fuzz build's coverage (fuzz/coverage-ignore.txt).
 #if defined(__clang__) || defined(__GNUC__)
 __attribute__((no_sanitize("address", "undefined")))
 #endif
-bool sameTable(const GroupTable &a, const GroupTable &b) {
-    static_assert(sizeof(Group) * loadedGroups % (8 * sizeof(std::uint64_t)) == 0);
-    const auto *const x = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *const y = reinterpret_cast<const unsigned char *>(b.data());
-    constexpr std::size_t size = sizeof(Group) * loadedGroups;
+bool sameBytes(const void *a, const void *b, std::size_t size) {
+    const auto *const x = static_cast<const unsigned char *>(a);
+    const auto *const y = static_cast<const unsigned char *>(b);
     constexpr std::size_t stretch = 4096; // how far the compare goes before it may stop
+    constexpr std::size_t word = sizeof(std::uint64_t);
     for (std::size_t at = 0; at < size; at += stretch) {
         std::uint64_t differ = 0;
-        for (std::size_t i = at; i < at + stretch && i < size; i += sizeof(std::uint64_t)) {
+        std::size_t i = at;
+        for (; i < at + stretch && i + word <= size; i += word) {
             std::uint64_t u = 0;
             std::uint64_t v = 0;
-            std::memcpy(&u, x + i, sizeof u);
-            std::memcpy(&v, y + i, sizeof v);
+            std::memcpy(&u, x + i, word);
+            std::memcpy(&v, y + i, word);
             differ |= u ^ v;
         }
+        for (; i < at + stretch && i < size; ++i)
+            differ |= std::uint64_t(x[i] ^ y[i]);
         if (differ != 0)
             return false;
     }
     return true;
 }
+
+// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
+// so this compares every field, times bit by bit (a NaN time equals itself, and -0.0 is not
+// 0.0).
+static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+bool sameTable(const GroupTable &a, const GroupTable &b) {
+    return sameBytes(a.data(), b.data(), sizeof(Group) * loadedGroups);
+}
+
+// Memory of whole pages of its own, which may so be made read-only.
+template <class T> struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <class U> explicit PageAllocator(const PageAllocator<U> &) {}
+    static std::size_t pageSize() { return std::size_t(::sysconf(_SC_PAGESIZE)); }
+    static std::size_t bytes(std::size_t n) {
+        return (n * sizeof(T) + pageSize() - 1) / pageSize() * pageSize();
+    }
+    T *allocate(std::size_t n) {
+        return static_cast<T *>(::operator new(bytes(n), std::align_val_t(pageSize())));
+    }
+    void deallocate(T *p, std::size_t n) {
+        ::mprotect(p, bytes(n), PROT_READ | PROT_WRITE); // the allocator writes freed memory
+        ::operator delete(p, std::align_val_t(pageSize()));
+    }
+    template <class U> bool operator==(const PageAllocator<U> &) const { return true; }
+};
 
 // The file's change time as nanoseconds, or 0.
 qint64 changedNs(const QString &path) {
@@ -581,9 +610,22 @@ ReloadScript::ReloadScript(const QString &folder)
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
         names_[std::size_t(k)] = c->className;
     }
-    shown_ = decodeClass(versions_[0], ModeV);
+    // The class every play begins with, which the follower holds as the one shown until it
+    // offers another, and which nothing may ever write: the pages of its table are made
+    // read-only, so that a write stops the process at once, and only the bytes before the
+    // first of them are compared when it is no longer shown.
+    shown_ = std::allocate_shared<ClassData>(PageAllocator<ClassData>(),
+                                             *decodeClass(versions_[0], ModeV));
     shown_->path = path_;
     shown_->size = versions_[0].size();
+    const std::size_t page = PageAllocator<ClassData>::pageSize();
+    const auto tableAt = reinterpret_cast<std::uintptr_t>(shown_->groups.data());
+    const std::uintptr_t from = (tableAt + page - 1) / page * page;
+    const std::uintptr_t to = (tableAt + sizeof(GroupTable)) / page * page;
+    shownWritable_ = std::size_t(from - tableAt);
+    if (!sameTable(shown_->groups, *tables_[0]) ||
+        ::mprotect(reinterpret_cast<void *>(from), to - from, PROT_READ) != 0)
+        std::abort();
     follower_ = std::make_unique<LiveFile>();
     writer_ = std::make_unique<Writer>(path_, versions_);
 }
@@ -596,8 +638,11 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     writer.reset();
 
     const auto isVersion = [&](const ClassData &c, int k) {
-        return c.className == names_[std::size_t(k)] &&
-               sameTable(c.groups, *tables_[std::size_t(k)]);
+        if (c.className != names_[std::size_t(k)])
+            return false;
+        if (&c == shown_.get()) // version 0, read-only but for its first bytes
+            return sameBytes(c.groups.data(), tables_[std::size_t(k)]->data(), shownWritable_);
+        return sameTable(c.groups, *tables_[std::size_t(k)]);
     };
     // The version a class is, or -1 for none of them.
     const auto versionOf = [&](const ClassData *c) {
@@ -698,6 +743,9 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                 fail(QStringLiteral("could not read a whole file"));
         });
     follower.follow(path_, first);
+    // Its watch of the file is new, made on the file the name holds now: the rename over the
+    // file that began the play did not end it.
+    writer.watchSeen();
 
     // Waits until the file is older than the settle time, so that a reader trusts its age.
     const auto age = [&] {

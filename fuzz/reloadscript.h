@@ -84,6 +84,7 @@ private:
     std::array<std::unique_ptr<GroupTable>, versionCount> tables_; // each version as loaded
     std::array<QString, versionCount> names_;
     std::shared_ptr<ClassData> shown_; // version 0 as loaded, shown when a play begins
+    std::size_t shownWritable_ = 0;    // the bytes of its table before the read-only pages
     // Kept from play to play, as the viewer keeps its follower from file to file: a new
     // watcher per play would wait for the system to retire the old one's watches.
     std::unique_ptr<LiveFile> follower_;
