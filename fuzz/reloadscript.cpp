@@ -100,24 +100,27 @@ __attribute__((no_sanitize("address", "undefined")))
 bool sameBytes(const void *a, const void *b, std::size_t size) {
     const auto *const x = static_cast<const unsigned char *>(a);
     const auto *const y = static_cast<const unsigned char *>(b);
-    constexpr std::size_t stretch = 4096; // how far the compare goes before it may stop
+    // Stretches of a fixed length, whose loop the compiler makes one of vectors; the compare
+    // may stop after each.
+    constexpr std::size_t stretch = 4096;
     constexpr std::size_t word = sizeof(std::uint64_t);
-    for (std::size_t at = 0; at < size; at += stretch) {
+    std::size_t at = 0;
+    for (; at + stretch <= size; at += stretch) {
         std::uint64_t differ = 0;
-        std::size_t i = at;
-        for (; i < at + stretch && i + word <= size; i += word) {
+        for (std::size_t i = at; i < at + stretch; i += word) {
             std::uint64_t u = 0;
             std::uint64_t v = 0;
             std::memcpy(&u, x + i, word);
             std::memcpy(&v, y + i, word);
             differ |= u ^ v;
         }
-        for (; i < at + stretch && i < size; ++i)
-            differ |= std::uint64_t(x[i] ^ y[i]);
         if (differ != 0)
             return false;
     }
-    return true;
+    unsigned differ = 0;
+    for (; at < size; ++at)
+        differ |= unsigned(x[at] ^ y[at]);
+    return differ == 0;
 }
 
 // Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
