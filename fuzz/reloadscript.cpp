@@ -607,6 +607,14 @@ ReloadScript::ReloadScript(const QString &folder)
             std::memcpy(bytes.data() + qsizetype(r) * layout::recordSize + layout::reserved3604,
                         mark, sizeof mark);
         }
+        // A class is named after its first record alone, whose name a load writes to every
+        // group's header: the other groups' headers keep version 0's name in every version,
+        // so that they are no more blocks a write of one version over another changes.
+        for (int g = 1; k > 0 && g < loadedGroups; ++g) {
+            const qsizetype at = qsizetype(g) * slotCount * layout::recordSize + layout::firstName;
+            std::memcpy(bytes.data() + at, versions_[0].constData() + at,
+                        layout::surname - layout::firstName);
+        }
         if (k == versionCount - 1)
             bytes.append(layout::recordSize * 3 / 2, '\x5A');
         const std::shared_ptr<const ClassData> c = decodeClass(bytes, ModeV);
