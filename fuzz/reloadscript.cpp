@@ -532,7 +532,9 @@ public:
         if (written_ < whole)
             return {};
         pending_ = -1;
-        return truncate(whole); // what a longer version left behind goes
+        // What a longer version left behind goes; a file of the size is not cut again, as
+        // the write has moved its times already.
+        return size() > whole ? truncate(whole) : QString();
     }
     QString finish() { return pending_ < 0 ? QString() : carryOn(sources_.length(pending_)); }
 
