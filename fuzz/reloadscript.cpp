@@ -127,8 +127,36 @@ bool sameBytes(const void *a, const void *b, std::size_t size) {
 // so this compares every field, times bit by bit (a NaN time equals itself, and -0.0 is not
 // 0.0).
 static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+constexpr std::size_t tableBytes = sizeof(Group) * loadedGroups;
 bool sameTable(const GroupTable &a, const GroupTable &b) {
-    return sameBytes(a.data(), b.data(), sizeof(Group) * loadedGroups);
+    return sameBytes(a.data(), b.data(), tableBytes);
+}
+
+// The same of a version's table `own`, read from `common` over the stretches `ownStretches`
+// does not mark, where both hold the same bytes: the versions' tables differ in a few
+// stretches only, and one table read at every compare stays in the cache where four would
+// not.
+constexpr std::size_t compareStretch = 4096;
+std::vector<std::uint8_t> stretchesOwn(const GroupTable &own, const GroupTable &common) {
+    std::vector<std::uint8_t> marks;
+    const auto *const a = reinterpret_cast<const char *>(own.data());
+    const auto *const b = reinterpret_cast<const char *>(common.data());
+    for (std::size_t at = 0; at < tableBytes; at += compareStretch)
+        marks.push_back(sameBytes(a + at, b + at, std::min(compareStretch, tableBytes - at)) ? 0
+                                                                                             : 1);
+    return marks;
+}
+bool sameTable(const GroupTable &c, const GroupTable &own, const GroupTable &common,
+               const std::vector<std::uint8_t> &ownStretches) {
+    const auto *const x = reinterpret_cast<const char *>(c.data());
+    const auto *const a = reinterpret_cast<const char *>(own.data());
+    const auto *const b = reinterpret_cast<const char *>(common.data());
+    std::size_t s = 0;
+    for (std::size_t at = 0; at < tableBytes; at += compareStretch, ++s)
+        if (!sameBytes(x + at, (ownStretches[s] ? a : b) + at,
+                       std::min(compareStretch, tableBytes - at)))
+            return false;
+    return true;
 }
 
 // Memory of whole pages of its own, which may so be made read-only.
@@ -621,6 +649,7 @@ ReloadScript::ReloadScript(const QString &folder)
             bytes.append(layout::recordSize * 3 / 2, '\x5A');
         const std::shared_ptr<const ClassData> c = decodeClass(bytes, ModeV);
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
+        ownStretches_[std::size_t(k)] = stretchesOwn(*tables_[std::size_t(k)], *tables_[0]);
         names_[std::size_t(k)] = c->className;
     }
     // The class every play begins with, which the follower holds as the one shown until it
@@ -655,7 +684,8 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
             return false;
         if (&c == shown_.get()) // version 0, read-only but for its first bytes
             return sameBytes(c.groups.data(), tables_[std::size_t(k)]->data(), shownWritable_);
-        return sameTable(c.groups, *tables_[std::size_t(k)]);
+        return sameTable(c.groups, *tables_[std::size_t(k)], *tables_[0],
+                         ownStretches_[std::size_t(k)]);
     };
     // The version a class is, or -1 for none of them.
     const auto versionOf = [&](const ClassData *c) {
