@@ -742,14 +742,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     show(first, 0);
 
     LiveFile &follower = *follower_;
-    // Ends the connections to this play's checks, and the following, on every way out.
-    struct PlayScope : QObject {
-        LiveFile &follower;
-        explicit PlayScope(LiveFile &f) : follower(f) {}
-        PlayScope(const PlayScope &) = delete;
-        PlayScope &operator=(const PlayScope &) = delete;
-        ~PlayScope() override { follower.stop(); }
-    } scope(follower);
+    // Ends the connections to this play's checks on every way out. The follower follows on
+    // until the next play follows the file again, as the viewer's goes from file to file:
+    // nothing of it runs in between, and its watch of the folder stays.
+    QObject scope;
     LiveFileDriver driver(follower);
     const bool shortQuiet = !script.isEmpty() && (script[0] & 1) && slowSteps;
     follower.setQuietPeriod(shortQuiet ? defaultSettleMs / 2 : 500);

@@ -102,9 +102,14 @@ LiveFile::LiveFile(QObject *parent) : QObject(parent) {
 }
 
 void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> shown) {
-    stop();
-    path_ = absoluteFileName(path);
-    folder_ = QFileInfo(path_).absolutePath();
+    const QString file = absoluteFileName(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    // A file of the folder it follows already: the folder's watch stays, without a moment in
+    // which a change of the folder goes unseen, and is not given back and taken again. The
+    // file's own watch is made anew: the name may hold another file by now.
+    stopFollowing(/*keepFolder=*/following() && folder == folder_);
+    path_ = file;
+    folder_ = folder;
     current_ = std::move(shown);
     shownVersion_ = current_ ? current_->version : FileVersion{};
     attemptedVersion_ = {};
@@ -118,11 +123,15 @@ void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> show
 }
 
 void LiveFile::stop() {
+    stopFollowing(false);
+}
+
+void LiveFile::stopFollowing(bool keepFolder) {
     quiet_.stop();
     poll_.stop();
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
+    if (!keepFolder && !watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     path_.clear();
     folder_.clear();

@@ -94,6 +94,7 @@ signals:
 private:
     friend class LiveFileDriver; // a harness that plays the watcher and the timers
 
+    void stopFollowing(bool keepFolder);
     void noticeChange();
     // The same with the version just looked at, for a caller that has nothing done since.
     void noticeChange(const FileVersion &seen);
