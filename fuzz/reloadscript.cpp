@@ -661,12 +661,11 @@ ReloadScript::ReloadScript(const QString &folder)
     shown_->path = path_;
     shown_->size = versions_[0].size();
     const std::size_t page = PageAllocator<ClassData>::pageSize();
-    const auto tableAt = reinterpret_cast<std::uintptr_t>(shown_->groups.data());
-    const std::uintptr_t from = (tableAt + page - 1) / page * page;
-    const std::uintptr_t to = (tableAt + sizeof(GroupTable)) / page * page;
-    shownWritable_ = std::size_t(from - tableAt);
+    char *const table = reinterpret_cast<char *>(shown_->groups.data());
+    shownWritable_ = (page - reinterpret_cast<std::uintptr_t>(table) % page) % page;
+    const std::size_t readOnly = (sizeof(GroupTable) - shownWritable_) / page * page;
     if (!sameTable(shown_->groups, *tables_[0]) ||
-        ::mprotect(reinterpret_cast<void *>(from), to - from, PROT_READ) != 0)
+        ::mprotect(table + shownWritable_, readOnly, PROT_READ) != 0)
         std::abort();
     follower_ = std::make_unique<LiveFile>();
     writer_ = std::make_unique<Writer>(path_, versions_);
