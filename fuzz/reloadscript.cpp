@@ -213,6 +213,14 @@ public:
     const char *data(int source) const { return bytes_[std::size_t(source)].constData(); }
     qsizetype length(int source) const { return bytes_[std::size_t(source)].size(); }
 
+    // The first of the whole blocks [from, to) in which two sources differ, or `to`.
+    qsizetype firstDiffering(int s, int t, qsizetype from, qsizetype to) const {
+        const std::vector<std::uint8_t> &equal = equalBlocks(s, t);
+        while (from < to && equal[std::size_t(from)])
+            ++from;
+        return from;
+    }
+
     // Whether two sources hold the same bytes over [from, to), which both reach: whole
     // blocks as found once, the parts of blocks at the ends compared.
     bool same(int s, int t, qsizetype from, qsizetype to) const {
@@ -288,6 +296,21 @@ struct HeldFile {
         }
         return true;
     }
+    // How far from `from`, the start of a block, the whole blocks within the stretch there
+    // and before `limit` hold the source's bytes; `from` when not even the first does.
+    qsizetype heldUntil(int source, qsizetype from, qsizetype limit, std::size_t &first) const {
+        while (first < stretches.size() && stretches[first].end <= from)
+            ++first;
+        if (first == stretches.size() || from % block != 0)
+            return from;
+        const Stretch &s = stretches[first];
+        const qsizetype end = std::min(limit, s.end) / block;
+        if (end <= from / block)
+            return from;
+        return s.source == source
+                   ? end * block
+                   : sources.firstDiffering(s.source, source, from / block, end) * block;
+    }
     bool holds(int source, qsizetype from, qsizetype to) const {
         std::size_t first = 0;
         return holds(source, from, to, first);
@@ -297,9 +320,15 @@ struct HeldFile {
         const qsizetype kept = std::min(count, size());
         qsizetype cost = (count - kept + block - 1) / block + (size() - kept) / block;
         std::size_t first = 0;
-        for (qsizetype b = 0; b < kept; b += block)
+        for (qsizetype b = 0; b < kept;) {
+            if (const qsizetype held = heldUntil(source, b, kept, first); held > b) {
+                b = held;
+                continue;
+            }
             if (!holds(source, b, std::min(kept, b + block), first))
                 ++cost;
+            b += block;
+        }
         return cost;
     }
     // The stretches after the source's bytes went to [from, to); a gap before `from`
@@ -370,17 +399,31 @@ struct HeldFile {
         const qsizetype overlap = std::clamp(size(), at, at + count); // the end of it
         bool wrote = false;
         qsizetype run = -1; // where the run of blocks to write under way starts
+        // The run under way ends before `b`, which holds the bytes already.
+        const auto endRun = [&](qsizetype b) {
+            if (run < 0)
+                return true;
+            if (!put(bytes + run, b - run, run))
+                return false;
+            wrote = true;
+            run = -1;
+            return true;
+        };
         std::size_t first = 0;
         for (qsizetype b = at; b < overlap;) {
-            const qsizetype end = std::min(overlap, (b / block + 1) * block);
-            const bool differs = !holds(source, b, end, first);
-            if (differs && run < 0)
-                run = b;
-            if (!differs && run >= 0) {
-                if (!put(bytes + run, b - run, run))
+            // Runs of whole blocks that hold the bytes already, passed at once.
+            if (const qsizetype held = heldUntil(source, b, overlap, first); held > b) {
+                if (!endRun(b))
                     return failed();
-                wrote = true;
-                run = -1;
+                b = held;
+                continue;
+            }
+            const qsizetype end = std::min(overlap, (b / block + 1) * block);
+            if (!holds(source, b, end, first)) {
+                if (run < 0)
+                    run = b;
+            } else if (!endRun(b)) {
+                return failed();
             }
             b = end;
         }
