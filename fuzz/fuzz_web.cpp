@@ -18,7 +18,7 @@
 
 #include <QStringList>
 
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -30,30 +30,69 @@ namespace {
 
 qbxfuzz::PatchedClass patched;
 
-// The pages' own elements, and those of the charts' inline SVG; the most frequent first,
-// as the reader looks them up in order.
-constexpr std::array<std::string_view, 38> siteElements{
-    "text",   "path",  "g",     "ellipse", "polygon", "polyline", "td",     "tr",
-    "th",     "a",     "svg",   "title",   "div",     "p",        "li",     "table",
-    "thead",  "tbody", "h2",    "section", "line",    "rect",     "circle", "tspan",
-    "desc",   "defs",  "image", "html",    "head",    "meta",     "link",   "body",
-    "header", "nav",   "main",  "footer",  "h1",      "ul"};
-
 // The reader scans the page's bytes: every character it looks at is ASCII, and the rest
 // only has to be well-formed UTF-8, which strictPageUtf8 checks first. Its helpers are all
 // named strictPage* so that the fuzz build does not trace them either.
-// Compared by hand: libFuzzer's hook of memcmp would weigh every element of every page.
-bool strictPageElement(const char *name, std::size_t size) {
-    for (const std::string_view element : siteElements) {
-        if (element.size() != size)
-            continue;
-        std::size_t i = 0;
-        while (i < size && element[i] == name[i])
-            ++i;
-        if (i == size)
-            return true;
+
+// The longest name of an element the site writes ("polyline"), and a name of at most that
+// many bytes as one number, its first byte the lowest: names are compared as numbers, not
+// by memcmp, whose libFuzzer hook would weigh every element of every page.
+constexpr qsizetype strictPageLongest = 8;
+constexpr std::uint64_t strictPageNameWord(std::string_view name) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        word |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return word;
+}
+
+// Whether a name (of `size` bytes, `word` as strictPageNameWord makes it of the first
+// strictPageLongest) is one of the pages' own elements or of the charts' inline SVG.
+bool strictPageElement(std::uint64_t word, qsizetype size) {
+    if (size > strictPageLongest)
+        return false;
+    switch (word) {
+    case strictPageNameWord("text"):
+    case strictPageNameWord("path"):
+    case strictPageNameWord("g"):
+    case strictPageNameWord("ellipse"):
+    case strictPageNameWord("polygon"):
+    case strictPageNameWord("polyline"):
+    case strictPageNameWord("td"):
+    case strictPageNameWord("tr"):
+    case strictPageNameWord("th"):
+    case strictPageNameWord("a"):
+    case strictPageNameWord("svg"):
+    case strictPageNameWord("title"):
+    case strictPageNameWord("div"):
+    case strictPageNameWord("p"):
+    case strictPageNameWord("li"):
+    case strictPageNameWord("table"):
+    case strictPageNameWord("thead"):
+    case strictPageNameWord("tbody"):
+    case strictPageNameWord("h2"):
+    case strictPageNameWord("section"):
+    case strictPageNameWord("line"):
+    case strictPageNameWord("rect"):
+    case strictPageNameWord("circle"):
+    case strictPageNameWord("tspan"):
+    case strictPageNameWord("desc"):
+    case strictPageNameWord("defs"):
+    case strictPageNameWord("image"):
+    case strictPageNameWord("html"):
+    case strictPageNameWord("head"):
+    case strictPageNameWord("meta"):
+    case strictPageNameWord("link"):
+    case strictPageNameWord("body"):
+    case strictPageNameWord("header"):
+    case strictPageNameWord("nav"):
+    case strictPageNameWord("main"):
+    case strictPageNameWord("footer"):
+    case strictPageNameWord("h1"):
+    case strictPageNameWord("ul"):
+        return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 // The control characters HTML takes as white space; any other is a fault of the page.
@@ -133,15 +172,23 @@ std::uint64_t strictPageWord(const char *s) {
     return word;
 }
 
+// The first of eight bytes that a word's mask (of strictPageHasByte and strictPageHasBelow,
+// or'ed) marks: those tricks may mark bytes behind a marked one too, never one before it.
+qsizetype strictPageFirstMarked(std::uint64_t mask) {
+    return std::countr_zero(mask) / 8;
+}
+
 // From `i` on, the first byte that may be more than a character of a text: markup, a
-// reference, a control character (white space included) or the lead byte of C1 controls.
-// The bytes between are looked at eight at a time: most of a text is letters.
+// reference, a control character (white space included) or the lead byte of C1 controls;
+// or, within the last eight bytes, the first byte not looked at. The bytes before it are
+// looked at eight at a time: most of a text is letters.
 qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
-        if (strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
-            strictPageHasByte(w, '&') | strictPageHasByte(w, 0x7F) | strictPageHasByte(w, 0xC2))
-            break;
+        if (const std::uint64_t mask = strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') |
+                                       strictPageHasByte(w, '>') | strictPageHasByte(w, '&') |
+                                       strictPageHasByte(w, 0x7F) | strictPageHasByte(w, 0xC2))
+            return i + strictPageFirstMarked(mask);
     }
     return i;
 }
@@ -150,9 +197,9 @@ qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
 qsizetype strictPageValueRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
-        if (strictPageHasByte(w, '"') | strictPageHasByte(w, '<') | strictPageHasByte(w, '>') |
-            strictPageHasByte(w, '&'))
-            break;
+        if (const std::uint64_t mask = strictPageHasByte(w, '"') | strictPageHasByte(w, '<') |
+                                       strictPageHasByte(w, '>') | strictPageHasByte(w, '&'))
+            return i + strictPageFirstMarked(mask);
     }
     return i;
 }
@@ -195,9 +242,11 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             const bool closing = j < n && s[j] == '/';
             j += closing;
             const qsizetype name = j;
-            while (j < n && strictPageNameChar(s[j]))
-                ++j;
-            if (!strictPageElement(s + name, std::size_t(j - name)))
+            std::uint64_t word = 0;
+            for (; j < n && strictPageNameChar(s[j]); ++j)
+                if (j - name < strictPageLongest)
+                    word |= std::uint64_t(static_cast<unsigned char>(s[j])) << (8 * (j - name));
+            if (!strictPageElement(word, j - name))
                 return why = "an element the site does not write", false;
             // Attributes, each after white space (SVG puts some on lines of their own): a
             // name, then optionally ="value" with no quote or "<" in the value.

@@ -19,6 +19,16 @@ void place(QString &line, int column, const QString &text) {
     line.replace(column - 1, text.size(), text);
 }
 
+// The number right-aligned in the `width` characters before `end`: its last `width`
+// characters when it is longer, blanks before it when it is shorter. No text of its own:
+// every row of every report has numbers so placed.
+void putRightAligned(QChar *end, long long number, int width) {
+    char text[24];
+    const auto n = std::to_chars(text, text + sizeof text, number).ptr - text;
+    for (qsizetype i = 0; i < width; ++i)
+        end[-1 - i] = i < n ? QLatin1Char(text[n - 1 - i]) : QChar(u' ');
+}
+
 QChar digit(int n) {
     return QChar(char16_t(u'0' + n));
 }
@@ -55,7 +65,11 @@ QString rightAligned(const QString &text, int width) {
 }
 
 QString rightAligned(long long number, int width) {
-    return rightAligned(QString::number(number), width);
+    if (width <= 0)
+        return rightAligned(QString::number(number), width);
+    QString text(width, u' ');
+    putRightAligned(text.data() + text.size(), number, width);
+    return text;
 }
 
 QString leftAligned(const QString &text, int width) {
@@ -130,8 +144,9 @@ QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalti
 QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties) {
     QString line(15, u' ');
     const long long net = static_cast<long long>(laps) - penalties;
-    place(line, 2, net <= 0 ? QStringLiteral("  0") : rightAligned(net, 3));
-    place(line, 8, rightAligned(penalties, 3));
+    QChar *const chars = line.data();
+    putRightAligned(chars + 4, std::max(net, 0LL), 3);
+    putRightAligned(chars + 10, penalties, 3);
     return line;
 }
 
@@ -141,12 +156,19 @@ QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
 
 QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
                          const QString &textC) {
+    // Written in place: every row of every report has one. The fields do not overlap, so
+    // what a text leaves of its field stays blank.
     QString line(50, u' ');
+    QChar *const chars = line.data();
     if (number != 0)
-        place(line, 1, rightAligned(number, 2));
-    place(line, 6, leftAligned(textA, 15));
-    place(line, 22, leftAligned(textB, 15));
-    place(line, 39, leftAligned(textC, 10));
+        putRightAligned(chars + 2, number, 2);
+    const auto putLeft = [chars](int column, const QString &text, int width) {
+        const QStringView kept = trimmedView(text).left(width);
+        std::copy(kept.begin(), kept.end(), chars + column - 1);
+    };
+    putLeft(6, textA, 15);
+    putLeft(22, textB, 15);
+    putLeft(39, textC, 10);
     return line;
 }
 

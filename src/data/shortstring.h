@@ -44,7 +44,8 @@ template <int Capacity> struct ShortString {
 };
 
 template <int Capacity> QString ShortString<Capacity>::text() const {
-    return decodeCp1250(bytes());
+    // Straight from the record: every field of every row is decoded.
+    return decodeCp1250(QByteArrayView(chars.data(), std::min<int>(length, Capacity)));
 }
 
 } // namespace qbx

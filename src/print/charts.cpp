@@ -4,6 +4,7 @@
 #include "timevalue.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -31,12 +32,29 @@ constexpr std::uint32_t palette[] = {0x000000, 0xB00000, 0x0000C0, 0x007000,
 int clampDots(double v) {
     if (!(v == v))
         return 0;
-    return int(std::lround(std::clamp(v, -1.0e8, 1.0e8)));
+    // Rounded half away from zero as std::lround does, by hand: every coordinate of a chart
+    // is rounded here. Within the clamp the cut and the fraction left are exact.
+    const double clamped = std::clamp(v, -1.0e8, 1.0e8);
+    int whole = int(clamped);
+    const double fraction = clamped - whole;
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
 }
 
 // A number on an axis: as many decimals as its step needs, with a decimal comma.
 QString tickText(double v, double step) {
     const int decimals = step >= 1 ? 0 : step >= 0.1 ? 1 : 2;
+    // Whole numbers, nearly every tick: their digits as they are, without the formatting of
+    // doubles (which gives the same digits; -0 is a 0 either way).
+    if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char digits[24];
+        const char *const end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
+        return QString::fromLatin1(digits, end - digits);
+    }
     QString text = QString::number(v, 'f', decimals).replace(u'.', u',');
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }

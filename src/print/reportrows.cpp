@@ -23,20 +23,20 @@ constexpr int summaryRowLimit = 15;
 class RowBuilder {
 public:
     // `columns` 0: the texts only, no cells.
-    RowBuilder(int group, int slot, int columns) {
+    RowBuilder(int group, int slot, int columns) : columns_(columns) {
         row_.group = group;
         row_.slot = slot;
-        lines_.resize(std::size_t(columns));
         // Room for a row's texts and cells at once: every row of every report is built here.
+        // Each cell is a line of its own in the page's character columns, cut at the end.
         row_.drawn.reserve(8);
-        row_.cells.reserve(columns);
+        row_.cells.resize(columns);
     }
     // printRight(width, text) into `cell` (-1: a column the work mode does not use).
     void right(int width, const QString &text, int cell) {
         row_.drawn.push_back({text, width, -1});
         if (!hasCell(cell))
             return;
-        const QString t = trimmedText(text);
+        const QStringView t = trimmedView(text);
         put(cell, std::max<qsizetype>(0, width - t.size()), t);
     }
     // A text drawn as it is; its fields go to the cells through field().
@@ -44,25 +44,27 @@ public:
     // Characters from..from+count-1 (0-based) of a drawn text, as a cell's content.
     void field(const QString &text, int from, int count, int cell) {
         if (hasCell(cell))
-            put(cell, from, text.mid(from, count));
+            put(cell, from, QStringView(text).mid(from, count));
     }
     ReportRow take() {
-        for (QString &line : lines_)
-            row_.cells << trimmedText(std::move(line));
+        for (QString &line : row_.cells)
+            line = trimmedText(std::move(line));
         return std::move(row_);
     }
 
 private:
-    bool hasCell(int cell) const { return cell >= 0 && cell < int(lines_.size()); }
-    void put(int cell, qsizetype at, const QString &text) {
-        QString &line = lines_[std::size_t(cell)];
+    bool hasCell(int cell) const { return cell >= 0 && cell < columns_; }
+    // The texts are views of the drawn ones: no copy but the line's own.
+    void put(int cell, qsizetype at, QStringView text) {
+        QString &line = row_.cells[cell];
         if (line.size() < at + text.size())
             line.resize(at + text.size(), u' '); // in place, not a padded copy
-        line.replace(at, text.size(), text);
+        if (!text.isEmpty())
+            line.replace(at, text.size(), text.data(), text.size());
     }
 
     ReportRow row_;
-    std::vector<QString> lines_;
+    int columns_;
 };
 
 // The number of cells a row is cut into.

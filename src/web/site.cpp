@@ -86,8 +86,10 @@ void appendNumber(QByteArray &out, int value) {
 // Text for an element's content or a quoted attribute, as UTF-8: markup characters escaped,
 // and the control characters a results file may hold (which no HTML page may) shown as
 // U+FFFD, as are surrogates, so that every character left is one of the basic plane.
-void appendEscaped(QByteArray &out, QStringView text) {
-    ByteTail tail(out, 6 * text.size()); // "&quot;" the longest
+// The room escaped text may take: "&quot;" the longest for a character.
+constexpr qsizetype escapedSize = 6;
+
+void putEscaped(ByteTail &tail, QStringView text) {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         switch (u) {
@@ -110,6 +112,11 @@ void appendEscaped(QByteArray &out, QStringView text) {
             tail.utf8(unfitForMarkup(ch) ? char16_t(0xFFFD) : u);
         }
     }
+}
+
+void appendEscaped(QByteArray &out, QStringView text) {
+    ByteTail tail(out, escapedSize * text.size());
+    putEscaped(tail, text);
 }
 
 // A file of the site: what it holds, and of which group and slot.
@@ -149,6 +156,8 @@ public:
     }
     QLatin1StringView view() const { return {text_.data(), size_}; }
     QByteArrayView bytes() const { return {text_.data(), size_}; }
+    std::string_view chars() const { return {text_.data(), std::size_t(size_)}; }
+    static constexpr qsizetype most = 64; // "competitor-" and two numbers at most
 
 private:
     void add(std::string_view part) {
@@ -159,7 +168,7 @@ private:
         size_ = std::to_chars(text_.data() + size_, text_.data() + text_.size(), value).ptr -
                 text_.data();
     }
-    std::array<char, 64> text_{}; // "competitor-" and two numbers at most
+    std::array<char, most> text_{};
     qsizetype size_ = 0;
 };
 
@@ -331,25 +340,34 @@ private:
             h += "</th>";
         }
         h += "</tr>\n</thead>\n<tbody>\n";
+        // A row at a time, in room made once for all its cells.
         for (const ReportRow &row : rows) {
-            h += "<tr>";
+            const auto cellAt = [&row](std::size_t i) {
+                return i < std::size_t(row.cells.size()) ? QStringView(row.cells[qsizetype(i)])
+                                                         : QStringView();
+            };
+            // Markup of a cell: its tags and a link's, the page's name the longest part.
+            constexpr qsizetype cellMarkup = 48 + PageName::most;
+            qsizetype room = 16;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                room += cellMarkup + escapedSize * cellAt(i).size();
+            ByteTail tail(h, room);
+            tail << "<tr>";
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const QStringView cell =
-                    i < std::size_t(row.cells.size()) ? row.cells[qsizetype(i)] : QStringView();
-                h += textColumn(columns[i]) ? "<td class=\"text\">" : "<td>";
+                const QStringView cell = cellAt(i);
+                tail << (textColumn(columns[i]) ? "<td class=\"text\">" : "<td>");
                 if (columns[i].kind == ReportColumn::Names && !cell.isEmpty() &&
                     hasGroupPage(row.group) && present(row.group, row.slot)) {
-                    h += "<a href=\"";
-                    h.append(PageName({Job::Competitor, row.group, row.slot}).bytes());
-                    h += "\">";
-                    appendEscaped(h, cell);
-                    h += "</a>";
+                    tail << "<a href=\"" << PageName({Job::Competitor, row.group, row.slot}).chars()
+                         << "\">";
+                    putEscaped(tail, cell);
+                    tail << "</a>";
                 } else {
-                    appendEscaped(h, cell);
+                    putEscaped(tail, cell);
                 }
-                h += "</td>";
+                tail << "</td>";
             }
-            h += "</tr>\n";
+            tail << "</tr>\n";
         }
         h += "</tbody>\n</table>\n</div>\n";
     }
@@ -635,15 +653,18 @@ private:
         // The line's fields: lap number, mark, time since the start, lap time.
         static constexpr std::array<std::pair<int, int>, 4> fields{
             {{0, 3}, {4, 1}, {6, 8}, {16, 8}}};
-        // Numbers, blanks and the mark only: nothing to escape.
+        // Numbers, blanks and the mark only: nothing to escape. A row at a time, in room made
+        // once for its cells: a competitor may have hundreds of laps.
         for (const QString &line : lines) {
-            h += "<tr>";
+            ByteTail tail(h, 10 + 9 * qsizetype(fields.size()) + 3 * line.size());
+            tail << "<tr>";
             for (const auto &[from, count] : fields) {
-                h += "<td>";
-                appendText(h, QStringView(line).mid(from, count).trimmed());
-                h += "</td>";
+                tail << "<td>";
+                for (const QChar ch : QStringView(line).mid(from, count).trimmed())
+                    tail.utf8(ch.unicode()); // a lap line's characters are all ASCII
+                tail << "</td>";
             }
-            h += "</tr>\n";
+            tail << "</tr>\n";
         }
         h += "</tbody>\n</table>\n</div>\n</section>\n";
     }
