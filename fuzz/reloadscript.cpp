@@ -9,17 +9,21 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
+#include <QMetaMethod>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,25 +41,24 @@ public:
             return;
         if (watchLost)
             f_.watcher_.removePath(f_.path_);
-        QMetaObject::invokeMethod(&f_.watcher_, "fileChanged", Qt::DirectConnection,
-                                  Q_ARG(QString, f_.path_));
+        fileChanged().invoke(&f_.watcher_, Qt::DirectConnection, Q_ARG(QString, f_.path_));
     }
     void folderNotice() {
         const QStringList folders = f_.watcher_.directories();
         if (!folders.isEmpty())
-            QMetaObject::invokeMethod(&f_.watcher_, "directoryChanged", Qt::DirectConnection,
-                                      Q_ARG(QString, folders.first()));
+            folderChanged().invoke(&f_.watcher_, Qt::DirectConnection,
+                                   Q_ARG(QString, folders.first()));
     }
     void poll() {
         if (f_.poll_.isActive())
-            QMetaObject::invokeMethod(&f_.poll_, "timeout", Qt::DirectConnection);
+            timeout().invoke(&f_.poll_, Qt::DirectConnection);
     }
     // The quiet period, if one was started, is over.
     void quietOver() {
         if (!f_.quiet_.isActive())
             return;
         f_.quiet_.stop();
-        QMetaObject::invokeMethod(&f_.quiet_, "timeout", Qt::DirectConnection);
+        timeout().invoke(&f_.quiet_, Qt::DirectConnection);
     }
     // Whether a version is one the follower has already looked at or taken.
     bool known(const FileVersion &v) const {
@@ -64,6 +67,20 @@ public:
     FileVersion attempted() const { return f_.attemptedVersion_; }
 
 private:
+    // The signals, found once rather than by name at every step.
+    static const QMetaMethod &fileChanged() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QFileSystemWatcher::fileChanged);
+        return m;
+    }
+    static const QMetaMethod &folderChanged() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QFileSystemWatcher::directoryChanged);
+        return m;
+    }
+    static const QMetaMethod &timeout() {
+        static const QMetaMethod m = QMetaMethod::fromSignal(&QTimer::timeout);
+        return m;
+    }
+
     LiveFile &f_;
 };
 
@@ -73,14 +90,93 @@ namespace {
 
 constexpr qsizetype table = qsizetype(layout::fileSize);
 
-// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
-// so this compares every field, times bit by bit.
-static_assert(sizeof(CompetitorRecord) == layout::recordSize);
-bool sameTable(const GroupTable &a, const GroupTable &b) {
-    // Bit by bit on purpose: a NaN time equals itself, and -0.0 is not 0.0.
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
-    return std::memcmp(a.data(), b.data(), sizeof(Group) * loadedGroups) == 0;
+// Whether two stretches of memory hold the same bytes. By words rather than by memcmp: a
+// sanitizer build checks both ranges of every memcmp and every step of a loop, and the
+// fuzzer looks at memcmp's arguments, though the harness's own tables are no input; the
+// compare is also left out of the fuzz build's coverage (fuzz/coverage-ignore.txt).
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address", "undefined")))
+#endif
+bool sameBytes(const void *a, const void *b, std::size_t size) {
+    const auto *const x = static_cast<const unsigned char *>(a);
+    const auto *const y = static_cast<const unsigned char *>(b);
+    // Stretches of a fixed length, whose loop the compiler makes one of vectors; the compare
+    // may stop after each.
+    constexpr std::size_t stretch = 4096;
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    std::size_t at = 0;
+    for (; at + stretch <= size; at += stretch) {
+        std::uint64_t differ = 0;
+        for (std::size_t i = at; i < at + stretch; i += word) {
+            std::uint64_t u = 0;
+            std::uint64_t v = 0;
+            std::memcpy(&u, x + i, word);
+            std::memcpy(&v, y + i, word);
+            differ |= u ^ v;
+        }
+        if (differ != 0)
+            return false;
+    }
+    unsigned differ = 0;
+    for (; at < size; ++at)
+        differ |= unsigned(x[at] ^ y[at]);
+    return differ == 0;
 }
+
+// Groups 0..6 of two tables hold the same bytes; a record has no gaps the compiler added,
+// so this compares every field, times bit by bit (a NaN time equals itself, and -0.0 is not
+// 0.0).
+static_assert(sizeof(CompetitorRecord) == layout::recordSize);
+constexpr std::size_t tableBytes = sizeof(Group) * loadedGroups;
+bool sameTable(const GroupTable &a, const GroupTable &b) {
+    return sameBytes(a.data(), b.data(), tableBytes);
+}
+
+// The same of a version's table `own`, read from `common` over the stretches `ownStretches`
+// does not mark, where both hold the same bytes: the versions' tables differ in a few
+// stretches only, and one table read at every compare stays in the cache where four would
+// not.
+constexpr std::size_t compareStretch = 4096;
+std::vector<std::uint8_t> stretchesOwn(const GroupTable &own, const GroupTable &common) {
+    std::vector<std::uint8_t> marks;
+    const auto *const a = reinterpret_cast<const char *>(own.data());
+    const auto *const b = reinterpret_cast<const char *>(common.data());
+    for (std::size_t at = 0; at < tableBytes; at += compareStretch)
+        marks.push_back(sameBytes(a + at, b + at, std::min(compareStretch, tableBytes - at)) ? 0
+                                                                                             : 1);
+    return marks;
+}
+bool sameTable(const GroupTable &c, const GroupTable &own, const GroupTable &common,
+               const std::vector<std::uint8_t> &ownStretches) {
+    const auto *const x = reinterpret_cast<const char *>(c.data());
+    const auto *const a = reinterpret_cast<const char *>(own.data());
+    const auto *const b = reinterpret_cast<const char *>(common.data());
+    std::size_t s = 0;
+    for (std::size_t at = 0; at < tableBytes; at += compareStretch, ++s)
+        if (!sameBytes(x + at, (ownStretches[s] ? a : b) + at,
+                       std::min(compareStretch, tableBytes - at)))
+            return false;
+    return true;
+}
+
+// Memory of whole pages of its own, which may so be made read-only.
+template <class T> struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <class U> explicit PageAllocator(const PageAllocator<U> &) {}
+    static std::size_t pageSize() { return std::size_t(::sysconf(_SC_PAGESIZE)); }
+    static std::size_t bytes(std::size_t n) {
+        return (n * sizeof(T) + pageSize() - 1) / pageSize() * pageSize();
+    }
+    T *allocate(std::size_t n) {
+        return static_cast<T *>(::operator new(bytes(n), std::align_val_t(pageSize())));
+    }
+    void deallocate(T *p, std::size_t n) {
+        ::mprotect(p, bytes(n), PROT_READ | PROT_WRITE); // the allocator writes freed memory
+        ::operator delete(p, std::align_val_t(pageSize()));
+    }
+    template <class U> bool operator==(const PageAllocator<U> &) const { return true; }
+};
 
 // The file's change time as nanoseconds, or 0.
 qint64 changedNs(const QString &path) {
@@ -116,6 +212,14 @@ public:
 
     const char *data(int source) const { return bytes_[std::size_t(source)].constData(); }
     qsizetype length(int source) const { return bytes_[std::size_t(source)].size(); }
+
+    // The first of the whole blocks [from, to) in which two sources differ, or `to`.
+    qsizetype firstDiffering(int s, int t, qsizetype from, qsizetype to) const {
+        const std::vector<std::uint8_t> &equal = equalBlocks(s, t);
+        while (from < to && equal[std::size_t(from)])
+            ++from;
+        return from;
+    }
 
     // Whether two sources hold the same bytes over [from, to), which both reach: whole
     // blocks as found once, the parts of blocks at the ends compared.
@@ -192,6 +296,21 @@ struct HeldFile {
         }
         return true;
     }
+    // How far from `from`, the start of a block, the whole blocks within the stretch there
+    // and before `limit` hold the source's bytes; `from` when not even the first does.
+    qsizetype heldUntil(int source, qsizetype from, qsizetype limit, std::size_t &first) const {
+        while (first < stretches.size() && stretches[first].end <= from)
+            ++first;
+        if (first == stretches.size() || from % block != 0)
+            return from;
+        const Stretch &s = stretches[first];
+        const qsizetype end = std::min(limit, s.end) / block;
+        if (end <= from / block)
+            return from;
+        return s.source == source
+                   ? end * block
+                   : sources.firstDiffering(s.source, source, from / block, end) * block;
+    }
     bool holds(int source, qsizetype from, qsizetype to) const {
         std::size_t first = 0;
         return holds(source, from, to, first);
@@ -201,9 +320,15 @@ struct HeldFile {
         const qsizetype kept = std::min(count, size());
         qsizetype cost = (count - kept + block - 1) / block + (size() - kept) / block;
         std::size_t first = 0;
-        for (qsizetype b = 0; b < kept; b += block)
+        for (qsizetype b = 0; b < kept;) {
+            if (const qsizetype held = heldUntil(source, b, kept, first); held > b) {
+                b = held;
+                continue;
+            }
             if (!holds(source, b, std::min(kept, b + block), first))
                 ++cost;
+            b += block;
+        }
         return cost;
     }
     // The stretches after the source's bytes went to [from, to); a gap before `from`
@@ -274,17 +399,31 @@ struct HeldFile {
         const qsizetype overlap = std::clamp(size(), at, at + count); // the end of it
         bool wrote = false;
         qsizetype run = -1; // where the run of blocks to write under way starts
+        // The run under way ends before `b`, which holds the bytes already.
+        const auto endRun = [&](qsizetype b) {
+            if (run < 0)
+                return true;
+            if (!put(bytes + run, b - run, run))
+                return false;
+            wrote = true;
+            run = -1;
+            return true;
+        };
         std::size_t first = 0;
         for (qsizetype b = at; b < overlap;) {
-            const qsizetype end = std::min(overlap, (b / block + 1) * block);
-            const bool differs = !holds(source, b, end, first);
-            if (differs && run < 0)
-                run = b;
-            if (!differs && run >= 0) {
-                if (!put(bytes + run, b - run, run))
+            // Runs of whole blocks that hold the bytes already, passed at once.
+            if (const qsizetype held = heldUntil(source, b, overlap, first); held > b) {
+                if (!endRun(b))
                     return failed();
-                wrote = true;
-                run = -1;
+                b = held;
+                continue;
+            }
+            const qsizetype end = std::min(overlap, (b / block + 1) * block);
+            if (!holds(source, b, end, first)) {
+                if (run < 0)
+                    run = b;
+            } else if (!endRun(b)) {
+                return failed();
             }
             b = end;
         }
@@ -464,7 +603,9 @@ public:
         if (written_ < whole)
             return {};
         pending_ = -1;
-        return truncate(whole); // what a longer version left behind goes
+        // What a longer version left behind goes; a file of the size is not cut again, as
+        // the write has moved its times already.
+        return size() > whole ? truncate(whole) : QString();
     }
     QString finish() { return pending_ < 0 ? QString() : carryOn(sources_.length(pending_)); }
 
@@ -539,15 +680,36 @@ ReloadScript::ReloadScript(const QString &folder)
             std::memcpy(bytes.data() + qsizetype(r) * layout::recordSize + layout::reserved3604,
                         mark, sizeof mark);
         }
+        // A class is named after its first record alone, whose name a load writes to every
+        // group's header: the other groups' headers keep version 0's name in every version,
+        // so that they are no more blocks a write of one version over another changes.
+        for (int g = 1; k > 0 && g < loadedGroups; ++g) {
+            const qsizetype at = qsizetype(g) * slotCount * layout::recordSize + layout::firstName;
+            std::memcpy(bytes.data() + at, versions_[0].constData() + at,
+                        layout::surname - layout::firstName);
+        }
         if (k == versionCount - 1)
             bytes.append(layout::recordSize * 3 / 2, '\x5A');
         const std::shared_ptr<const ClassData> c = decodeClass(bytes, ModeV);
         tables_[std::size_t(k)] = std::make_unique<GroupTable>(c->groups);
+        ownStretches_[std::size_t(k)] = stretchesOwn(*tables_[std::size_t(k)], *tables_[0]);
         names_[std::size_t(k)] = c->className;
     }
-    shown_ = decodeClass(versions_[0], ModeV);
+    // The class every play begins with, which the follower holds as the one shown until it
+    // offers another, and which nothing may ever write: the pages of its table are made
+    // read-only, so that a write stops the process at once, and only the bytes before the
+    // first of them are compared when it is no longer shown.
+    shown_ = std::allocate_shared<ClassData>(PageAllocator<ClassData>(),
+                                             *decodeClass(versions_[0], ModeV));
     shown_->path = path_;
     shown_->size = versions_[0].size();
+    const std::size_t page = PageAllocator<ClassData>::pageSize();
+    char *const table = reinterpret_cast<char *>(shown_->groups.data());
+    shownWritable_ = (page - reinterpret_cast<std::uintptr_t>(table) % page) % page;
+    const std::size_t readOnly = (sizeof(GroupTable) - shownWritable_) / page * page;
+    if (!sameTable(shown_->groups, *tables_[0]) ||
+        ::mprotect(table + shownWritable_, readOnly, PROT_READ) != 0)
+        std::abort();
     follower_ = std::make_unique<LiveFile>();
     writer_ = std::make_unique<Writer>(path_, versions_);
 }
@@ -560,8 +722,12 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     writer.reset();
 
     const auto isVersion = [&](const ClassData &c, int k) {
-        return c.className == names_[std::size_t(k)] &&
-               sameTable(c.groups, *tables_[std::size_t(k)]);
+        if (c.className != names_[std::size_t(k)])
+            return false;
+        if (&c == shown_.get()) // version 0, read-only but for its first bytes
+            return sameBytes(c.groups.data(), tables_[std::size_t(k)]->data(), shownWritable_);
+        return sameTable(c.groups, *tables_[std::size_t(k)], *tables_[0],
+                         ownStretches_[std::size_t(k)]);
     };
     // The version a class is, or -1 for none of them.
     const auto versionOf = [&](const ClassData *c) {
@@ -618,14 +784,10 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
     show(first, 0);
 
     LiveFile &follower = *follower_;
-    // Ends the connections to this play's checks, and the following, on every way out.
-    struct PlayScope : QObject {
-        LiveFile &follower;
-        explicit PlayScope(LiveFile &f) : follower(f) {}
-        PlayScope(const PlayScope &) = delete;
-        PlayScope &operator=(const PlayScope &) = delete;
-        ~PlayScope() override { follower.stop(); }
-    } scope(follower);
+    // Ends the connections to this play's checks on every way out. The follower follows on
+    // until the next play follows the file again, as the viewer's goes from file to file:
+    // nothing of it runs in between, and its watch of the folder stays.
+    QObject scope;
     LiveFileDriver driver(follower);
     const bool shortQuiet = !script.isEmpty() && (script[0] & 1) && slowSteps;
     follower.setQuietPeriod(shortQuiet ? defaultSettleMs / 2 : 500);
@@ -662,6 +824,9 @@ Outcome ReloadScript::play(QByteArrayView script, bool slowSteps) {
                 fail(QStringLiteral("could not read a whole file"));
         });
     follower.follow(path_, first);
+    // Its watch of the file is new, made on the file the name holds now: the rename over the
+    // file that began the play did not end it.
+    writer.watchSeen();
 
     // Waits until the file is older than the settle time, so that a reader trusts its age.
     const auto age = [&] {

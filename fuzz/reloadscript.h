@@ -24,7 +24,9 @@
 #include "record.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace qbx::reload {
 
@@ -82,8 +84,11 @@ private:
     QString path_;
     std::array<QByteArray, versionCount> versions_;
     std::array<std::unique_ptr<GroupTable>, versionCount> tables_; // each version as loaded
+    // Per stretch of a table compared, whether version k's differs there from version 0's.
+    std::array<std::vector<std::uint8_t>, versionCount> ownStretches_;
     std::array<QString, versionCount> names_;
     std::shared_ptr<ClassData> shown_; // version 0 as loaded, shown when a play begins
+    std::size_t shownWritable_ = 0;    // the bytes of its table before the read-only pages
     // Kept from play to play, as the viewer keeps its follower from file to file: a new
     // watcher per play would wait for the system to retire the old one's watches.
     std::unique_ptr<LiveFile> follower_;

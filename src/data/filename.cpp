@@ -56,6 +56,13 @@ bool isEscape(QChar c) {
     return c.unicode() >= escapeBase + 0x80 && c.unicode() <= escapeBase + 0xFF;
 }
 
+bool holdsEscapes(const QString &name) {
+    for (const QChar c : name)
+        if (isEscape(c))
+            return true;
+    return false;
+}
+
 bool isFolder(const QByteArray &path) {
     struct stat st {};
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -83,6 +90,9 @@ QString fileNameFromBytes(QByteArrayView bytes) {
 }
 
 QByteArray fileNameBytes(const QString &name) {
+    // Most names escape no byte: one conversion then, without a copy of each run.
+    if (!holdsEscapes(name))
+        return name.toUtf8();
     QByteArray bytes;
     bytes.reserve(name.size());
     qsizetype i = 0;

@@ -102,8 +102,14 @@ LiveFile::LiveFile(QObject *parent) : QObject(parent) {
 }
 
 void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> shown) {
-    stop();
-    path_ = absoluteFileName(path);
+    const QString file = absoluteFileName(path);
+    const QString folder = QFileInfo(file).absolutePath();
+    // A file of the folder it follows already: the folder's watch stays, without a moment in
+    // which a change of the folder goes unseen, and is not given back and taken again. The
+    // file's own watch is made anew: the name may hold another file by now.
+    stopFollowing(/*keepFolder=*/following() && folder == folder_);
+    path_ = file;
+    folder_ = folder;
     current_ = std::move(shown);
     shownVersion_ = current_ ? current_->version : FileVersion{};
     attemptedVersion_ = {};
@@ -117,13 +123,18 @@ void LiveFile::follow(const QString &path, std::shared_ptr<const ClassData> show
 }
 
 void LiveFile::stop() {
+    stopFollowing(false);
+}
+
+void LiveFile::stopFollowing(bool keepFolder) {
     quiet_.stop();
     poll_.stop();
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
+    if (!keepFolder && !watcher_.directories().isEmpty())
         watcher_.removePaths(watcher_.directories());
     path_.clear();
+    folder_.clear();
     current_.reset();
     missing_ = false;
 }
@@ -136,9 +147,8 @@ void LiveFile::readNow() {
 void LiveFile::watchPaths() {
     // A rename over the file or its removal ends the watch of the old one; watch the name
     // again whenever it is there, and the folder for the name's coming and going.
-    const QString folder = QFileInfo(path_).absolutePath();
-    if (!watcher_.directories().contains(folder) && QFileInfo(folder).isDir())
-        watcher_.addPath(folder);
+    if (!watcher_.directories().contains(folder_) && QFileInfo(folder_).isDir())
+        watcher_.addPath(folder_);
     // A watch needs leave to read: an unreadable file is followed through its folder and the
     // poll, without a warning from the watcher at every look.
     if (!watcher_.files().contains(path_) &&

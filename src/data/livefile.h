@@ -94,6 +94,7 @@ signals:
 private:
     friend class LiveFileDriver; // a harness that plays the watcher and the timers
 
+    void stopFollowing(bool keepFolder);
     void noticeChange();
     // The same with the version just looked at, for a caller that has nothing done since.
     void noticeChange(const FileVersion &seen);
@@ -102,6 +103,7 @@ private:
     void watchPaths();
 
     QString path_;
+    QString folder_; // of path_, looked up once: every notice watches the name again
     std::shared_ptr<const ClassData> current_;
     FileVersion shownVersion_;     // of current_
     FileVersion attemptedVersion_; // of the last read that failed

@@ -105,15 +105,17 @@ RegularFileRead readRegularFile(const QString &path, qint64 maxBytes, const Read
             break; // shorter than it said: it shrank meanwhile
         got += n;
     }
-    const QString changed =
-        QCoreApplication::translate("qbx", "the file changed while it was read");
+    // Only a read that failed needs the text.
+    const auto changed = [] {
+        return QCoreApplication::translate("qbx", "the file changed while it was read");
+    };
     if (got < count)
-        return fail(RegularFileRead::Changed, changed);
+        return fail(RegularFileRead::Changed, changed());
     struct stat after {};
     if (::fstat(file.fd, &after) != 0)
         return fail(RegularFileRead::CannotOpen, systemErrorText(errno));
     if (!(versionOf(after) == read.version))
-        return fail(RegularFileRead::Changed, changed);
+        return fail(RegularFileRead::Changed, changed());
     return read;
 }
 
