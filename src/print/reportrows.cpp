@@ -18,18 +18,22 @@ constexpr int firstSlot = 1;
 constexpr int lastSlot = 15;
 constexpr int summaryRowLimit = 15;
 
-// Builds a row: every text goes to the page, and into the cell of the printed column it
-// stands in, at the character column where the page shows it.
+// Builds rows: every text goes to the page, and into the cell of the printed column it
+// stands in, at the character column where the page shows it. One builder makes all rows of a
+// report, each cell a line of its own in the page's character columns, whose room is kept
+// from row to row; a row's cells, trimmed, are put into one string at the end.
 class RowBuilder {
 public:
     // `columns` 0: the texts only, no cells.
-    RowBuilder(int group, int slot, int columns) : columns_(columns) {
+    explicit RowBuilder(int columns) : lines_(std::size_t(std::max(columns, 0))) {}
+    // Starts the next row.
+    void start(int group, int slot) {
+        row_ = {};
         row_.group = group;
         row_.slot = slot;
-        // Room for a row's texts and cells at once: every row of every report is built here.
-        // Each cell is a line of its own in the page's character columns, cut at the end.
-        row_.drawn.reserve(8);
-        row_.cells.resize(columns);
+        row_.drawn.reserve(8); // room for a row's texts at once
+        for (QString &line : lines_)
+            line.resize(0); // keeps its room
     }
     // printRight(width, text) into `cell` (-1: a column the work mode does not use).
     void right(int width, const QString &text, int cell) {
@@ -47,16 +51,22 @@ public:
             put(cell, from, QStringView(text).mid(from, count));
     }
     ReportRow take() {
-        for (QString &line : row_.cells)
-            line = trimmedText(std::move(line));
+        qsizetype size = 0;
+        for (const QString &line : lines_)
+            size += trimmedView(line).size();
+        row_.cellText.reserve(size);
+        for (const QString &line : lines_) {
+            row_.cellText += trimmedView(line);
+            row_.cellEnds.push_back(row_.cellText.size());
+        }
         return std::move(row_);
     }
 
 private:
-    bool hasCell(int cell) const { return cell >= 0 && cell < columns_; }
+    bool hasCell(int cell) const { return cell >= 0 && std::size_t(cell) < lines_.size(); }
     // The texts are views of the drawn ones: no copy but the line's own.
     void put(int cell, qsizetype at, QStringView text) {
-        QString &line = row_.cells[cell];
+        QString &line = lines_[std::size_t(cell)];
         if (line.size() < at + text.size())
             line.resize(at + text.size(), u' '); // in place, not a padded copy
         if (!text.isEmpty())
@@ -64,7 +74,7 @@ private:
     }
 
     ReportRow row_;
-    int columns_;
+    std::vector<QString> lines_;
 };
 
 // The number of cells a row is cut into.
@@ -133,12 +143,12 @@ std::vector<ReportRow> startListRows(const ClassData &c, int group, const QStrin
     if (!validGroup(group))
         return rows;
     const QString radioIndent(50, u' ');
-    const int columns = cellCount(cells, startListColumns());
+    RowBuilder b(cellCount(cells, startListColumns()));
     for (int s = firstSlot; s <= lastSlot; ++s) {
         const CompetitorRecord &r = c.groups[group][s];
         if (r.status[0] <= statusEmpty)
             continue;
-        RowBuilder b(group, s, columns);
+        b.start(group, s);
         const QString radio = radioIndent + formatRadioColumns(r, transponders);
         const QString entrant = entrantRow(s, r);
         b.raw(radio);
@@ -170,14 +180,14 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
         return rows;
     const bool modeH = c.workMode == ModeH;
     const bool narrow = narrowHeatLayout(c, group);
-    const int columns = cellCount(cells, heatResultColumns(c, group));
+    RowBuilder b(cellCount(cells, heatResultColumns(c, group)));
     // Rows in place order, each slot at most once; very poor codes are never listed.
     for (int p = firstSlot; p <= lastSlot; ++p) {
         const int s = slotAtPosition(c, group, heat, p);
         if (s == 0 || c.groups[group][s].status[heat] <= -1600)
             continue;
         const CompetitorRecord &r = c.groups[group][s];
-        RowBuilder b(group, s, columns);
+        b.start(group, s);
         std::int32_t shown = 0;
         const std::int32_t status = r.status[heat];
         if (!modeH) {
@@ -242,7 +252,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
         return rows;
     const std::int32_t mode = data.workMode;
     const int heats = heatsOfMode(mode);
-    const int columns = cellCount(cells, summaryColumns(data));
+    RowBuilder b(cellCount(cells, summaryColumns(data)));
     const int total = 4 + 2 * heats;
     for (int k = 1; k <= summaryRowLimit; ++k) {
         // Positions behind the ranked ones read as cleared entries of start number 0.
@@ -254,7 +264,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
         const CompetitorRecord &r = data.groups[group][startNo];
         if (r.status[0] <= statusEmpty)
             continue;
-        RowBuilder b(group, startNo, columns);
+        b.start(group, startNo);
         for (int h = 0; h < 4; ++h) {
             // Heats 3 and 4 of mode V are printed but hold nothing of the mode.
             const int count = h < heats ? 4 + 2 * h : -1;
@@ -328,7 +338,7 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
                                        Language language, RowCells cells) {
     std::vector<ReportRow> rows;
     const bool modeH = c.workMode == ModeH;
-    const int columns = cellCount(cells, beforeFinalColumns(c));
+    RowBuilder b(cellCount(cells, beforeFinalColumns(c)));
     for (int k = 1; k <= ranking.size(); ++k) {
         const RankEntry &e = ranking[k];
         if (e.status[0] <= statusEmpty)
@@ -338,7 +348,7 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
         const int group = e.heatNo[0] / 10000;
         const bool found = group >= 1 && group < loadedGroups && r.startNo >= firstSlot &&
                            r.startNo <= lastSlot && &c.groups[group][r.startNo] == &r;
-        RowBuilder b(found ? group : 0, found ? r.startNo : 0, columns);
+        b.start(found ? group : 0, found ? r.startNo : 0);
         std::int32_t shown = 0;
         if (e.status[0] < statusValidAbove) {
             if (e.status[0] == statusDisqualified)

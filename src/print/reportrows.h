@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -59,7 +60,17 @@ struct ReportRow {
     int group = 0;
     int slot = 0; // the competitor's slot in `group`; 0 when the row names none there
     std::vector<RowText> drawn;
-    QStringList cells; // empty when the rows were asked for the page only
+    // The cells one after another in cellText, the i-th ending at cellEnds[i]: one string for
+    // all of a row's cells, as a site's table shows up to 14 of them in every row. None when
+    // the rows were asked for the page only.
+    QString cellText;
+    QVarLengthArray<qsizetype, 16> cellEnds;
+
+    qsizetype cellCount() const { return cellEnds.size(); }
+    QStringView cell(qsizetype i) const {
+        const qsizetype begin = i > 0 ? cellEnds[i - 1] : 0;
+        return QStringView(cellText).sliced(begin, cellEnds[i] - begin);
+    }
 };
 
 // Whether rows are cut into their cells too: a printed page draws only the texts.

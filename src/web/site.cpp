@@ -343,8 +343,7 @@ private:
         // A row at a time, in room made once for all its cells.
         for (const ReportRow &row : rows) {
             const auto cellAt = [&row](std::size_t i) {
-                return i < std::size_t(row.cells.size()) ? QStringView(row.cells[qsizetype(i)])
-                                                         : QStringView();
+                return i < std::size_t(row.cellCount()) ? row.cell(qsizetype(i)) : QStringView();
             };
             // Markup of a cell: its tags and a link's, the page's name the longest part.
             constexpr qsizetype cellMarkup = 48 + PageName::most;

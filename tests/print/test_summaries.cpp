@@ -743,8 +743,8 @@ private slots:
         QVERIFY(!cut.empty());
         QCOMPARE(printed.size(), cut.size());
         for (std::size_t i = 0; i < cut.size(); ++i) {
-            QVERIFY(!cut[i].cells.isEmpty());
-            QVERIFY(printed[i].cells.isEmpty());
+            QVERIFY(cut[i].cellCount() > 0);
+            QCOMPARE(printed[i].cellCount(), 0);
             QCOMPARE(printed[i].group, cut[i].group);
             QCOMPARE(printed[i].slot, cut[i].slot);
             QCOMPARE(printed[i].drawn.size(), cut[i].drawn.size());
