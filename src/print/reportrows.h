@@ -67,7 +67,10 @@ struct ReportRow {
     QVarLengthArray<qsizetype, 16> cellEnds;
 
     qsizetype cellCount() const { return cellEnds.size(); }
+    // Cell i; an empty one outside the row.
     QStringView cell(qsizetype i) const {
+        if (i < 0 || i >= cellCount())
+            return {};
         const qsizetype begin = i > 0 ? cellEnds[i - 1] : 0;
         return QStringView(cellText).sliced(begin, cellEnds[i] - begin);
     }

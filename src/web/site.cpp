@@ -342,9 +342,7 @@ private:
         h += "</tr>\n</thead>\n<tbody>\n";
         // A row at a time, in room made once for all its cells.
         for (const ReportRow &row : rows) {
-            const auto cellAt = [&row](std::size_t i) {
-                return i < std::size_t(row.cellCount()) ? row.cell(qsizetype(i)) : QStringView();
-            };
+            const auto cellAt = [&row](std::size_t i) { return row.cell(qsizetype(i)); };
             // Markup of a cell: its tags and a link's, the page's name the longest part.
             constexpr qsizetype cellMarkup = 48 + PageName::most;
             qsizetype room = 16;

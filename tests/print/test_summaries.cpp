@@ -745,6 +745,10 @@ private slots:
         for (std::size_t i = 0; i < cut.size(); ++i) {
             QVERIFY(cut[i].cellCount() > 0);
             QCOMPARE(printed[i].cellCount(), 0);
+            // Outside the row a cell is empty, as the site reads a short row.
+            QVERIFY(cut[i].cell(-1).isEmpty());
+            QVERIFY(cut[i].cell(cut[i].cellCount()).isEmpty());
+            QVERIFY(printed[i].cell(0).isEmpty());
             QCOMPARE(printed[i].group, cut[i].group);
             QCOMPARE(printed[i].slot, cut[i].slot);
             QCOMPARE(printed[i].drawn.size(), cut[i].drawn.size());
