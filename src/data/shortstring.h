@@ -24,13 +24,15 @@ template <int Capacity> struct ShortString {
     std::uint8_t length = 0;
     std::array<char, Capacity> chars{};
 
-    QByteArray bytes() const { return QByteArray(chars.data(), std::min<int>(length, Capacity)); }
+    // The stored bytes in place; a length past the capacity reads as the capacity.
+    QByteArrayView view() const { return {chars.data(), std::min<int>(length, Capacity)}; }
+    QByteArray bytes() const { return view().toByteArray(); }
     QString text() const;
     // Nothing but characters at or below the blank; asked for every competitor of a ranking,
     // so it looks at the bytes in place.
     bool isBlank() const {
-        const int n = std::min<int>(length, Capacity);
-        return std::all_of(chars.begin(), chars.begin() + n,
+        const QByteArrayView v = view();
+        return std::all_of(v.begin(), v.end(),
                            [](char c) { return static_cast<unsigned char>(c) <= 32; });
     }
 
@@ -45,7 +47,7 @@ template <int Capacity> struct ShortString {
 
 template <int Capacity> QString ShortString<Capacity>::text() const {
     // Straight from the record: every field of every row is decoded.
-    return decodeCp1250(QByteArrayView(chars.data(), std::min<int>(length, Capacity)));
+    return decodeCp1250(view());
 }
 
 } // namespace qbx

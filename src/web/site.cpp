@@ -83,12 +83,12 @@ void appendNumber(QByteArray &out, int value) {
     ByteTail(out, ByteTail::numberSize) << value;
 }
 
-// Text for an element's content or a quoted attribute, as UTF-8: markup characters escaped,
-// and the control characters a results file may hold (which no HTML page may) shown as
-// U+FFFD, as are surrogates, so that every character left is one of the basic plane.
 // The room escaped text may take: "&quot;" the longest for a character.
 constexpr qsizetype escapedSize = 6;
 
+// Text for an element's content or a quoted attribute, as UTF-8: markup characters escaped,
+// and the control characters a results file may hold (which no HTML page may) shown as
+// U+FFFD, as are surrogates, so that every character left is one of the basic plane.
 void putEscaped(ByteTail &tail, QStringView text) {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
