@@ -154,15 +154,15 @@ QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
     return QString::number(std::max<std::int32_t>(laps, 0)) + u'/' + QString::number(penalties);
 }
 
-QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC) {
+QString formatEntrantRow(std::int32_t number, QStringView textA, QStringView textB,
+                         QStringView textC) {
     // Written in place: every row of every report has one. The fields do not overlap, so
     // what a text leaves of its field stays blank.
     QString line(50, u' ');
     QChar *const chars = line.data();
     if (number != 0)
         putRightAligned(chars + 2, number, 2);
-    const auto putLeft = [chars](int column, const QString &text, int width) {
+    const auto putLeft = [chars](int column, QStringView text, int width) {
         const QStringView kept = trimmedView(text).left(width);
         std::copy(kept.begin(), kept.end(), chars + column - 1);
     };

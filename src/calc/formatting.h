@@ -23,8 +23,8 @@ QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties); // 15 ch
 // "laps/penalties" as the results board and the heat results of mode H show it, a negative
 // lap count as 0.
 QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties);
-QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC); // 50 characters
+QString formatEntrantRow(std::int32_t number, QStringView textA, QStringView textB,
+                         QStringView textC); // 50 characters
 // The channel and transponder of heat 1, 40 characters.
 QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transponders);
 // The transponder of heat entry `entry`: a number of 100 and more itself, 1..99 the text
