@@ -76,10 +76,11 @@ QString leftAligned(const QString &text, int width) {
     return trimmedText(text).leftJustified(width, u' ', true);
 }
 
-QString formatTime(double t) {
+void putTime(double t, QChar *shown) {
+    std::fill_n(shown, timeWidth, QChar(u' '));
     // NaN and infinities from a damaged file count as no time.
     if (t == 0.0 || !std::isfinite(t))
-        return QString(9, u' ');
+        return;
     const TimeParts p = decodeTime(t);
     const int hours = p.hours > 2 ? 0 : p.hours;
     const int minutes = hours * 60 + p.minutes;
@@ -99,20 +100,23 @@ QString formatTime(double t) {
         *end++ = ',';
         *end++ = char('0' + p.milliseconds / 100); // hundredths are truncated, never rounded
         *end++ = char('0' + p.milliseconds / 10 % 10);
-        const auto n = end - text;
-        if (n >= 9)
-            return QString::fromLatin1(end - 9, 9);
-        QString shown(9, u' ');
-        QChar *const chars = shown.data();
+        const auto n = std::min<qsizetype>(end - text, timeWidth);
         for (qsizetype i = 0; i < n; ++i)
-            chars[9 - n + i] = QLatin1Char(text[i]);
-        return shown;
+            shown[timeWidth - n + i] = QLatin1Char(end[i - n]);
+        return;
     }
     QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)
                                : QString::number(p.seconds);
     core += u',' + QStringLiteral("%1").arg(p.milliseconds, 3, 10, QChar(u'0'));
     core.chop(1); // hundredths are truncated, never rounded
-    return rightAligned(core, 9);
+    const QString aligned = rightAligned(core, timeWidth);
+    std::copy_n(aligned.constData(), timeWidth, shown);
+}
+
+QString formatTime(double t) {
+    QString shown(timeWidth, Qt::Uninitialized);
+    putTime(t, shown.data());
+    return shown;
 }
 
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {

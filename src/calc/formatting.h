@@ -16,7 +16,10 @@ QString rightAligned(const QString &text, int width);
 QString rightAligned(long long number, int width);
 QString leftAligned(const QString &text, int width);
 
-QString formatTime(double t);                                               // 9 characters
+QString formatTime(double t); // 9 characters
+// The same into `shown`, timeWidth characters, for a caller that keeps no string of it.
+inline constexpr qsizetype timeWidth = 9;
+void putTime(double t, QChar *shown);
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
 QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalties); // 3
 QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties); // 15 characters

@@ -65,6 +65,19 @@ public:
         std::copy_n(digits, n, chars.begin());
         put(cell, std::max<qsizetype>(0, width - n), QStringView(chars.data(), n));
     }
+    // The same of a time as formatTime writes it.
+    void time(int width, double t, int cell) {
+        if (texts_) {
+            right(width, formatTime(t), cell);
+            return;
+        }
+        if (!hasCell(cell))
+            return;
+        std::array<QChar, timeWidth> chars;
+        putTime(t, chars.data());
+        const QStringView shown = trimmedView(QStringView(chars.data(), timeWidth));
+        put(cell, std::max<qsizetype>(0, width - shown.size()), shown);
+    }
     // A text drawn as it is; its fields go to the cells through field().
     void raw(const QString &text, double xMm = -1) {
         if (texts_)
@@ -244,8 +257,8 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
                 if (status == statusDisqualified)
                     b.right(72, printText(1070, language), 4);
             } else {
-                b.right(85, formatTime(r.extraTime[heat] + r.runInTime[heat]), 7);
-                b.right(76, formatTime(r.rideTime[heat] + r.extraTime[heat]), 6);
+                b.time(85, r.extraTime[heat] + r.runInTime[heat], 7);
+                b.time(76, r.rideTime[heat] + r.extraTime[heat], 6);
                 const QString lapsPenalties =
                     formatLapsPenalties(std::max(r.laps[heat], 0), r.penalties[heat]);
                 b.right(64, lapsPenalties, -1);
@@ -262,8 +275,8 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
             }
         } else {
             if (!narrow) {
-                b.right(85, formatTime(bestLapInHeat(c, group, s, heat)), 7);
-                b.right(76, formatTime(r.rideTime[heat]), 6);
+                b.time(85, bestLapInHeat(c, group, s, heat), 7);
+                b.time(76, r.rideTime[heat], 6);
                 b.right(65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]), 5);
             }
             // The run-off mark belongs to the points it follows.
@@ -327,7 +340,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
             }
             if (mode == ModeH) {
                 if (r.place[h] > 0) {
-                    b.right(16 * h + 60, formatTime(r.rideTime[h]), time);
+                    b.time(16 * h + 60, r.rideTime[h], time);
                     b.right(16 * h + 50, heatPoints(r, h), count);
                 }
                 continue;
@@ -335,7 +348,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
             if (mode == ModeV && h > 1)
                 continue;
             if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
-                b.right(16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]), time);
+                b.time(16 * h + 60, r.rideTime[h] + r.extraTime[h], time);
             b.right(16 * h + 49, formatNetLaps(mode, r.laps[h], r.penalties[h]), count);
         }
         if (mode == ModeH) {
@@ -348,7 +361,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
                 b.right(118, QStringLiteral("0"), total);
             }
         } else {
-            b.right(124, formatTime(e.rideTime(0) + e.extraTime(0)), total + 1);
+            b.time(124, e.rideTime(0) + e.extraTime(0), total + 1);
             b.right(113, formatNetLaps(mode, e.laps(0), e.penalties(0)), total);
         }
         b.right(43, r.startNo, 3);
@@ -407,16 +420,16 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
         } else {
             if (modeH) {
                 if (e.place[0] > 0) {
-                    b.right(77, formatTime(bestLapRanked(e)), 7);
+                    b.time(77, bestLapRanked(e), 7);
                     if (e.lapTime(97) > 0)
                         b.right(66, QStringLiteral(" d"), 6);
                     b.right(64, e.status[0], 6);
                     shown = e.place[0] >> 8;
                 }
             } else {
-                b.right(85, formatTime(e.extraTime(0) + e.runInTime(0)), 9);
+                b.time(85, e.extraTime(0) + e.runInTime(0), 9);
                 if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
-                    b.right(75, formatTime(e.rideTime(0) + e.extraTime(0)), 8);
+                    b.time(75, e.rideTime(0) + e.extraTime(0), 8);
                 b.right(65, e.penalties(0), 7);
                 b.right(61, formatNetLaps(c.workMode, e.laps(0), e.penalties(0)), 6);
                 shown = e.place[0] & 0xFF;
