@@ -119,13 +119,11 @@ QString formatTime(double t) {
     return shown;
 }
 
-QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
+void putLapLine(std::int32_t lapNo, double cumTime, double prevTime, QChar *chars) {
     const bool marked = isMarked(cumTime);
     const double cum = stripFlag(cumTime);
     const double prev = stripFlag(prevTime);
-    // Written in place: a lap list has a line for every lap.
-    QString line(30, u' ');
-    QChar *const chars = line.data();
+    std::fill_n(chars, lapLineWidth, QChar(u' '));
     // The number right-aligned in 3, its last 3 characters when it is longer.
     char number[12];
     const auto digits = std::to_chars(number, number + sizeof number, lapNo).ptr - number;
@@ -135,6 +133,12 @@ QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
         chars[4] = u'k';
     putLapClock(chars + 6, cum);
     putLapClock(chars + 16, cum - prev);
+}
+
+QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
+    // Written in place: a lap list has a line for every lap.
+    QString line(lapLineWidth, Qt::Uninitialized);
+    putLapLine(lapNo, cumTime, prevTime, line.data());
     return line;
 }
 

@@ -21,6 +21,9 @@ QString formatTime(double t); // 9 characters
 inline constexpr qsizetype timeWidth = 9;
 void putTime(double t, QChar *shown);
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
+// The same into `line`, lapLineWidth characters.
+inline constexpr qsizetype lapLineWidth = 30;
+void putLapLine(std::int32_t lapNo, double cumTime, double prevTime, QChar *line);
 QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalties); // 3
 QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties); // 15 characters
 // "laps/penalties" as the results board and the heat results of mode H show it, a negative

@@ -624,9 +624,8 @@ private:
     }
 
     void lapSection(QByteArray &h, const CompetitorRecord &r, int k) const {
-        const QStringList lines = lapListLines(r, c_.workMode, k);
-        if (lines.isEmpty())
-            return;
+        // A heat without lines has no section: what was written of it goes again.
+        const qsizetype before = h.size();
         h += "<section>\n";
         heading(h, t(SiteText::Laps), k + 1);
         h += "<div class=\"scroll\">\n<table class=\"laps\" data-heat=\"";
@@ -644,16 +643,22 @@ private:
             {{0, 3}, {4, 1}, {6, 8}, {16, 8}}};
         // Numbers, blanks and the mark only: nothing to escape. A row at a time, in room made
         // once for its cells: a competitor may have hundreds of laps.
-        for (const QString &line : lines) {
+        bool any = false;
+        visitLapListLines(r, c_.workMode, k, [&h, &any](QStringView line) {
+            any = true;
             ByteTail tail(h, 10 + 9 * qsizetype(fields.size()) + 3 * line.size());
             tail << "<tr>";
             for (const auto &[from, count] : fields) {
                 tail << "<td>";
-                for (const QChar ch : QStringView(line).mid(from, count).trimmed())
+                for (const QChar ch : line.mid(from, count).trimmed())
                     tail.utf8(ch.unicode()); // a lap line's characters are all ASCII
                 tail << "</td>";
             }
             tail << "</tr>\n";
+        });
+        if (!any) {
+            h.truncate(before);
+            return;
         }
         h += "</tbody>\n</table>\n</div>\n</section>\n";
     }
