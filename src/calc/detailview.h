@@ -62,7 +62,7 @@ void visitLapListLines(const CompetitorRecord &r, std::int32_t mode, int k, Visi
         put(0, previous, previous);
     }
     for (int i = 1; i <= range.count; ++i) {
-        const double current = r.lapTime[std::size_t(range.base + i)];
+        const double current = r.lapTime[std::size_t(range.base) + std::size_t(i)];
         put(i, current, previous);
         previous = current;
     }
