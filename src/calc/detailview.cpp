@@ -137,19 +137,7 @@ LapListRange lapListRange(const CompetitorRecord &r, std::int32_t workMode, int 
 
 QStringList lapListLines(const CompetitorRecord &r, std::int32_t workMode, int k) {
     QStringList lines;
-    const LapListRange range = lapListRange(r, workMode, k);
-    if (!range.listed)
-        return lines;
-    double previous = 0.0;
-    if (range.startLine) {
-        previous = r.lapTime[range.base];
-        lines << formatLapLine(0, previous, previous);
-    }
-    for (int i = 1; i <= range.count; ++i) {
-        const double current = r.lapTime[range.base + i];
-        lines << formatLapLine(i, current, previous);
-        previous = current;
-    }
+    visitLapListLines(r, workMode, k, [&lines](QStringView line) { lines << line.toString(); });
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classdata.h"
+#include "formatting.h"
 #include "language.h"
 
 #include <QString>
@@ -42,5 +43,29 @@ LapListRange lapListRange(const CompetitorRecord &r, std::int32_t mode, int k);
 QStringList lapListLines(const CompetitorRecord &r, std::int32_t mode, int k);
 // The same for a slot of a class; none outside the table.
 QStringList lapListLines(const ClassData &c, int group, int slot, int k);
+
+// Each of those lines in turn, as a view valid during the call only: no string of a line's
+// own, for a caller that copies it on.
+template <typename Visit>
+void visitLapListLines(const CompetitorRecord &r, std::int32_t mode, int k, Visit &&visit) {
+    const LapListRange range = lapListRange(r, mode, k);
+    if (!range.listed)
+        return;
+    std::array<QChar, lapLineWidth> line;
+    const auto put = [&](int number, double current, double previous) {
+        putLapLine(number, current, previous, line.data());
+        visit(QStringView(line.data(), lapLineWidth));
+    };
+    double previous = 0.0;
+    if (range.startLine) {
+        previous = r.lapTime[std::size_t(range.base)];
+        put(0, previous, previous);
+    }
+    for (int i = 1; i <= range.count; ++i) {
+        const double current = r.lapTime[std::size_t(range.base) + std::size_t(i)];
+        put(i, current, previous);
+        previous = current;
+    }
+}
 
 } // namespace qbx

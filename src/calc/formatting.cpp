@@ -76,10 +76,11 @@ QString leftAligned(const QString &text, int width) {
     return trimmedText(text).leftJustified(width, u' ', true);
 }
 
-QString formatTime(double t) {
+void putTime(double t, QChar *shown) {
+    std::fill_n(shown, timeWidth, QChar(u' '));
     // NaN and infinities from a damaged file count as no time.
     if (t == 0.0 || !std::isfinite(t))
-        return QString(9, u' ');
+        return;
     const TimeParts p = decodeTime(t);
     const int hours = p.hours > 2 ? 0 : p.hours;
     const int minutes = hours * 60 + p.minutes;
@@ -99,29 +100,30 @@ QString formatTime(double t) {
         *end++ = ',';
         *end++ = char('0' + p.milliseconds / 100); // hundredths are truncated, never rounded
         *end++ = char('0' + p.milliseconds / 10 % 10);
-        const auto n = end - text;
-        if (n >= 9)
-            return QString::fromLatin1(end - 9, 9);
-        QString shown(9, u' ');
-        QChar *const chars = shown.data();
+        const auto n = std::min<qsizetype>(end - text, timeWidth);
         for (qsizetype i = 0; i < n; ++i)
-            chars[9 - n + i] = QLatin1Char(text[i]);
-        return shown;
+            shown[timeWidth - n + i] = QLatin1Char(end[i - n]);
+        return;
     }
     QString core = minutes > 0 ? QString::number(minutes) + u':' + twoDigits(p.seconds)
                                : QString::number(p.seconds);
     core += u',' + QStringLiteral("%1").arg(p.milliseconds, 3, 10, QChar(u'0'));
     core.chop(1); // hundredths are truncated, never rounded
-    return rightAligned(core, 9);
+    const QString aligned = rightAligned(core, timeWidth);
+    std::copy_n(aligned.constData(), timeWidth, shown);
 }
 
-QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
+QString formatTime(double t) {
+    QString shown(timeWidth, Qt::Uninitialized);
+    putTime(t, shown.data());
+    return shown;
+}
+
+void putLapLine(std::int32_t lapNo, double cumTime, double prevTime, QChar *chars) {
     const bool marked = isMarked(cumTime);
     const double cum = stripFlag(cumTime);
     const double prev = stripFlag(prevTime);
-    // Written in place: a lap list has a line for every lap.
-    QString line(30, u' ');
-    QChar *const chars = line.data();
+    std::fill_n(chars, lapLineWidth, QChar(u' '));
     // The number right-aligned in 3, its last 3 characters when it is longer.
     char number[12];
     const auto digits = std::to_chars(number, number + sizeof number, lapNo).ptr - number;
@@ -131,6 +133,12 @@ QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
         chars[4] = u'k';
     putLapClock(chars + 6, cum);
     putLapClock(chars + 16, cum - prev);
+}
+
+QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime) {
+    // Written in place: a lap list has a line for every lap.
+    QString line(lapLineWidth, Qt::Uninitialized);
+    putLapLine(lapNo, cumTime, prevTime, line.data());
     return line;
 }
 
@@ -154,15 +162,15 @@ QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties) {
     return QString::number(std::max<std::int32_t>(laps, 0)) + u'/' + QString::number(penalties);
 }
 
-QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC) {
+QString formatEntrantRow(std::int32_t number, QStringView textA, QStringView textB,
+                         QStringView textC) {
     // Written in place: every row of every report has one. The fields do not overlap, so
     // what a text leaves of its field stays blank.
     QString line(50, u' ');
     QChar *const chars = line.data();
     if (number != 0)
         putRightAligned(chars + 2, number, 2);
-    const auto putLeft = [chars](int column, const QString &text, int width) {
+    const auto putLeft = [chars](int column, QStringView text, int width) {
         const QStringView kept = trimmedView(text).left(width);
         std::copy(kept.begin(), kept.end(), chars + column - 1);
     };

@@ -16,15 +16,21 @@ QString rightAligned(const QString &text, int width);
 QString rightAligned(long long number, int width);
 QString leftAligned(const QString &text, int width);
 
-QString formatTime(double t);                                               // 9 characters
+QString formatTime(double t); // 9 characters
+// The same into `shown`, timeWidth characters, for a caller that keeps no string of it.
+inline constexpr qsizetype timeWidth = 9;
+void putTime(double t, QChar *shown);
 QString formatLapLine(std::int32_t lapNo, double cumTime, double prevTime); // 30 characters
+// The same into `line`, lapLineWidth characters.
+inline constexpr qsizetype lapLineWidth = 30;
+void putLapLine(std::int32_t lapNo, double cumTime, double prevTime, QChar *line);
 QString formatNetLaps(std::int32_t mode, std::int32_t laps, std::int32_t penalties); // 3
 QString formatLapsPenalties(std::int32_t laps, std::int32_t penalties); // 15 characters
 // "laps/penalties" as the results board and the heat results of mode H show it, a negative
 // lap count as 0.
 QString lapsSlashPenalties(std::int32_t laps, std::int32_t penalties);
-QString formatEntrantRow(std::int32_t number, const QString &textA, const QString &textB,
-                         const QString &textC); // 50 characters
+QString formatEntrantRow(std::int32_t number, QStringView textA, QStringView textB,
+                         QStringView textC); // 50 characters
 // The channel and transponder of heat 1, 40 characters.
 QString formatRadioColumns(const CompetitorRecord &r, const QStringList &transponders);
 // The transponder of heat entry `entry`: a number of 100 and more itself, 1..99 the text

@@ -51,16 +51,20 @@ QString codePageFailureText() {
 }
 
 QString decodeCp1250(QByteArrayView bytes) {
-    const CodePage &cp = codePage();
     QString out(bytes.size(), Qt::Uninitialized);
+    decodeCp1250(bytes, reinterpret_cast<char16_t *>(out.data()));
+    return out;
+}
+
+QStringView decodeCp1250(QByteArrayView bytes, char16_t *into) {
+    const CodePage &cp = codePage();
     // Through the buffer: every field of every record is decoded.
-    QChar *const chars = out.data();
     const char *const data = bytes.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        chars[i] = QChar(cp.valid ? cp.toUnicode[b] : char16_t(b < 0x80 ? b : u'?'));
+        into[i] = cp.valid ? cp.toUnicode[b] : char16_t(b < 0x80 ? b : u'?');
     }
-    return out;
+    return {into, bytes.size()};
 }
 
 QByteArray encodeCp1250(const QString &text) {

@@ -28,6 +28,10 @@ template <int Capacity> struct ShortString {
     QByteArrayView view() const { return {chars.data(), std::min<int>(length, Capacity)}; }
     QByteArray bytes() const { return view().toByteArray(); }
     QString text() const;
+    // Room for the decoded characters, and the text decoded into it: for a text that is only
+    // copied on, as every row of a report does with the names.
+    using Buffer = std::array<char16_t, Capacity>;
+    QStringView decoded(Buffer &buffer) const { return decodeCp1250(view(), buffer.data()); }
     // Nothing but characters at or below the blank; asked for every competitor of a ranking,
     // so it looks at the bytes in place.
     bool isBlank() const {

@@ -4,6 +4,7 @@
 #include "timevalue.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -50,6 +51,16 @@ QString tickText(double v, double step) {
     // Whole numbers, nearly every tick: their digits as they are, without the formatting of
     // doubles (which gives the same digits; -0 is a 0 either way).
     if (decimals == 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
+        // The small ones, most of them, from a table made once: a chart has some twenty.
+        static constexpr int tabled = 1000;
+        static const std::array<QString, tabled> small = [] {
+            std::array<QString, tabled> texts;
+            for (int i = 0; i < tabled; ++i)
+                texts[std::size_t(i)] = QString::number(i);
+            return texts;
+        }();
+        if (v >= 0 && v < tabled)
+            return small[std::size_t(v)];
         char digits[24];
         const char *const end =
             std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
@@ -274,7 +285,10 @@ std::vector<double> axisTicks(const AxisScale &scale) {
     if (!(scale.step > 0) || !(scale.hi >= scale.lo))
         return ticks;
     const double n = std::floor((scale.hi - scale.lo) / scale.step + 1e-6);
-    for (int i = 0; i <= std::min(n, 1000.0); ++i)
+    const double last = std::min(n, 1000.0);
+    if (last >= 0)
+        ticks.reserve(std::size_t(last) + 1); // every chart asks for two axes' ticks
+    for (int i = 0; i <= last; ++i)
         ticks.push_back(scale.lo + i * scale.step);
     return ticks;
 }

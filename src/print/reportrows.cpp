@@ -9,6 +9,8 @@
 #include "shortstring.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace qbx {
 
@@ -21,42 +23,81 @@ constexpr int summaryRowLimit = 15;
 // Builds rows: every text goes to the page, and into the cell of the printed column it
 // stands in, at the character column where the page shows it. One builder makes all rows of a
 // report, each cell a line of its own in the page's character columns, whose room is kept
-// from row to row; a row's cells, trimmed, are put into one string at the end.
+// from row to row; a row's cells, trimmed, are put into one string at the end. A line holds
+// its columns from the first one written on: the blanks before it, most of a line in the
+// right-hand columns, would only be trimmed off again.
 class RowBuilder {
 public:
-    // `columns` 0: the texts only, no cells.
-    explicit RowBuilder(int columns) : lines_(std::size_t(std::max(columns, 0))) {}
+    // The rows of `columns` cut as `cells` asks.
+    RowBuilder(RowCells cells, const std::vector<ColumnId> &columns)
+        : lines_(cells == RowCells::Skipped ? 0 : columns.size()), texts_(cells != RowCells::Only) {
+    }
     // Starts the next row.
     void start(int group, int slot) {
         row_ = {};
         row_.group = group;
         row_.slot = slot;
-        row_.drawn.reserve(8); // room for a row's texts at once
-        for (QString &line : lines_)
-            line.resize(0); // keeps its room
+        if (texts_)
+            row_.drawn.reserve(8); // room for a row's texts at once
+        for (Line &line : lines_)
+            line.text.resize(0); // keeps its room
     }
     // printRight(width, text) into `cell` (-1: a column the work mode does not use).
     void right(int width, const QString &text, int cell) {
-        row_.drawn.push_back({text, width, -1});
+        if (texts_)
+            row_.drawn.push_back({text, width, -1});
         if (!hasCell(cell))
             return;
         const QStringView t = trimmedView(text);
         put(cell, std::max<qsizetype>(0, width - t.size()), t);
     }
+    // The same of a number's digits: a string of its own only when the text is drawn.
+    void right(int width, long long number, int cell) {
+        if (texts_) {
+            right(width, QString::number(number), cell);
+            return;
+        }
+        if (!hasCell(cell))
+            return;
+        char digits[24];
+        const qsizetype n = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+        std::array<char16_t, sizeof digits> chars{};
+        std::copy_n(digits, n, chars.begin());
+        put(cell, std::max<qsizetype>(0, width - n), QStringView(chars.data(), n));
+    }
+    // The same of a time as formatTime writes it.
+    void time(int width, double t, int cell) {
+        if (texts_) {
+            right(width, formatTime(t), cell);
+            return;
+        }
+        if (!hasCell(cell))
+            return;
+        std::array<QChar, timeWidth> chars;
+        putTime(t, chars.data());
+        const QStringView shown = trimmedView(QStringView(chars.data(), timeWidth));
+        put(cell, std::max<qsizetype>(0, width - shown.size()), shown);
+    }
     // A text drawn as it is; its fields go to the cells through field().
-    void raw(const QString &text, double xMm = -1) { row_.drawn.push_back({text, 0, xMm}); }
+    void raw(const QString &text, double xMm = -1) {
+        if (texts_)
+            row_.drawn.push_back({text, 0, xMm});
+    }
     // Characters from..from+count-1 (0-based) of a drawn text, as a cell's content.
     void field(const QString &text, int from, int count, int cell) {
         if (hasCell(cell))
             put(cell, from, QStringView(text).mid(from, count));
     }
     ReportRow take() {
+        QVarLengthArray<QStringView, 16> cells;
         qsizetype size = 0;
-        for (const QString &line : lines_)
-            size += trimmedView(line).size();
+        for (const Line &line : lines_) {
+            cells.push_back(trimmedView(line.text));
+            size += cells.back().size();
+        }
         row_.cellText.reserve(size);
-        for (const QString &line : lines_) {
-            row_.cellText += trimmedView(line);
+        for (const QStringView cell : cells) {
+            row_.cellText += cell;
             row_.cellEnds.push_back(row_.cellText.size());
         }
         return std::move(row_);
@@ -64,26 +105,41 @@ public:
 
 private:
     bool hasCell(int cell) const { return cell >= 0 && std::size_t(cell) < lines_.size(); }
-    // The texts are views of the drawn ones: no copy but the line's own.
+    // The texts are views of the drawn ones: no copy but the line's own. Nothing written
+    // leaves only blanks, which change nothing of the trimmed cell.
     void put(int cell, qsizetype at, QStringView text) {
-        QString &line = lines_[std::size_t(cell)];
-        if (line.size() < at + text.size())
-            line.resize(at + text.size(), u' '); // in place, not a padded copy
-        if (!text.isEmpty())
-            line.replace(at, text.size(), text.data(), text.size());
+        if (text.isEmpty())
+            return;
+        Line &line = lines_[std::size_t(cell)];
+        if (line.text.isEmpty()) {
+            line.from = at;
+        } else if (at < line.from) {
+            line.text.prepend(QString(line.from - at, u' '));
+            line.from = at;
+        }
+        const qsizetype to = at - line.from;
+        if (line.text.size() < to + text.size())
+            line.text.resize(to + text.size(), u' '); // in place, not a padded copy
+        line.text.replace(to, text.size(), text.data(), text.size());
     }
 
+    // A cell's line: its text from character column `from` on.
+    struct Line {
+        QString text;
+        qsizetype from = 0;
+    };
     ReportRow row_;
-    std::vector<QString> lines_;
+    std::vector<Line> lines_;
+    bool texts_; // whether the drawn texts are kept
 };
 
-// The number of cells a row is cut into.
-int cellCount(RowCells cells, const std::vector<ColumnId> &columns) {
-    return cells == RowCells::Cut ? int(columns.size()) : 0;
-}
-
+// The names are decoded into buffers here: only a part of each reaches the row.
 QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
-    return formatEntrantRow(number, r.surname.text(), r.firstName.text(), r.licenceNo.text());
+    decltype(r.surname)::Buffer surname;
+    decltype(r.firstName)::Buffer firstName;
+    decltype(r.licenceNo)::Buffer licence;
+    return formatEntrantRow(number, r.surname.decoded(surname), r.firstName.decoded(firstName),
+                            r.licenceNo.decoded(licence));
 }
 
 // The entrant row's number (place or start number), names and licence fields.
@@ -99,15 +155,21 @@ void entrantFields(RowBuilder &b, const QString &entrant, int numberCell, int na
 // joins them in strings of fixed capacities, which cut nothing of these characters: built
 // in one string here, as a report's every row has one.
 QString nameBlock(const CompetitorRecord &r, int lead, int width, int gap) {
-    const QString licence = r.licenceNo.text();
-    QString line(lead, u' ');
-    line.reserve(width + gap + 16);
-    line += r.surname.text();
+    decltype(r.surname)::Buffer surname;
+    decltype(r.firstName)::Buffer firstName;
+    decltype(r.licenceNo)::Buffer licence;
+    const QStringView first = r.firstName.decoded(firstName);
+    const QStringView last = r.surname.decoded(surname);
+    // Room for all of it before it is cut: one string, grown no more.
+    QString line;
+    line.reserve(std::max<qsizetype>(lead + last.size() + 2 + first.size(), width + gap) + 16);
+    line.resize(lead, u' ');
+    line += last;
     line += QLatin1String("  ");
-    line += r.firstName.text();
+    line += first;
     line.resize(width, u' ');
     line.resize(width + gap, u' ');
-    line += QStringView(licence).left(16);
+    line += r.licenceNo.decoded(licence).left(16);
     return line;
 }
 
@@ -143,7 +205,7 @@ std::vector<ReportRow> startListRows(const ClassData &c, int group, const QStrin
     if (!validGroup(group))
         return rows;
     const QString radioIndent(50, u' ');
-    RowBuilder b(cellCount(cells, startListColumns()));
+    RowBuilder b(cells, startListColumns());
     for (int s = firstSlot; s <= lastSlot; ++s) {
         const CompetitorRecord &r = c.groups[group][s];
         if (r.status[0] <= statusEmpty)
@@ -180,7 +242,7 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
         return rows;
     const bool modeH = c.workMode == ModeH;
     const bool narrow = narrowHeatLayout(c, group);
-    RowBuilder b(cellCount(cells, heatResultColumns(c, group)));
+    RowBuilder b(cells, heatResultColumns(c, group));
     // Rows in place order, each slot at most once; very poor codes are never listed.
     for (int p = firstSlot; p <= lastSlot; ++p) {
         const int s = slotAtPosition(c, group, heat, p);
@@ -195,8 +257,8 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
                 if (status == statusDisqualified)
                     b.right(72, printText(1070, language), 4);
             } else {
-                b.right(85, formatTime(r.extraTime[heat] + r.runInTime[heat]), 7);
-                b.right(76, formatTime(r.rideTime[heat] + r.extraTime[heat]), 6);
+                b.time(85, r.extraTime[heat] + r.runInTime[heat], 7);
+                b.time(76, r.rideTime[heat] + r.extraTime[heat], 6);
                 const QString lapsPenalties =
                     formatLapsPenalties(std::max(r.laps[heat], 0), r.penalties[heat]);
                 b.right(64, lapsPenalties, -1);
@@ -213,17 +275,17 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
             }
         } else {
             if (!narrow) {
-                b.right(85, formatTime(bestLapInHeat(c, group, s, heat)), 7);
-                b.right(76, formatTime(r.rideTime[heat]), 6);
+                b.time(85, bestLapInHeat(c, group, s, heat), 7);
+                b.time(76, r.rideTime[heat], 6);
                 b.right(65, lapsSlashPenalties(r.laps[heat], r.penalties[heat]), 5);
             }
             // The run-off mark belongs to the points it follows.
             if (group == 0 && r.lapTime[97] > 0)
                 b.right(61, QStringLiteral(" d"), 4);
-            b.right(59, QString::number(heatPoints(r, heat)), 4);
+            b.right(59, heatPoints(r, heat), 4);
             shown = (r.place[heat] >> 8) & 0xFF;
         }
-        b.right(51, QString::number(r.startNo), 3);
+        b.right(51, r.startNo, 3);
         const QString entrant = entrantRow(shown, r);
         b.raw(entrant);
         entrantFields(b, entrant, 0, 1, 2);
@@ -252,7 +314,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
         return rows;
     const std::int32_t mode = data.workMode;
     const int heats = heatsOfMode(mode);
-    RowBuilder b(cellCount(cells, summaryColumns(data)));
+    RowBuilder b(cells, summaryColumns(data));
     const int total = 4 + 2 * heats;
     for (int k = 1; k <= summaryRowLimit; ++k) {
         // Positions behind the ranked ones read as cleared entries of start number 0.
@@ -278,15 +340,15 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
             }
             if (mode == ModeH) {
                 if (r.place[h] > 0) {
-                    b.right(16 * h + 60, formatTime(r.rideTime[h]), time);
-                    b.right(16 * h + 50, QString::number(heatPoints(r, h)), count);
+                    b.time(16 * h + 60, r.rideTime[h], time);
+                    b.right(16 * h + 50, heatPoints(r, h), count);
                 }
                 continue;
             }
             if (mode == ModeV && h > 1)
                 continue;
             if (static_cast<long long>(r.laps[h]) - r.penalties[h] > 0)
-                b.right(16 * h + 60, formatTime(r.rideTime[h] + r.extraTime[h]), time);
+                b.time(16 * h + 60, r.rideTime[h] + r.extraTime[h], time);
             b.right(16 * h + 49, formatNetLaps(mode, r.laps[h], r.penalties[h]), count);
         }
         if (mode == ModeH) {
@@ -294,15 +356,15 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
             if (e.status[0] > 0) {
                 if (r.lapTime[97] > 0)
                     b.right(120, QStringLiteral(" d"), total);
-                b.right(118, QString::number(e.status[0]), total);
+                b.right(118, e.status[0], total);
             } else {
                 b.right(118, QStringLiteral("0"), total);
             }
         } else {
-            b.right(124, formatTime(e.rideTime(0) + e.extraTime(0)), total + 1);
+            b.time(124, e.rideTime(0) + e.extraTime(0), total + 1);
             b.right(113, formatNetLaps(mode, e.laps(0), e.penalties(0)), total);
         }
-        b.right(43, QString::number(r.startNo), 3);
+        b.right(43, r.startNo, 3);
         const QString name = summaryNameText(r);
         b.raw(name);
         b.field(name, 0, 30, 1);
@@ -338,7 +400,7 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
                                        Language language, RowCells cells) {
     std::vector<ReportRow> rows;
     const bool modeH = c.workMode == ModeH;
-    RowBuilder b(cellCount(cells, beforeFinalColumns(c)));
+    RowBuilder b(cells, beforeFinalColumns(c));
     for (int k = 1; k <= ranking.size(); ++k) {
         const RankEntry &e = ranking[k];
         if (e.status[0] <= statusEmpty)
@@ -358,30 +420,30 @@ std::vector<ReportRow> beforeFinalRows(const ClassData &c, const Ranking &rankin
         } else {
             if (modeH) {
                 if (e.place[0] > 0) {
-                    b.right(77, formatTime(bestLapRanked(e)), 7);
+                    b.time(77, bestLapRanked(e), 7);
                     if (e.lapTime(97) > 0)
                         b.right(66, QStringLiteral(" d"), 6);
-                    b.right(64, QString::number(e.status[0]), 6);
+                    b.right(64, e.status[0], 6);
                     shown = e.place[0] >> 8;
                 }
             } else {
-                b.right(85, formatTime(e.extraTime(0) + e.runInTime(0)), 9);
+                b.time(85, e.extraTime(0) + e.runInTime(0), 9);
                 if (static_cast<long long>(e.laps(0)) - e.penalties(0) > 0)
-                    b.right(75, formatTime(e.rideTime(0) + e.extraTime(0)), 8);
-                b.right(65, QString::number(e.penalties(0)), 7);
+                    b.time(75, e.rideTime(0) + e.extraTime(0), 8);
+                b.right(65, e.penalties(0), 7);
                 b.right(61, formatNetLaps(c.workMode, e.laps(0), e.penalties(0)), 6);
                 shown = e.place[0] & 0xFF;
             }
-            b.right(55, QString::number(e.heatNo[0] % 10000), 5);
-            b.right(48, QString::number(e.heatNo[0] / 10000), 4);
+            b.right(55, e.heatNo[0] % 10000, 5);
+            b.right(48, e.heatNo[0] / 10000, 4);
         }
         const QString name = listNameText(r);
         b.raw(name);
         b.field(name, 10, 25, 2);
         b.field(name, 37, 16, 3);
         if (shown > 0)
-            b.right(7, QString::number(shown), 1);
-        b.right(2, QString::number(k), 0);
+            b.right(7, shown, 1);
+        b.right(2, k, 0);
         rows.push_back(b.take());
     }
     return rows;

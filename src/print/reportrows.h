@@ -76,8 +76,9 @@ struct ReportRow {
     }
 };
 
-// Whether rows are cut into their cells too: a printed page draws only the texts.
-enum class RowCells { Cut, Skipped };
+// Whether rows are cut into their cells too: a printed page draws only the texts, and a
+// web page's table shows only the cells (Only: the rows' drawn texts are left empty).
+enum class RowCells { Cut, Skipped, Only };
 
 // The start list of a group: every entered competitor in slot order.
 std::vector<ColumnId> startListColumns();

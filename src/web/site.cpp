@@ -12,6 +12,7 @@
 #include "record.h"
 #include "reportrows.h"
 #include "shortstring.h"
+#include "siteescape.h"
 #include "sitetexts.h"
 #include "svgcanvas.h"
 
@@ -67,56 +68,8 @@ footer { margin-top: 2rem; border-top: 1px solid #ccc; padding-top: 0.5rem; colo
 // Pages are written as UTF-8 bytes from the first: the charts' SVG, most of a page, is
 // already, and a page of UTF-16 would be converted whole at the end.
 
-// Text that needs no escaping (the site's own words, numbers, times) as UTF-8.
-void appendText(QByteArray &out, QStringView text) {
-    qsizetype i = 0;
-    {
-        ByteTail tail(out, 3 * text.size());
-        for (; i < text.size() && !text[i].isSurrogate(); ++i)
-            tail.utf8(text[i].unicode());
-    }
-    if (i < text.size()) // a pair, or one alone: as Qt writes them
-        out += text.sliced(i).toUtf8();
-}
-
 void appendNumber(QByteArray &out, int value) {
     ByteTail(out, ByteTail::numberSize) << value;
-}
-
-// The room escaped text may take: "&quot;" the longest for a character.
-constexpr qsizetype escapedSize = 6;
-
-// Text for an element's content or a quoted attribute, as UTF-8: markup characters escaped,
-// and the control characters a results file may hold (which no HTML page may) shown as
-// U+FFFD, as are surrogates, so that every character left is one of the basic plane.
-void putEscaped(ByteTail &tail, QStringView text) {
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        switch (u) {
-        case u'<':
-            tail << "&lt;";
-            break;
-        case u'>':
-            tail << "&gt;";
-            break;
-        case u'&':
-            tail << "&amp;";
-            break;
-        case u'"':
-            tail << "&quot;";
-            break;
-        case u'\'':
-            tail << "&#39;";
-            break;
-        default:
-            tail.utf8(unfitForMarkup(ch) ? char16_t(0xFFFD) : u);
-        }
-    }
-}
-
-void appendEscaped(QByteArray &out, QStringView text) {
-    ByteTail tail(out, escapedSize * text.size());
-    putEscaped(tail, text);
 }
 
 // A file of the site: what it holds, and of which group and slot.
@@ -172,6 +125,45 @@ private:
     qsizetype size_ = 0;
 };
 
+// The name of a file as a string, from a table of every name a site may hold made once: a
+// page's input names all the site's pages again.
+QString pageFileName(const Job &job) {
+    struct Names {
+        QString style, index, beforeFinal;
+        std::array<std::array<QString, slotCount>, groupCount> groups; // slot 0: the group's
+    };
+    static const Names names = [] {
+        Names all{QString(PageName({Job::Style}).view()),
+                  QString(PageName({Job::Index}).view()),
+                  QString(PageName({Job::BeforeFinal}).view()),
+                  {}};
+        for (int g = 0; g < groupCount; ++g) {
+            all.groups[std::size_t(g)][0] = QString(PageName({Job::Group, g}).view());
+            for (int s = 1; s < slotCount; ++s)
+                all.groups[std::size_t(g)][std::size_t(s)] =
+                    QString(PageName({Job::Competitor, g, s}).view());
+        }
+        return all;
+    }();
+    switch (job.kind) {
+    case Job::Style:
+        return names.style;
+    case Job::Index:
+        return names.index;
+    case Job::BeforeFinal:
+        return names.beforeFinal;
+    case Job::Group:
+        if (validGroup(job.group))
+            return names.groups[std::size_t(job.group)][0];
+        break;
+    case Job::Competitor:
+        if (validGroup(job.group) && validSlot(job.slot) && job.slot > 0)
+            return names.groups[std::size_t(job.group)][std::size_t(job.slot)];
+        break;
+    }
+    return QString(PageName(job).view());
+}
+
 class SiteBuilder {
 public:
     SiteBuilder(const ClassData &c, const SiteOptions &o) : c_(c), o_(o) {
@@ -194,7 +186,7 @@ public:
         // application object, whatever the caller does next.
         QThreadPool pool;
         QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
-            pages[i] = {QString(PageName(jobs[i]).view()), make(jobs[i])};
+            pages[i] = {pageFileName(jobs[i]), make(jobs[i])};
         });
         return pages;
     }
@@ -397,7 +389,7 @@ private:
         heading(h, t(title), number);
         heatStart(h, group, heat);
         table(h, "heat", heat + 1, heatResultColumns(c_, group),
-              heatResultRows(c_, group, heat, o_.language));
+              heatResultRows(c_, group, heat, o_.language, RowCells::Only));
         lapCharts(h, group, heat);
         h += "</section>\n";
     }
@@ -438,7 +430,7 @@ private:
         const OfferedReports o = offeredReports(c_, g);
         if (o.startList)
             tableSection(h, SiteText::StartList, "start-list", startListColumns(),
-                         startListRows(c_, g, o_.transponders));
+                         startListRows(c_, g, o_.transponders, RowCells::Only));
         for (int heat = 0; heat < o.heats; ++heat)
             heatSection(h, g, heat, SiteText::HeatResults, heat + 1);
         if (o.finalResults)
@@ -447,7 +439,7 @@ private:
             // The final group of mode H is ranked on its own points, not as a qualifying group.
             const int selector = g == 0 && c_.workMode == ModeH ? rankFinalGroup : g;
             tableSection(h, SiteText::Summary, "summary", summaryColumns(c_),
-                         summaryRows(c_, g, rank(c_, selector), o_.language));
+                         summaryRows(c_, g, rank(c_, selector), o_.language, RowCells::Only));
         }
         end(h);
         return h;
@@ -459,7 +451,7 @@ private:
         begin(h, className() + t(SiteText::TitleSeparator) + t(SiteText::BeforeFinal));
         h += "<section>\n";
         table(h, "before-final", 0, beforeFinalColumns(c_),
-              beforeFinalRows(c_, rank(c_, rankAllQualifying), o_.language));
+              beforeFinalRows(c_, rank(c_, rankAllQualifying), o_.language, RowCells::Only));
         h += "</section>\n";
         end(h);
         return h;
@@ -632,9 +624,8 @@ private:
     }
 
     void lapSection(QByteArray &h, const CompetitorRecord &r, int k) const {
-        const QStringList lines = lapListLines(r, c_.workMode, k);
-        if (lines.isEmpty())
-            return;
+        // A heat without lines has no section: what was written of it goes again.
+        const qsizetype before = h.size();
         h += "<section>\n";
         heading(h, t(SiteText::Laps), k + 1);
         h += "<div class=\"scroll\">\n<table class=\"laps\" data-heat=\"";
@@ -652,16 +643,22 @@ private:
             {{0, 3}, {4, 1}, {6, 8}, {16, 8}}};
         // Numbers, blanks and the mark only: nothing to escape. A row at a time, in room made
         // once for its cells: a competitor may have hundreds of laps.
-        for (const QString &line : lines) {
+        bool any = false;
+        visitLapListLines(r, c_.workMode, k, [&h, &any](QStringView line) {
+            any = true;
             ByteTail tail(h, 10 + 9 * qsizetype(fields.size()) + 3 * line.size());
             tail << "<tr>";
             for (const auto &[from, count] : fields) {
                 tail << "<td>";
-                for (const QChar ch : QStringView(line).mid(from, count).trimmed())
+                for (const QChar ch : line.mid(from, count).trimmed())
                     tail.utf8(ch.unicode()); // a lap line's characters are all ASCII
                 tail << "</td>";
             }
             tail << "</tr>\n";
+        });
+        if (!any) {
+            h.truncate(before);
+            return;
         }
         h += "</tbody>\n</table>\n</div>\n</section>\n";
     }
@@ -684,7 +681,7 @@ QStringList sitePageNames(const ClassData &c, const SiteOptions &options) {
     QStringList names;
     names.reserve(qsizetype(jobs.size()));
     for (const Job &job : jobs)
-        names << QString(PageName(job).view());
+        names << pageFileName(job);
     return names;
 }
 

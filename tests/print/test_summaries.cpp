@@ -699,9 +699,16 @@ private slots:
 using Rows = std::function<std::vector<qbx::ReportRow>(const qbx::ClassData &, qbx::RowCells)>;
 Q_DECLARE_METATYPE(Rows)
 
-// The rows a printed report asks for without their cells draw what the cut rows draw.
+// The rows a printed report asks for without their cells draw what the cut rows draw, and
+// those a web page asks for without their texts hold the cut rows' cells.
 class TestPrintedRows : public QObject {
     Q_OBJECT
+
+    static std::shared_ptr<ClassData> simulated(int mode) {
+        return decodeClass(
+            gen::encodeResultsFile(gen::simulateClass(WorkMode(mode), 2026, {3, true, {}, {}})),
+            mode);
+    }
 
 private slots:
     void sameTextsWithoutCells_data() {
@@ -734,9 +741,7 @@ private slots:
     void sameTextsWithoutCells() {
         QFETCH(int, mode);
         QFETCH(Rows, rows);
-        const auto c = decodeClass(
-            gen::encodeResultsFile(gen::simulateClass(WorkMode(mode), 2026, {3, true, {}, {}})),
-            mode);
+        const auto c = simulated(mode);
         QVERIFY(c);
         const std::vector<ReportRow> cut = rows(*c, RowCells::Cut);
         const std::vector<ReportRow> printed = rows(*c, RowCells::Skipped);
@@ -757,6 +762,28 @@ private slots:
                 QCOMPARE(printed[i].drawn[t].rightTo, cut[i].drawn[t].rightTo);
                 QCOMPARE(printed[i].drawn[t].xMm, cut[i].drawn[t].xMm);
             }
+        }
+    }
+
+    void sameCellsWithoutTexts_data() { sameTextsWithoutCells_data(); }
+    void sameCellsWithoutTexts() {
+        QFETCH(int, mode);
+        QFETCH(Rows, rows);
+        const auto c = simulated(mode);
+        QVERIFY(c);
+        const std::vector<ReportRow> cut = rows(*c, RowCells::Cut);
+        const std::vector<ReportRow> cells = rows(*c, RowCells::Only);
+        QVERIFY(!cut.empty());
+        QCOMPARE(cells.size(), cut.size());
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            QVERIFY(!cut[i].drawn.empty());
+            QVERIFY(cells[i].drawn.empty());
+            QCOMPARE(cells[i].group, cut[i].group);
+            QCOMPARE(cells[i].slot, cut[i].slot);
+            QCOMPARE(cells[i].cellCount(), cut[i].cellCount());
+            QCOMPARE(cells[i].cellText, cut[i].cellText);
+            for (qsizetype k = 0; k < cut[i].cellCount(); ++k)
+                QCOMPARE(cells[i].cell(k), cut[i].cell(k));
         }
     }
 };
