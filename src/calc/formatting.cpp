@@ -23,7 +23,7 @@ void place(QString &line, int column, const QString &text) {
 // characters when it is longer, blanks before it when it is shorter. No text of its own:
 // every row of every report has numbers so placed.
 void putRightAligned(QChar *end, long long number, int width) {
-    char text[24];
+    char text[24]{}; // set: an optimising build cannot tell that only the written part is read
     const auto n = std::to_chars(text, text + sizeof text, number).ptr - text;
     for (qsizetype i = 0; i < width; ++i)
         end[-1 - i] = i < n ? QLatin1Char(text[n - 1 - i]) : QChar(u' ');
