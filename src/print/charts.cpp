@@ -193,11 +193,14 @@ public:
         c.drawPolygon(corners_);
     }
 
-    // Joined lines through the points, broken where a point is missing (nullopt y).
+    // Joined lines through the points, broken where a point is missing (nullopt y). Where
+    // each point went stays in placed(), for the markers on the line.
     void series(const std::vector<std::pair<double, double>> &points) {
         std::vector<QPoint> &run = run_;
         run.clear();
         run.reserve(points.size());
+        placed_.clear();
+        placed_.reserve(points.size());
         const auto flush = [&] {
             if (run.size() >= 2)
                 c.drawPolyline(run);
@@ -206,12 +209,16 @@ public:
         for (const auto &[x, y] : points) {
             if (y != y) {
                 flush();
+                placed_.emplace_back();
                 continue;
             }
-            run.emplace_back(px(x), py(y));
+            placed_.emplace_back(px(x), py(y));
+            run.push_back(placed_.back());
         }
         flush();
     }
+    // The dots of the points of the last series, one for each (missing ones at 0, 0).
+    const std::vector<QPoint> &placed() const { return placed_; }
 
     void empty(const QString &t) {
         font(labelPoints);
@@ -243,6 +250,7 @@ public:
 private:
     std::vector<QPoint> corners_; // of the last marker drawn
     std::vector<QPoint> run_;     // of the last series: a chart draws one for every line
+    std::vector<QPoint> placed_;  // every point of the last series
 };
 
 // Every k-th point carries a marker, so that long heats stay readable.
@@ -342,8 +350,11 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
     std::vector<Item> items;
     items.reserve(heats.size() + 3);
     for (const HeatSeries &s : heats)
-        items.push_back(
-            {Item::Heat, s.heat, t(AnalysisText::HeatLegend) + QString::number(s.heat)});
+        items.push_back({Item::Heat, s.heat,
+                         // Heats 1 to 4: a digit, without a string of its own.
+                         s.heat >= 0 && s.heat <= 9
+                             ? t(AnalysisText::HeatLegend) + QChar(u'0' + s.heat)
+                             : t(AnalysisText::HeatLegend) + QString::number(s.heat)});
     items.push_back({Item::Best, 0, t(AnalysisText::BestLapLegend)});
     items.push_back({Item::Marked, 0, t(AnalysisText::MarkedLapLegend)});
     items.push_back({Item::Mean, 0, t(AnalysisText::MeanLegend)});
@@ -440,11 +451,13 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
         p.series(points);
         p.pen(st.colour, 0.2);
         const int every = markerEvery(int(s.laps.size()));
-        for (const Lap &lap : s.laps) {
+        const std::vector<QPoint> &placed = p.placed(); // a point for every lap
+        for (std::size_t k = 0; k < s.laps.size(); ++k) {
+            const Lap &lap = s.laps[k];
             if (!lap.timed())
                 continue;
-            const int lx = p.px(lap.number);
-            const int ly = p.py(lap.lapMs / 1000);
+            const int lx = placed[k].x();
+            const int ly = placed[k].y();
             const bool best = lap.number == s.stats.bestLap;
             if (lap.marked || best || lap.number % every == 0 || lap.number == 1)
                 p.marker(st.marker, lx, ly, st.colour, lap.marked, heavy ? 1.6 : 1.3);
@@ -464,8 +477,16 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
 namespace {
 
 QString lineLabel(const LapChartLine &line, bool withName) {
-    const QString number = QString::number(line.startNo);
-    return withName ? number + u' ' + line.surname.left(14) : number;
+    // Put together in one string: a chart labels every line.
+    char digits[12];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, line.startNo).ptr;
+    const QStringView surname = withName ? QStringView(line.surname).left(14) : QStringView();
+    QString label;
+    label.reserve(qsizetype(end - digits) + 1 + surname.size());
+    label.append(QLatin1StringView(digits, end - digits));
+    if (withName)
+        label.append(u' ').append(surname);
+    return label;
 }
 
 // Markers and labels of one line of a lap chart or gap chart.
@@ -476,10 +497,13 @@ void drawChartLine(Plot &p, const LapChart &chart, std::size_t i,
     p.series(points);
     p.pen(st.colour, 0.2);
     const int every = markerEvery(chart.laps);
-    for (const auto &[lap, v] : points)
+    const std::vector<QPoint> &placed = p.placed();
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const auto &[lap, v] = points[k];
         if (v == v && (int(lap) % every == 0 || int(lap) == 1 || int(lap) == chart.lines[i].laps ||
                        int(lap) == chart.laps))
-            p.marker(st.marker, p.px(lap), p.py(v), st.colour, false, 1.3);
+            p.marker(st.marker, placed[k].x(), placed[k].y(), st.colour, false, 1.3);
+    }
 }
 
 } // namespace

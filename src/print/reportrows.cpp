@@ -19,6 +19,9 @@ namespace {
 constexpr int firstSlot = 1;
 constexpr int lastSlot = 15;
 constexpr int summaryRowLimit = 15;
+// Room for the rows of a whole group at once: grown a row at a time, a table would take
+// its vector four times over.
+constexpr std::size_t groupRows = lastSlot - firstSlot + 1;
 
 // Builds rows: every text goes to the page, and into the cell of the printed column it
 // stands in, at the character column where the page shows it. One builder makes all rows of a
@@ -204,6 +207,7 @@ std::vector<ReportRow> startListRows(const ClassData &c, int group, const QStrin
     std::vector<ReportRow> rows;
     if (!validGroup(group))
         return rows;
+    rows.reserve(groupRows);
     const QString radioIndent(50, u' ');
     RowBuilder b(cells, startListColumns());
     for (int s = firstSlot; s <= lastSlot; ++s) {
@@ -240,6 +244,7 @@ std::vector<ReportRow> heatResultRows(const ClassData &c, int group, int heat, L
     std::vector<ReportRow> rows;
     if (!validGroup(group) || heat < 0 || heat > 3)
         return rows;
+    rows.reserve(groupRows);
     const bool modeH = c.workMode == ModeH;
     const bool narrow = narrowHeatLayout(c, group);
     RowBuilder b(cells, heatResultColumns(c, group));
@@ -312,6 +317,7 @@ std::vector<ReportRow> summaryRows(const ClassData &data, int group, const Ranki
     std::vector<ReportRow> rows;
     if (!validGroup(group))
         return rows;
+    rows.reserve(groupRows);
     const std::int32_t mode = data.workMode;
     const int heats = heatsOfMode(mode);
     RowBuilder b(cells, summaryColumns(data));

@@ -39,8 +39,9 @@ void putPoint(ByteTail &out, char separator, int x, char between, int y) {
 // Text as XML character data: markup escaped, unfit characters as U+FFFD. Encoded here, a
 // character at a time: every character left is one of the basic plane (surrogates are
 // unfit), and a chart writes hundreds of texts.
-void appendEscaped(QByteArray &out, QStringView text) {
-    ByteTail tail(out, 5 * text.size()); // "&amp;" the longest
+// The room of a character escaped: "&amp;" the longest.
+constexpr qsizetype escapedCharSize = 5;
+void putCharacterData(ByteTail &tail, QStringView text) {
     for (const QChar ch : text) {
         const char16_t u = unfitForMarkup(ch) ? char16_t(0xFFFD) : ch.unicode();
         if (u == u'<')
@@ -52,6 +53,10 @@ void appendEscaped(QByteArray &out, QStringView text) {
         else
             tail.utf8(u);
     }
+}
+void appendEscaped(QByteArray &out, QStringView text) {
+    ByteTail tail(out, escapedCharSize * text.size());
+    putCharacterData(tail, text);
 }
 
 // Qt's dash patterns, in pen widths; none for a solid line. Constant tables: a chart
@@ -288,12 +293,11 @@ void SvgCanvas::drawText(int x, int y, const QString &text) {
     enter(true);
     endPath();
     const std::int64_t top = std::int64_t(y) + ascent();
-    {
-        ByteTail out(out_, 48 + 2 * ByteTail::numberSize);
-        out << R"(<text stroke="none" x=")" << x << "\" y=\"" << top << "\">";
-    }
-    appendEscaped(out_, text);
-    out_ += "</text>\n";
+    // The element in one room: a chart writes a text for every tick and label.
+    ByteTail out(out_, 64 + 2 * ByteTail::numberSize + escapedCharSize * text.size());
+    out << R"(<text stroke="none" x=")" << x << "\" y=\"" << top << "\">";
+    putCharacterData(out, text);
+    out << "</text>\n";
 }
 
 // The room of a shape's element beside its points or numbers.

@@ -233,7 +233,10 @@ private:
     // title for those who cannot see it, on lines of its own.
     void drawnChart(QByteArray &h, int widthMm, int heightMm, const QString &title,
                     const std::function<void(PageCanvas &, const ChartBox &)> &draw) const {
-        QByteArray attributes(R"( class="chart" role="img" aria-label=")");
+        QByteArray attributes;
+        // Room for the escaped title too.
+        attributes.reserve(48 + escapedSize * title.size());
+        attributes += R"( class="chart" role="img" aria-label=")";
         appendEscaped(attributes, title);
         attributes += '"';
         appendChartSvg(h, attributes, widthMm, heightMm, title, draw, &ascents());
@@ -248,7 +251,13 @@ private:
     }
     QString className() const { return QStringLiteral("QBX-") + c_.className; }
     QString groupName(int group) const {
-        return group == 0 ? t(SiteText::FinalGroup) : t(SiteText::Group) + QString::number(group);
+        if (group == 0)
+            return t(SiteText::FinalGroup);
+        // The number's digits added to the text's own copy: one string, not three.
+        QString name = t(SiteText::Group);
+        char digits[12];
+        const char *const end = std::to_chars(digits, digits + sizeof digits, group).ptr;
+        return name.append(QLatin1StringView(digits, end - digits));
     }
 
     void begin(QByteArray &h, const QString &title) const {
