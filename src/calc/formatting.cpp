@@ -124,11 +124,7 @@ void putLapLine(std::int32_t lapNo, double cumTime, double prevTime, QChar *char
     const double cum = stripFlag(cumTime);
     const double prev = stripFlag(prevTime);
     std::fill_n(chars, lapLineWidth, QChar(u' '));
-    // The number right-aligned in 3, its last 3 characters when it is longer.
-    char number[12];
-    const auto digits = std::to_chars(number, number + sizeof number, lapNo).ptr - number;
-    for (std::ptrdiff_t i = 0; i < std::min<std::ptrdiff_t>(digits, 3); ++i)
-        chars[2 - i] = QLatin1Char(number[digits - 1 - i]);
+    putRightAligned(chars + 3, lapNo, 3);
     if (marked)
         chars[4] = u'k';
     putLapClock(chars + 6, cum);

@@ -350,11 +350,8 @@ void drawLapTimeChart(PageCanvas &canvas, const ChartBox &box, const std::vector
     std::vector<Item> items;
     items.reserve(heats.size() + 3);
     for (const HeatSeries &s : heats)
-        items.push_back({Item::Heat, s.heat,
-                         // Heats 1 to 4: a digit, without a string of its own.
-                         s.heat >= 0 && s.heat <= 9
-                             ? t(AnalysisText::HeatLegend) + QChar(u'0' + s.heat)
-                             : t(AnalysisText::HeatLegend) + QString::number(s.heat)});
+        items.push_back(
+            {Item::Heat, s.heat, t(AnalysisText::HeatLegend) + QString::number(s.heat)});
     items.push_back({Item::Best, 0, t(AnalysisText::BestLapLegend)});
     items.push_back({Item::Marked, 0, t(AnalysisText::MarkedLapLegend)});
     items.push_back({Item::Mean, 0, t(AnalysisText::MeanLegend)});
