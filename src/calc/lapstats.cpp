@@ -6,8 +6,12 @@
 #include "timevalue.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace qbx {
 
@@ -51,6 +55,46 @@ template <typename F> void visitLaps(const CompetitorRecord &r, std::int32_t mod
     }
 }
 
+// Calls f(a, b) for each comparator of Batcher's odd-even merge sort of `Used` inputs, in
+// the order they apply: those of the network of the next power of two that stay within the
+// first `Used`. With the inputs past them holding the largest value, the others would never
+// move anything.
+template <std::size_t Used, typename F> constexpr void forEachComparator(F f) {
+    constexpr std::size_t n = std::bit_ceil(Used);
+    for (std::size_t p = 1; p < n; p *= 2)
+        for (std::size_t k = p; k >= 1; k /= 2)
+            for (std::size_t j = k % p; j + k < n; j += 2 * k)
+                for (std::size_t i = 0; i < k && i + j + k < Used; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        f(i + j, i + j + k);
+}
+template <std::size_t Used> constexpr std::size_t comparatorCount() {
+    std::size_t count = 0;
+    forEachComparator<Used>([&count](std::size_t, std::size_t) { ++count; });
+    return count;
+}
+template <std::size_t Used> constexpr auto comparators() {
+    std::array<std::pair<std::uint8_t, std::uint8_t>, comparatorCount<Used>()> pairs{};
+    std::size_t count = 0;
+    forEachComparator<Used>([&](std::size_t a, std::size_t b) {
+        pairs[count++] = {std::uint8_t(a), std::uint8_t(b)};
+    });
+    return pairs;
+}
+
+// Sorts v by the network, each comparator written out so that the values stay in registers.
+template <std::size_t Used, std::size_t... I>
+void sortByNetwork(std::array<double, Used> &v, std::index_sequence<I...>) {
+    static constexpr auto pairs = comparators<Used>();
+    const auto exchange = [&v](std::size_t a, std::size_t b) {
+        const double low = std::min(v[a], v[b]);
+        const double high = std::max(v[a], v[b]);
+        v[a] = low;
+        v[b] = high;
+    };
+    (exchange(pairs[I].first, pairs[I].second), ...);
+}
+
 // The statistics built lap by lap, without a heap: a heat holds at most 200 laps.
 class StatsAccumulator {
 public:
@@ -76,18 +120,72 @@ public:
         for (int i = 0; i < n_; ++i)
             squares += (times_[std::size_t(i)] - s_.meanMs) * (times_[std::size_t(i)] - s_.meanMs);
         s_.deviationMs = std::sqrt(squares / n_);
-        sortTimes();
-        const auto mid = std::size_t(n_ / 2);
-        // The middle one, or the mean of the middle two.
-        s_.medianMs = n_ % 2 == 1 ? times_[mid] : (times_[mid - 1] + times_[mid]) / 2.0;
+        s_.medianMs = median();
         if (s_.meanMs > 0.0)
             s_.consistency = 100.0 * (1.0 - s_.deviationMs / s_.meanMs);
         return s_;
     }
 
 private:
-    // The times in order: a heat's laps by insertion, which beats a general sort and a
-    // selection on a few dozen of them.
+    // The middle one of the times in order, or the mean of the middle two.
+    double median() {
+        if (n_ <= 2) // the middle ones in any order
+            return middleOf(times_.data());
+        switch (n_) { // a network of each size up to 16
+        case 3:
+            return medianByNetwork<3>();
+        case 4:
+            return medianByNetwork<4>();
+        case 5:
+            return medianByNetwork<5>();
+        case 6:
+            return medianByNetwork<6>();
+        case 7:
+            return medianByNetwork<7>();
+        case 8:
+            return medianByNetwork<8>();
+        case 9:
+            return medianByNetwork<9>();
+        case 10:
+            return medianByNetwork<10>();
+        case 11:
+            return medianByNetwork<11>();
+        case 12:
+            return medianByNetwork<12>();
+        case 13:
+            return medianByNetwork<13>();
+        case 14:
+            return medianByNetwork<14>();
+        case 15:
+            return medianByNetwork<15>();
+        case 16:
+            return medianByNetwork<16>();
+        default:
+            break;
+        }
+        if (n_ <= 32)
+            return medianByNetwork<32>();
+        sortTimes();
+        return middleOf(times_.data());
+    }
+    double middleOf(const double *sorted) const {
+        const auto mid = std::size_t(n_ / 2);
+        return n_ % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
+    }
+    // A heat's few dozen laps come in no order, so any sort that branches on them mispredicts
+    // for nearly every lap; a sorting network only takes minima and maxima. Fewer than Used
+    // times are made up with infinity, which sorts behind every lap time.
+    template <std::size_t Used> double medianByNetwork() const {
+        std::array<double, Used> v;
+        const auto n = std::min(std::size_t(n_), Used);
+        std::copy_n(times_.begin(), n, v.begin());
+        std::fill(v.begin() + std::ptrdiff_t(n), v.end(), std::numeric_limits<double>::infinity());
+        sortByNetwork(v, std::make_index_sequence<comparatorCount<Used>()>());
+        return middleOf(v.data());
+    }
+
+    // The times in order, for more laps than the networks take: by insertion, which beats a
+    // general sort and a selection on a few dozen of them.
     void sortTimes() {
         double *t = times_.data();
         if (n_ > 64) {

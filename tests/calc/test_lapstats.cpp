@@ -8,8 +8,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace qbx;
 using qbxtest::seconds;
@@ -128,6 +130,33 @@ private slots:
         QVERIFY2(near(s.deviationMs, deviation), qPrintable(QString::number(s.deviationMs)));
         QVERIFY2(near(s.consistency, consistency), qPrintable(QString::number(s.consistency)));
         QCOMPARE(s.hasTimes(), !std::isnan(best));
+    }
+
+    // The median of any number of laps in any order, duplicates included, is that of the
+    // sorted times: counts 1..40 and past them take each way the median is found.
+    void medianOfAnyCount_data() {
+        QTest::addColumn<int>("count");
+        for (const int n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 40, 64, 65, 199})
+            QTest::addRow("%d laps", n) << n;
+    }
+    void medianOfAnyCount() {
+        QFETCH(int, count);
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            std::vector<Lap> laps;
+            std::vector<double> sorted;
+            unsigned x = seed * 2654435761u;
+            for (int i = 1; i <= count; ++i) {
+                x = x * 1103515245u + 12345u;
+                const double ms = 20000.0 + double((x >> 16) % 40) * 250.0; // many equal
+                laps.push_back({i, 0.0, ms, false});
+                sorted.push_back(ms);
+            }
+            std::sort(sorted.begin(), sorted.end());
+            const auto mid = std::size_t(count / 2);
+            const double median =
+                count % 2 == 1 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2.0;
+            QCOMPARE(lapStats(laps).medianMs, median);
+        }
     }
 
     // A lap list's lap times are its lines' own: the one formatted for the list and the one
