@@ -198,10 +198,13 @@ constexpr std::uint64_t strictPageNotAttribute(std::uint64_t word) {
            strictPageHighs;
 }
 
+// The runs of names, texts and values, inlined always: the reader goes through one for every
+// element, attribute and text of a page.
 // The end of an element's name from `j` on, and its first strictPageLongest bytes as
 // strictPageNameWord makes them: eight bytes at a time while there are eight, as every
 // element of a page has a name.
-qsizetype strictPageName(const char *s, qsizetype n, qsizetype j, std::uint64_t &word) {
+[[gnu::always_inline]] inline qsizetype strictPageName(const char *s, qsizetype n, qsizetype j,
+                                                       std::uint64_t &word) {
     const qsizetype name = j;
     word = 0;
     if (n - j >= 8) {
@@ -221,7 +224,8 @@ qsizetype strictPageName(const char *s, qsizetype n, qsizetype j, std::uint64_t 
 }
 
 // The end of an attribute's name from `j` on, eight bytes at a time while there are eight.
-qsizetype strictPageAttributeName(const char *s, qsizetype n, qsizetype j) {
+[[gnu::always_inline]] inline qsizetype strictPageAttributeName(const char *s, qsizetype n,
+                                                                qsizetype j) {
     for (; n - j >= 8; j += 8)
         if (const std::uint64_t mask = strictPageNotAttribute(strictPageWord(s + j)))
             return j + strictPageFirstMarked(mask);
@@ -234,7 +238,7 @@ qsizetype strictPageAttributeName(const char *s, qsizetype n, qsizetype j) {
 // reference, a control character (white space included) or the lead byte of C1 controls;
 // or, within the last eight bytes, the first byte not looked at. The bytes before it are
 // looked at eight at a time: most of a text is letters.
-qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
+[[gnu::always_inline]] inline qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
         if (const std::uint64_t mask = strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') |
@@ -246,7 +250,8 @@ qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
 }
 
 // The same in an attribute's value: its end, markup or a reference.
-qsizetype strictPageValueRun(const char *s, qsizetype n, qsizetype i) {
+[[gnu::always_inline]] inline qsizetype strictPageValueRun(const char *s, qsizetype n,
+                                                           qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
         if (const std::uint64_t mask = strictPageHasByte(w, '"') | strictPageHasByte(w, '<') |

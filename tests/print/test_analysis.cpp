@@ -275,7 +275,7 @@ private slots:
         QFETCH(qint64, value);
         char digits[24];
         const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        const std::string_view piece = "<polyline fill=\"none\" points=\"";
+        const std::string_view piece = "<polyline class=chart points=12,3 ";
         for (std::size_t n = 0; n <= piece.size(); ++n) {
             QByteArray out("x");
             {
