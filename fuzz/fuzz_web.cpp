@@ -178,11 +178,67 @@ qsizetype strictPageFirstMarked(std::uint64_t mask) {
     return std::countr_zero(mask) / 8;
 }
 
+// The bytes of a word within [lo, hi] (both below 0x80), each marked by its high bit: every
+// byte is compared alone, so no mark runs over into the next.
+constexpr std::uint64_t strictPageInRange(std::uint64_t word, unsigned char lo, unsigned char hi) {
+    const std::uint64_t low = word | strictPageHighs; // a byte's low seven bits, over 0x80
+    return (low - strictPageOnes * lo) & ~(low - strictPageOnes * (hi + 1u)) & ~word &
+           strictPageHighs;
+}
+// The bytes of a word that cannot be in an element's name, or in an attribute's.
+constexpr std::uint64_t strictPageNotName(std::uint64_t word) {
+    return ~(strictPageInRange(word, 'a', 'z') | strictPageInRange(word, '0', '9') |
+             strictPageInRange(word, '-', '-')) &
+           strictPageHighs;
+}
+constexpr std::uint64_t strictPageNotAttribute(std::uint64_t word) {
+    return ~(strictPageInRange(word, 'a', 'z') | strictPageInRange(word, 'A', 'Z') |
+             strictPageInRange(word, '0', ':') | strictPageInRange(word, '-', '-') |
+             strictPageInRange(word, '_', '_')) &
+           strictPageHighs;
+}
+
+// The runs of names, texts and values, inlined always: the reader goes through one for every
+// element, attribute and text of a page.
+// The end of an element's name from `j` on, and its first strictPageLongest bytes as
+// strictPageNameWord makes them: eight bytes at a time while there are eight, as every
+// element of a page has a name.
+[[gnu::always_inline]] inline qsizetype strictPageName(const char *s, qsizetype n, qsizetype j,
+                                                       std::uint64_t &word) {
+    const qsizetype name = j;
+    word = 0;
+    if (n - j >= 8) {
+        const std::uint64_t w = strictPageWord(s + j);
+        if (const std::uint64_t mask = strictPageNotName(w)) {
+            const qsizetype size = strictPageFirstMarked(mask);
+            word = size == 0 ? 0 : w & (~std::uint64_t(0) >> (64 - 8 * size));
+            return j + size;
+        }
+        word = w;
+        j += 8;
+    }
+    for (; j < n && strictPageNameChar(s[j]); ++j)
+        if (j - name < strictPageLongest)
+            word |= std::uint64_t(static_cast<unsigned char>(s[j])) << (8 * (j - name));
+    return j;
+}
+
+// The end of an attribute's name from `j` on, eight bytes at a time while there are eight.
+[[gnu::always_inline]] inline qsizetype strictPageAttributeName(const char *s, qsizetype n,
+                                                                qsizetype j) {
+    for (; n - j >= 8; j += 8)
+        if (const std::uint64_t mask = strictPageNotAttribute(strictPageWord(s + j)))
+            return j + strictPageFirstMarked(mask);
+    while (j < n && strictPageAttributeChar(s[j]))
+        ++j;
+    return j;
+}
+
 // From `i` on, the first byte that may be more than a character of a text: markup, a
 // reference, a control character (white space included) or the lead byte of C1 controls;
 // or, within the last eight bytes, the first byte not looked at. The bytes before it are
 // looked at eight at a time: most of a text is letters.
-qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
+[[gnu::always_inline]] inline qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
         if (const std::uint64_t mask = strictPageHasBelow(w, 0x20) | strictPageHasByte(w, '<') |
@@ -194,7 +250,8 @@ qsizetype strictPageTextRun(const char *s, qsizetype n, qsizetype i) {
 }
 
 // The same in an attribute's value: its end, markup or a reference.
-qsizetype strictPageValueRun(const char *s, qsizetype n, qsizetype i) {
+[[gnu::always_inline]] inline qsizetype strictPageValueRun(const char *s, qsizetype n,
+                                                           qsizetype i) {
     for (; n - i >= 8; i += 8) {
         const std::uint64_t w = strictPageWord(s + i);
         if (const std::uint64_t mask = strictPageHasByte(w, '"') | strictPageHasByte(w, '<') |
@@ -243,9 +300,7 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
             j += closing;
             const qsizetype name = j;
             std::uint64_t word = 0;
-            for (; j < n && strictPageNameChar(s[j]); ++j)
-                if (j - name < strictPageLongest)
-                    word |= std::uint64_t(static_cast<unsigned char>(s[j])) << (8 * (j - name));
+            j = strictPageName(s, n, j, word);
             if (!strictPageElement(word, j - name))
                 return why = "an element the site does not write", false;
             // Attributes, each after white space (SVG puts some on lines of their own): a
@@ -256,8 +311,7 @@ bool strictPage(QByteArrayView bytes, const char *&why, qsizetype &where) {
                 if (j < n && (s[j] == '/' || s[j] == '>'))
                     break; // the element ends, or closes itself
                 const qsizetype attribute = j;
-                while (j < n && strictPageAttributeChar(s[j]))
-                    ++j;
+                j = strictPageAttributeName(s, n, j);
                 if (j == attribute)
                     return why = "an attribute without a name", false;
                 if (j < n && s[j] == '=') {
@@ -331,20 +385,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(!names.isEmpty(), "a site has pages");
     for (const QString &name : names)
         check(isSiteFileName(name), "a page named as the site names them");
-    const std::optional<SitePage> built =
-        buildSitePage(c, options, names.at(qsizetype(page) % names.size()));
-    check(built.has_value(), "every named page can be built");
-    const SitePage &chosen = *built;
-    if (chosen.fileName.endsWith(QLatin1String(".css")))
+    // The page in one buffer kept for the process: a fresh one per input would be allocated and
+    // its pages touched anew every time.
+    static QByteArray content;
+    const QString &chosen = names.at(qsizetype(page) % names.size());
+    check(buildSitePage(c, options, chosen, content), "every named page can be built");
+    if (chosen.endsWith(QLatin1String(".css")))
         return 0;
     const char *why = nullptr;
     qsizetype where = 0;
-    if (!strictPage(chosen.content, why, where)) {
-        const QByteArray &page = chosen.content;
-        std::fprintf(stderr, "%s: %s at byte %lld (0x%02X): %s\n", qPrintable(chosen.fileName), why,
+    if (!strictPage(content, why, where)) {
+        std::fprintf(stderr, "%s: %s at byte %lld (0x%02X): %s\n", qPrintable(chosen), why,
                      static_cast<long long>(where),
-                     where < page.size() ? unsigned(static_cast<unsigned char>(page[where])) : 0u,
-                     page.mid(std::max<qsizetype>(0, where - 80), 160).constData());
+                     where < content.size() ? unsigned(static_cast<unsigned char>(content[where]))
+                                            : 0u,
+                     content.mid(std::max<qsizetype>(0, where - 80), 160).constData());
         qbxfuzz::fail("a page the strict reader refuses");
     }
     return 0;

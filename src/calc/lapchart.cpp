@@ -13,9 +13,12 @@ LapChart lapChart(const ClassData &c, int group, int heat) {
     const std::vector<int> entrants = competitorsWithLaps(c, group, heat);
     // The crossing times of every line's laps one after the other, line i's from first[i]:
     // the whole lap blocks of a group would be some hundred kilobytes for every heat.
-    std::vector<double> crossings;
-    std::vector<std::size_t> first(entrants.size() + 1, 0);
     HeatLaps collected;
+    std::vector<double> crossings;
+    // Room for every lap a line can hold, at once: grown lap by lap it is allocated anew
+    // some ten times a chart.
+    crossings.reserve(entrants.size() * collected.laps.size());
+    std::vector<std::size_t> first(entrants.size() + 1, 0);
     chart.lines.reserve(entrants.size());
     for (std::size_t i = 0; i < entrants.size(); ++i) {
         const CompetitorRecord &r = c.groups[group][entrants[i]];

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -29,9 +30,9 @@ public:
     // The longest number written: "-9223372036854775808".
     static constexpr qsizetype numberSize = 20;
 
-    ByteTail &operator<<(std::string_view text) {
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+    // Inlined always, as put: most pieces are literals, whose copies then fold to a few words.
+    [[gnu::always_inline]] ByteTail &operator<<(std::string_view text) {
+        put(text.data(), text.size());
         return *this;
     }
     ByteTail &operator<<(char c) {
@@ -39,6 +40,19 @@ public:
         return *this;
     }
     ByteTail &operator<<(std::int64_t value) {
+        // Most numbers are a chart's coordinates, below 10,000: their four digits made in a
+        // word and stored at once, the leading zeros shifted out (the room holds numberSize).
+        if (value >= 0 && value < 10000) {
+            static_assert(std::endian::native == std::endian::little);
+            const auto v = std::uint32_t(value);
+            const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : 4;
+            const std::uint32_t word = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 |
+                                        (v % 10) << 24 | 0x30303030u) >>
+                                       (8 * (4 - digits));
+            std::memcpy(at_, &word, 4);
+            at_ += digits;
+            return *this;
+        }
         at_ = std::to_chars(at_, at_ + numberSize, value).ptr;
         return *this;
     }
@@ -58,6 +72,25 @@ public:
     }
 
 private:
+    // Copied a word at a time, the last word over the one before where the bytes do not fill
+    // it: a piece of markup is a few to some dozens of bytes, and a call of memcpy for each
+    // costs more than its copying.
+    [[gnu::always_inline]] void put(const char *from, std::size_t size) {
+        if (size >= 8) {
+            for (std::size_t i = 0; i + 8 < size; i += 8)
+                std::memcpy(at_ + i, from + i, 8);
+            std::memcpy(at_ + size - 8, from + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(at_, from, 4);
+            std::memcpy(at_ + size - 4, from + size - 4, 4);
+        } else if (size > 0) {
+            at_[0] = from[0];
+            at_[size / 2] = from[size / 2];
+            at_[size - 1] = from[size - 1];
+        }
+        at_ += size;
+    }
+
     static char *room(QByteArray &out, qsizetype most) {
         const qsizetype at = out.size();
         out.resize(at + most);

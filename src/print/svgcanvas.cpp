@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <span>
 
 namespace qbx {
@@ -19,13 +20,22 @@ void appendNumber(QByteArray &out, double value) {
     out += QByteArray::number(value, 'g', 6);
 }
 
-// $00BBGGRR as #rrggbb: colourSize bytes.
+// $00BBGGRR as #rrggbb: colourSize bytes, "#" and the six digits made in a word (the
+// digit of each nibble is '0' + n, and 39 more from 10 on) and stored at once.
 constexpr qsizetype colourSize = 7;
 void putColour(ByteTail &out, std::uint32_t bgr) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out << '#';
-    for (const unsigned byte : {bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu})
-        out << hex[byte >> 4] << hex[byte & 0xF];
+    std::uint64_t nibbles = 0;
+    for (int k = 0; k < 3; ++k) {
+        const std::uint64_t byte = (bgr >> (8 * k)) & 0xFFu;
+        nibbles |= ((byte >> 4) | (byte & 0xFu) << 8) << (16 * k + 8);
+    }
+    constexpr std::uint64_t digits = 0x0000303030303030u << 8;
+    const std::uint64_t letters =
+        ((nibbles + (0x0000060606060606u << 8)) >> 4) & (0x0000010101010101u << 8);
+    const std::uint64_t word = (nibbles + digits + letters * 39) | '#';
+    char bytes[8];
+    std::memcpy(bytes, &word, 8);
+    out << std::string_view(bytes, colourSize);
 }
 
 // "x,y" of a point, `separator` first when there is one: pointSize bytes at most.

@@ -186,7 +186,8 @@ public:
         // application object, whatever the caller does next.
         QThreadPool pool;
         QtConcurrent::blockingMap(&pool, indexes, [&](std::size_t i) {
-            pages[i] = {pageFileName(jobs[i]), make(jobs[i])};
+            pages[i].fileName = pageFileName(jobs[i]);
+            make(jobs[i], pages[i].content);
         });
         return pages;
     }
@@ -208,20 +209,27 @@ public:
         return jobs;
     }
 
-    QByteArray make(const Job &job) const {
+    // The page written over what `h` held, in its room: a caller making page after page
+    // keeps one buffer.
+    void make(const Job &job, QByteArray &h) const {
+        h.resize(0);
         switch (job.kind) {
         case Job::Style:
-            return styleSheet.toUtf8();
+            h.append(styleSheet.toUtf8());
+            return;
         case Job::Group:
-            return groupPage(job.group);
+            groupPage(h, job.group);
+            return;
         case Job::Competitor:
-            return competitorPage(job.group, job.slot);
+            competitorPage(h, job.group, job.slot);
+            return;
         case Job::BeforeFinal:
-            return beforeFinalPageContent();
+            beforeFinalPageContent(h);
+            return;
         case Job::Index:
             break;
         }
-        return indexPageContent();
+        indexPageContent(h);
     }
 
 private:
@@ -431,8 +439,7 @@ private:
         h += "</section>\n";
     }
 
-    QByteArray groupPage(int g) const {
-        QByteArray h;
+    void groupPage(QByteArray &h, int g) const {
         // Some 60 kB, a group of four heats with eight charts twice that: room for most.
         h.reserve(98304);
         begin(h, className() + t(SiteText::TitleSeparator) + groupName(g));
@@ -451,11 +458,9 @@ private:
                          summaryRows(c_, g, rank(c_, selector), o_.language, RowCells::Only));
         }
         end(h);
-        return h;
     }
 
-    QByteArray beforeFinalPageContent() const {
-        QByteArray h;
+    void beforeFinalPageContent(QByteArray &h) const {
         h.reserve(32768);
         begin(h, className() + t(SiteText::TitleSeparator) + t(SiteText::BeforeFinal));
         h += "<section>\n";
@@ -463,11 +468,9 @@ private:
               beforeFinalRows(c_, rank(c_, rankAllQualifying), o_.language, RowCells::Only));
         h += "</section>\n";
         end(h);
-        return h;
     }
 
-    QByteArray indexPageContent() const {
-        QByteArray h;
+    void indexPageContent(QByteArray &h) const {
         h.reserve(4096);
         begin(h, className());
         h += "<section>\n";
@@ -479,17 +482,15 @@ private:
             link(h, {Job::BeforeFinal}, t(SiteText::BeforeFinal));
         h += "</ul>\n</section>\n";
         end(h);
-        return h;
     }
 
     static QStringView cellText(const std::optional<QString> &cell) {
         return cell ? trimmedView(*cell) : QStringView();
     }
 
-    QByteArray competitorPage(int g, int s) const {
+    void competitorPage(QByteArray &h, int g, int s) const {
         const DetailView v = buildDetailView(c_, g * 100 + s, g, o_.transponders, o_.language);
         const CompetitorRecord &r = c_.groups[g][s];
-        QByteArray h;
         h.reserve(32768);
         const QString who =
             trimmedText(trimmedText(r.surname.text()) + u' ' + trimmedText(r.firstName.text()));
@@ -575,7 +576,6 @@ private:
                 lapSection(h, r, k);
         }
         end(h);
-        return h;
     }
 
     // Statistics of every heat with laps and the lap-time chart of them all.
@@ -696,11 +696,21 @@ QStringList sitePageNames(const ClassData &c, const SiteOptions &options) {
 
 std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &options,
                                       const QString &fileName) {
+    SitePage page{fileName, {}};
+    if (!buildSitePage(c, options, fileName, page.content))
+        return std::nullopt;
+    return page;
+}
+
+bool buildSitePage(const ClassData &c, const SiteOptions &options, const QString &fileName,
+                   QByteArray &into) {
     const SiteBuilder builder(c, options); // the pages' makers read it
     for (const Job &job : builder.jobs())
-        if (PageName(job).view() == fileName)
-            return SitePage{fileName, builder.make(job)};
-    return std::nullopt;
+        if (PageName(job).view() == fileName) {
+            builder.make(job, into);
+            return true;
+        }
+    return false;
 }
 
 bool isSiteFileName(const QString &name) {

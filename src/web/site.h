@@ -39,6 +39,11 @@ QStringList sitePageNames(const ClassData &c, const SiteOptions &options);
 // One file of the site, as buildSite would make it; none for a name the site does not hold.
 std::optional<SitePage> buildSitePage(const ClassData &c, const SiteOptions &options,
                                       const QString &fileName);
+// The same file's bytes in place of what `into` held, in its room, so that a caller building
+// many pages one after another allocates one buffer; false (and `into` as it was) for a name
+// the site does not hold.
+bool buildSitePage(const ClassData &c, const SiteOptions &options, const QString &fileName,
+                   QByteArray &into);
 
 // Whether `name` is one the site writes (and so may remove again when it is no longer made).
 bool isSiteFileName(const QString &name);

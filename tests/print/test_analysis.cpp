@@ -1,5 +1,6 @@
 #include "analysis.h"
 #include "analysistexts.h"
+#include "bytetail.h"
 #include "charts.h"
 #include "fixtures.h"
 #include "jezPol.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -234,6 +236,55 @@ private slots:
         font.setBold(true);
         QCOMPARE(textAttributes.value(QStringLiteral("y")).toInt(),
                  30 + QFontMetrics(font).ascent());
+    }
+
+    // A fill as #rrggbb from $00BBGGRR, whatever the digits and the byte above them.
+    void svgColour_data() {
+        QTest::addColumn<uint>("bgr");
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("black") << 0x000000u << "#000000";
+        QTest::newRow("white") << 0xFFFFFFu << "#ffffff";
+        QTest::newRow("every nibble") << 0x0A0B0Cu << "#0c0b0a";
+        QTest::newRow("digits and letters") << 0x9F5A31u << "#315a9f";
+        QTest::newRow("a byte above") << 0xFF123456u << "#563412";
+    }
+    void svgColour() {
+        QFETCH(uint, bgr);
+        QFETCH(QString, fill);
+        FontAscents ascents;
+        SvgCanvas canvas(QSize(20, 20), 96, QString(), ascents);
+        canvas.setBrush(bgr, false);
+        canvas.drawEllipse(5, 5, 2, 2);
+        const QByteArray svg = canvas.document();
+        const QByteArray ellipse = svg.mid(svg.indexOf("<ellipse"));
+        QVERIFY2(ellipse.startsWith("<ellipse fill=\"" + fill.toLatin1() + "\" cx=\"5\""),
+                 svg.constData());
+    }
+
+    // A tail's numbers are std::to_chars's at every change of the count of digits and its
+    // pieces of every length the bytes given, with nothing of its room left behind.
+    void byteTail_data() {
+        QTest::addColumn<qint64>("value");
+        for (const qint64 v :
+             {qint64(0), qint64(7), qint64(10), qint64(99), qint64(100), qint64(305), qint64(999),
+              qint64(1000), qint64(9999), qint64(10000), qint64(123456), qint64(-1), qint64(-9999),
+              std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()})
+            QTest::addRow("%lld", static_cast<long long>(v)) << v;
+    }
+    void byteTail() {
+        QFETCH(qint64, value);
+        char digits[24];
+        const char *const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const std::string_view piece = "<polyline class=chart points=12,3 ";
+        for (std::size_t n = 0; n <= piece.size(); ++n) {
+            QByteArray out("x");
+            {
+                ByteTail tail(out, 64);
+                tail << piece.substr(0, n) << std::int64_t(value) << ' ';
+            }
+            QCOMPARE(out, "x" + QByteArray(piece.data(), qsizetype(n)) +
+                              QByteArray(digits, end - digits) + ' ');
+        }
     }
 
     // The lap-time chart: a filled marker a timed lap, a hollow one a marked lap, a ring on

@@ -503,13 +503,20 @@ private slots:
         const std::vector<SitePage> site = buildSite(*c, options);
         const QStringList names = sitePageNames(*c, options);
         QCOMPARE(names.size(), qsizetype(site.size()));
-        for (std::size_t i = 0; i < site.size(); ++i) {
+        // One buffer for every page, from the last to the first: a page left from a longer
+        // one shows in its bytes.
+        QByteArray into;
+        for (std::size_t i = site.size(); i-- > 0;) {
             QCOMPARE(names.at(qsizetype(i)), site[i].fileName);
             const std::optional<SitePage> page = buildSitePage(*c, options, site[i].fileName);
             QVERIFY(page);
             QVERIFY2(page->content == site[i].content, qPrintable(site[i].fileName));
+            QVERIFY(buildSitePage(*c, options, site[i].fileName, into));
+            QVERIFY2(into == site[i].content, qPrintable(site[i].fileName));
         }
         QVERIFY(!buildSitePage(*c, options, QStringLiteral("group-7.html")));
+        QVERIFY(!buildSitePage(*c, options, QStringLiteral("group-7.html"), into));
+        QCOMPARE(into, site.front().content); // as it was
     }
 };
 
