@@ -113,6 +113,12 @@ void putTime(double t, QChar *shown) {
     std::copy_n(aligned.constData(), timeWidth, shown);
 }
 
+void appendDecimal(QString &text, long long number) {
+    char digits[24];
+    const char *const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(QLatin1StringView(digits, end - digits));
+}
+
 QString formatTime(double t) {
     QString shown(timeWidth, Qt::Uninitialized);
     putTime(t, shown.data());

@@ -15,6 +15,8 @@ namespace qbx {
 QString rightAligned(const QString &text, int width);
 QString rightAligned(long long number, int width);
 QString leftAligned(const QString &text, int width);
+// The decimal digits of `number` after what `text` holds, with no string of their own.
+void appendDecimal(QString &text, long long number);
 
 QString formatTime(double t); // 9 characters
 // The same into `shown`, timeWidth characters, for a caller that keeps no string of it.

@@ -1,11 +1,11 @@
 #include "charts.h"
 
 #include "analysistexts.h"
+#include "formatting.h"
 #include "timevalue.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -61,10 +61,9 @@ QString tickText(double v, double step) {
         }();
         if (v >= 0 && v < tabled)
             return small[std::size_t(v)];
-        char digits[24];
-        const char *const end =
-            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v)).ptr;
-        return QString::fromLatin1(digits, end - digits);
+        QString text;
+        appendDecimal(text, static_cast<long long>(v));
+        return text;
     }
     QString text = QString::number(v, 'f', decimals).replace(u'.', u',');
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
@@ -475,12 +474,10 @@ namespace {
 
 QString lineLabel(const LapChartLine &line, bool withName) {
     // Put together in one string: a chart labels every line.
-    char digits[12];
-    const char *const end = std::to_chars(digits, digits + sizeof digits, line.startNo).ptr;
     const QStringView surname = withName ? QStringView(line.surname).left(14) : QStringView();
     QString label;
-    label.reserve(qsizetype(end - digits) + 1 + surname.size());
-    label.append(QLatin1StringView(digits, end - digits));
+    label.reserve(12 + surname.size()); // the digits, a blank and the name
+    appendDecimal(label, line.startNo);
     if (withName)
         label.append(u' ').append(surname);
     return label;

@@ -136,13 +136,25 @@ private:
     bool texts_; // whether the drawn texts are kept
 };
 
-// The names are decoded into buffers here: only a part of each reaches the row.
+// A competitor's names decoded into buffers of their own: only a part of each reaches a row.
+struct DecodedNames {
+    explicit DecodedNames(const CompetitorRecord &r)
+        : surname(r.surname.decoded(surnameRoom)), firstName(r.firstName.decoded(firstNameRoom)),
+          licence(r.licenceNo.decoded(licenceRoom)) {}
+    DecodedNames(const DecodedNames &) = delete; // the views point into the object's rooms
+    DecodedNames &operator=(const DecodedNames &) = delete;
+
+    decltype(CompetitorRecord::surname)::Buffer surnameRoom;
+    decltype(CompetitorRecord::firstName)::Buffer firstNameRoom;
+    decltype(CompetitorRecord::licenceNo)::Buffer licenceRoom;
+    QStringView surname;
+    QStringView firstName;
+    QStringView licence;
+};
+
 QString entrantRow(std::int32_t number, const CompetitorRecord &r) {
-    decltype(r.surname)::Buffer surname;
-    decltype(r.firstName)::Buffer firstName;
-    decltype(r.licenceNo)::Buffer licence;
-    return formatEntrantRow(number, r.surname.decoded(surname), r.firstName.decoded(firstName),
-                            r.licenceNo.decoded(licence));
+    const DecodedNames n(r);
+    return formatEntrantRow(number, n.surname, n.firstName, n.licence);
 }
 
 // The entrant row's number (place or start number), names and licence fields.
@@ -158,21 +170,18 @@ void entrantFields(RowBuilder &b, const QString &entrant, int numberCell, int na
 // joins them in strings of fixed capacities, which cut nothing of these characters: built
 // in one string here, as a report's every row has one.
 QString nameBlock(const CompetitorRecord &r, int lead, int width, int gap) {
-    decltype(r.surname)::Buffer surname;
-    decltype(r.firstName)::Buffer firstName;
-    decltype(r.licenceNo)::Buffer licence;
-    const QStringView first = r.firstName.decoded(firstName);
-    const QStringView last = r.surname.decoded(surname);
+    const DecodedNames n(r);
     // Room for all of it before it is cut: one string, grown no more.
     QString line;
-    line.reserve(std::max<qsizetype>(lead + last.size() + 2 + first.size(), width + gap) + 16);
+    line.reserve(
+        std::max<qsizetype>(lead + n.surname.size() + 2 + n.firstName.size(), width + gap) + 16);
     line.resize(lead, u' ');
-    line += last;
+    line += n.surname;
     line += QLatin1String("  ");
-    line += first;
+    line += n.firstName;
     line.resize(width, u' ');
     line.resize(width + gap, u' ');
-    line += r.licenceNo.decoded(licence).left(16);
+    line += n.licence.left(16);
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "bytetail.h"
 #include "charts.h"
 #include "detailview.h"
+#include "formatting.h"
 #include "lapstats.h"
 #include "listboard.h"
 #include "offered.h"
@@ -263,9 +264,8 @@ private:
             return t(SiteText::FinalGroup);
         // The number's digits added to the text's own copy: one string, not three.
         QString name = t(SiteText::Group);
-        char digits[12];
-        const char *const end = std::to_chars(digits, digits + sizeof digits, group).ptr;
-        return name.append(QLatin1StringView(digits, end - digits));
+        appendDecimal(name, group);
+        return name;
     }
 
     void begin(QByteArray &h, const QString &title) const {
